@@ -1,0 +1,9 @@
+#include "engine_api.h"
+
+#define ENGINE_FN(ret, name, params, args) ret(*name) params = nullptr;
+#include "engine_functions.def"
+
+extern "C" void LibInit(const EngineTable* table) {
+#define ENGINE_FN(ret, name, params, args) name = table->name;
+#include "engine_functions.def"
+}

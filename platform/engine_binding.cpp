@@ -1,0 +1,32 @@
+#include "engine_binding.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+
+#include "engine_api.h"
+#include "paths.h"
+
+namespace {
+std::atomic<bool> g_loaded{false};
+bool g_bound = false;
+}  // namespace
+
+bool EngineLoaded() { return g_loaded; }
+void SetEngineLoaded(bool loaded) { g_loaded = loaded; }
+
+bool BindEngine(const std::string& path) {
+  if (g_bound) return g_loaded;
+  g_bound = true;
+  const std::string file = path.empty() ? ProgramDir() + "/" + kEngineLibraryName : path;
+  void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) return false;
+  // The library stays loaded until the process ends.
+  EngineTable table{};
+#define ENGINE_FN(ret, name, params, args) \
+  table.name = reinterpret_cast<ret(*) params>(dlsym(module, #name));
+#include "engine_functions.def"
+  LibInit(&table);
+  g_loaded = true;
+  return true;
+}

@@ -1,0 +1,17 @@
+// Loads the engine library from the program's folder and binds every engine
+// function by its exported name, then hands the table to LibInit.
+#pragma once
+#include <string>
+
+// True once an engine library was loaded (by BindEngine or by a test that
+// calls SetEngineLoaded after binding an engine of its own through LibInit).
+bool EngineLoaded();
+void SetEngineLoaded(bool loaded);
+
+// Loads the library at `path` (default: the engine beside the executable).
+// Runs once; later calls return the first result. A missing library leaves
+// EngineLoaded() false and binds nothing.
+bool BindEngine(const std::string& path = std::string());
+
+// File name of the engine library in the program's folder.
+inline constexpr const char* kEngineLibraryName = "lib3impact.so";
