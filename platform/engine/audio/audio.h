@@ -1,0 +1,15 @@
+// The engine's audio: sound effects on a small mixer of our own and XM songs,
+// mixed into one SDL audio output. The engine's exported iSound* and Song*
+// functions are defined beside this file.
+#pragma once
+
+// Opens the audio output (with_device false: no device, e.g. headless runs;
+// every call still behaves and songs still advance in time). Called by the
+// engine when it opens; safe to call again after AudioClose.
+void AudioOpen(bool with_device);
+// Stops all voices, frees every sound and song, closes the device.
+void AudioClose();
+// Mutes or unmutes everything (the boss key hides the game and its sound).
+void AudioMute(bool mute);
+// Called once a frame by the engine (advances silent playback, reaps voices).
+void AudioFrame();
