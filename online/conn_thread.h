@@ -1,0 +1,42 @@
+// The online score submission: one background thread per attempt that asks
+// the publisher's server for its version reply, sends the finished game's
+// record and then hands the return to the main menu to the engine thread.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class ConnThrd {
+ public:
+  // Created idle; Start runs Execute once on a thread of its own at the
+  // lowest priority.
+  ConnThrd();
+  // Waits for the thread to end.
+  ~ConnThrd();
+  ConnThrd(const ConnThrd&) = delete;
+  ConnThrd& operator=(const ConnThrd&) = delete;
+
+  void Start();
+  // Blocks until Execute has returned (at once when it never started).
+  void WaitFor();
+  // True once Execute has returned.
+  bool Finished() const { return finished_.load(); }
+
+ private:
+  void Execute();
+
+  std::thread thread_;
+  std::atomic<bool> finished_{false};
+};
+
+// The thread object of the last submission; kept after it ended and replaced
+// by the next one.
+extern std::unique_ptr<ConnThrd> SubmissionThread;
+
+// YES in the send dialog (GameState 22) or in "Can't connect" (25): frees the
+// previous thread object (waiting for it to end), creates a new one, sets
+// GameState to 24 ("Please wait...") and starts it. It ends with GameState 3
+// and a new game (the return to the main menu runs on the engine thread) or,
+// when the server cannot be reached, with GameState 25. Call on the engine
+// thread.
+void StartSubmission();
