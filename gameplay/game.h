@@ -1,0 +1,134 @@
+// The one object of play: score, level and lives, the level's objects, the
+// hero and the sand-glass, the engine objects of the playing screen and the
+// phase flags of a level. Every level object reaches the level through the
+// global `Game`.
+//
+// Arrays that the game numbers from 1 keep that numbering here: index 0 is
+// unused (Backgrounds[1..3], BlockTextures[1..4], Blobs[1..134], ...).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "gameplay/asset_pack.h"
+#include "gameplay/box.h"
+#include "gameplay/real80.h"
+
+class THero;
+class TSandclock;
+class TPlatform;
+class TDemutator;
+class TMorv;
+class TEnemy;
+class TBonus;
+
+class TGame {
+ public:
+  static constexpr int kBlobCount = 134;
+
+  TGame() = default;
+  ~TGame();
+  TGame(const TGame&) = delete;
+  TGame& operator=(const TGame&) = delete;
+
+  // Score, level and lives are stored masked; these are the only way to them.
+  int32_t GetScore() const;
+  int32_t GetLevel() const;
+  int32_t GetLives() const;
+  // A negative score is ignored: the score keeps its value.
+  void SetScore(int32_t v);
+  void SetLevel(int32_t v);
+  void SetLives(int32_t v);
+
+  // Empties the level and starts a game at score 0, 3 lives, level 0.
+  void NewGame();
+  // Frees every level object, resets the hero, the walk-out, the UFO priority
+  // and the camera location, and stops the music.
+  void ClearLevel();
+
+  // Engine objects of the playing screen, once per process (game_resources.cpp).
+  void CreateGameResources();
+  void ShowGameSprites();
+  void HideGameSprites();
+  void ResetHeroPriority();
+  void RaiseHeroPriority();
+  // Hides the three life icons, then shows icon 3 at exactly 3 lives, icon 2
+  // at 2 or more and icon 1 at 1 or more.
+  void ShowLifeIcons();
+
+  // Lays out the level of the current level number (level_builder.cpp).
+  void BuildLevel();
+  // Next level: number, layout, clock, phase flags, arrival (level_start.cpp).
+  void StartLevel();
+  // One frame of play and the placement of every object (game_update.cpp).
+  void UpdateGame();
+  void PlaceObjects();
+  // Moves every platform, creature, enemy, demutator and pick-up by dx.
+  void ShiftLevel(Real80 dx);
+
+  // The game in progress across a self-restart (snapshot files).
+  void SaveSnapshot();
+  void RestoreSnapshot();
+
+  THero* Hero = nullptr;          // owned
+  TSandclock* Sandclock = nullptr;  // owned
+  int32_t Backgrounds[4] = {};    // 1..3
+  int32_t BlockTextures[5] = {};  // 1..4, by platform kind
+  int32_t ScoreTextures[5] = {};  // 1..4: +100, +50, +10, -10
+  int32_t LifePlusTexture = 0;
+  int32_t ClockTexture = 0;
+  int32_t InterfaceSprite = 0;
+  int32_t SplashSprite = 0;
+  int32_t LifeIcons[4] = {};  // 1..3
+  int32_t UfoSprite = 0;
+  int32_t UfoParticles = 0;
+  int32_t UfoEmitter = 0;
+  float UfoGravity[3] = {};
+  int32_t HitParticles = 0;
+  int32_t HitEmitter = 0;
+  float HitEmitterLocation[3] = {};  // particle space
+  bool ResourcesCreated = false;
+
+  // Level objects, owned; freed only by ClearLevel. Platforms 0..2 are the
+  // fixed start platforms; other objects refer to platforms by index.
+  std::vector<TPlatform*> Platforms;
+  std::vector<TDemutator*> Demutators;
+  std::vector<TMorv*> Morvs;
+  std::vector<TEnemy*> Enemies;
+  std::vector<TBonus*> Bonuses;
+
+  int32_t UfoCountdown = 0;
+  int32_t WalkOutCountdown = 0;
+  bool WalkingOut = false;
+  bool Arriving = false;
+  bool ScrollingBack = false;
+  bool TimeOver = false;
+  bool LevelComplete = false;
+  bool GameOver = false;
+  Real80 TimeLeft = 0;
+  Real80 ClockTime = 0;
+  Real80 TimeOverTimer = 0;
+  Real80 LevelCompleteTimer = 0;
+  Real80 LevelTime = 0;
+  Real80 SnowTime = 0;
+  Real80 HitTime = 0;
+  int32_t LevelCompleteSound = 0;
+  int32_t GameOverSound = 0;
+  int32_t UfoSound = 0;
+  int32_t OutTimeSound = 0;
+  AssetBlob Blobs[kBlobCount + 1] = {};  // 1..134
+
+ private:
+  // The three counters XOR-ed with one fixed mask.
+  int32_t MaskedScore = 0;
+  int32_t MaskedLevel = 0;
+  int32_t MaskedLives = 0;
+
+  // Frees the objects of the five lists and empties them.
+  void FreeLevelObjects();
+};
+
+// The single game object, created at start by the main form.
+extern TGame* Game;
+
+// True while sound effects are switched on in the settings.
+bool SoundOn();
