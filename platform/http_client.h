@@ -1,0 +1,34 @@
+// A plain HTTP GET client over libcurl: one request returns the reply body,
+// and every failure (no connection, a status other than 2xx, a time-out, a
+// reply that is too large) is reported as an HttpError.
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+class HttpError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct HttpClientOptions {
+  long connect_timeout_ms = 5000;  // until the connection stands
+  long total_timeout_ms = 15000;   // the whole request, connection included
+  size_t max_reply_bytes = 64 * 1024;
+};
+
+class HttpClient {
+ public:
+  static constexpr const char* kAccept = "text/html, */*";
+  static constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+
+  explicit HttpClient(HttpClientOptions options = {});
+
+  // GET of an http:// or https:// URL; redirects are not followed.
+  std::string Get(const std::string& url) const;
+
+  const HttpClientOptions& options() const { return options_; }
+
+ private:
+  HttpClientOptions options_;
+};
