@@ -25,9 +25,9 @@ struct TEnemyLayout {
 class TEnemy {
  public:
   static constexpr uint32_t kFrameMs = 100;
-  static constexpr double kSpeed = 0.03;
+  static constexpr Real80 kSpeed = 0.03L;
   // An enemy turns this far short of its platform's end.
-  static constexpr double kEdgeMargin = 0.2;
+  static constexpr Real80 kEdgeMargin = 0.2L;
   static constexpr int kMaxWalkTextures = 7;
   static constexpr int kMaxActionTextures = 5;
 
@@ -44,17 +44,16 @@ class TEnemy {
 
   // Kind number 1..4 (TEnemy1 .. TEnemy4).
   int Kind() const { return Layout.Kind; }
-  // The texture the sprite shows now: the eating picture of ActionFrame
-  // while eating, the dying picture while dying or dead, else the walking
-  // picture of Direction and WalkFrame.
-  int32_t ShownTexture() const;
+  // The texture the sprite shows now.
+  int32_t ShownTexture() const { return Shown; }
+  // Changes the picture: leaves the one shown, shows `texture` (the
+  // engine's swap pair).
+  void ShowTexture(int32_t texture);
   // Walking picture of a direction and frame (one row for both ways where
   // the class has a single facing).
   int32_t WalkTexture(int direction, int frame) const;
   int32_t EatTexture(int frame) const { return EatTextures[frame]; }
   int32_t DieTexture(int frame) const { return DieTextures[frame]; }
-  // Leaves one texture for another (the engine's swap pair).
-  void SwapTexture(int32_t from, int32_t to) const;
 
   int32_t Sprite = 0;
   Real80 X = 0;
@@ -95,6 +94,9 @@ class TEnemy {
   void CatchHero();
 
   const TEnemyLayout Layout;
+
+ private:
+  int32_t Shown = 0;
 };
 
 class TEnemy1 : public TEnemy {

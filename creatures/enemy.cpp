@@ -1,0 +1,300 @@
+#include "creatures/enemy.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "creatures/morv.h"
+#include "gameplay/end_of_game.h"
+#include "gameplay/game.h"
+#include "gameplay/level_platform.h"
+#include "hero/hero.h"
+#include "platform/engine_api.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+// Kind, first blob, first texture id, facings, walking textures per facing,
+// walking frames cycled, eating textures, eating frames shown, dying
+// textures, scale, drawing offset, direction at creation.
+constexpr TEnemyLayout kEnemy1{1, 72, 1000500, 2, 7, 6, 3, 2, 3, 32.0f / 15, -0.45, 1};
+constexpr TEnemyLayout kEnemy2{2, 92, 1000600, 1, 6, 6, 5, 4, 4, 32.0f / 15, 0.2, 0};
+constexpr TEnemyLayout kEnemy3{3, 107, 1000700, 2, 4, 4, 3, 2, 3, 32.0f / 15, 0.2, 1};
+constexpr TEnemyLayout kEnemy4{4, 121, 1000800, 2, 4, 4, 3, 2, 3, 64.0f / 15, 0.0, 1};
+
+bool StepDue(uint32_t now, uint32_t last) {
+  return static_cast<uint32_t>(now - last) > TEnemy::kFrameMs;
+}
+
+}  // namespace
+
+TEnemy1::TEnemy1() : TEnemy(kEnemy1) {}
+TEnemy2::TEnemy2() : TEnemy(kEnemy2) {}
+TEnemy3::TEnemy3() : TEnemy(kEnemy3) {}
+TEnemy4::TEnemy4() : TEnemy(kEnemy4) {}
+
+TEnemy* NewEnemy(int kind) {
+  switch (kind) {
+    case 1: return new TEnemy1;
+    case 2: return new TEnemy2;
+    case 3: return new TEnemy3;
+    case 4: return new TEnemy4;
+    default: return nullptr;
+  }
+}
+
+TEnemy::~TEnemy() {
+  for (int d = 0; d < Layout.Facings; ++d)
+    for (int f = 1; f <= Layout.WalkTexturesPerFacing; ++f) iTextureDestroy(WalkTextures[d][f]);
+  for (int f = 1; f <= Layout.EatTextures; ++f) iTextureDestroy(EatTextures[f]);
+  for (int f = 1; f <= Layout.DieTextures; ++f) iTextureDestroy(DieTextures[f]);
+  iSpriteDestroy(Sprite);
+  iSoundDestroy(EatingSound);
+  iSoundDestroy(DieSound);
+  iParticleEmitterDestroy(BurstEmitter);
+  iParticleDestroy(BurstParticles);
+}
+
+void TEnemy::CreateResources() {
+  BurstTime = -1.0L;
+
+  const float zero3[3] = {0, 0, 0};
+  const float grey[3] = {0.3f, 0.3f, 0.3f};
+  const float white[3] = {1, 1, 1};
+  BurstParticles = iParticleCreate("data\\particle_clot.dds", 100);
+  iParticleRenderModeSet(BurstParticles, 1);
+  iParticleGravitySet(BurstParticles, zero3);
+  iParticleAirResistanceSet(BurstParticles, -10.0f);
+  iParticleColorSet(BurstParticles, grey, white);
+  iParticleLifeTimeSet(BurstParticles, 0.5f);
+
+  BurstEmitter = iParticleEmitterCreate(BurstParticles);
+  const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
+  iParticleEmitterLocationSet(BurstEmitter, at);
+  iParticleEmitterDirectionSet(BurstEmitter, zero3, zero3);
+  iParticleEmitterSpeedSet(BurstEmitter, 1.0f, 1.0f);
+  const float puff_from[2] = {2, 2};
+  const float puff_to[2] = {3, 3};
+  iParticleEmitterScaleSet(BurstEmitter, puff_from, puff_to);
+  iParticleRenderModeSet(BurstParticles, 1);
+  iParticleShow(BurstParticles);
+
+  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  const float scale[2] = {Layout.Scale, Layout.Scale};
+  iSpriteScaleSet(Sprite, scale);
+  iSpritePrioritySet(Sprite, 2);
+
+  // Walking images first (facing by facing), then eating, then dying; image
+  // k becomes texture id base + k - 1.
+  int k = 0;
+  auto make = [&]() {
+    ++k;
+    const AssetBlob& blob = Game->Blobs[Layout.FirstBlob + k - 1];
+    return iTextureCreateFromMemory(blob.Data.data(), blob.Size, Layout.FirstTextureId + k - 1);
+  };
+  for (int d = 0; d < Layout.Facings; ++d)
+    for (int f = 1; f <= Layout.WalkTexturesPerFacing; ++f) WalkTextures[d][f] = make();
+  for (int f = 1; f <= Layout.EatTextures; ++f) EatTextures[f] = make();
+  for (int f = 1; f <= Layout.DieTextures; ++f) DieTextures[f] = make();
+
+  ActionFrame = 1;
+  WalkFrame = 1;
+  Direction = Layout.StartDirection;
+  Shown = WalkTexture(Direction, 1);
+  iSpriteTextureSwap(Sprite, Shown);
+
+  Dead = 0;
+  Eating = 0;
+  Dying = 0;
+  HalfHeight = 0.4L;
+  HalfWidth = 8.0L / 15;
+
+  EatingSound = iSoundCreate("sound\\eating.wav", 0);
+  DieSound = iSoundCreate("sound\\enemy_die.wav", 0);
+}
+
+int32_t TEnemy::WalkTexture(int direction, int frame) const {
+  return WalkTextures[Layout.Facings == 1 ? 0 : direction][frame];
+}
+
+void TEnemy::ShowTexture(int32_t texture) {
+  iSpriteTextureSwap(Sprite, Shown);
+  iSpriteTextureSwap(Sprite, texture);
+  Shown = texture;
+}
+
+void TEnemy::PlaceSprite() {
+  const float at[2] = {static_cast<float>(X), static_cast<float>(Y + Layout.DrawOffsetY)};
+  iSpriteLocationSet(Sprite, at);
+}
+
+void TEnemy::Turn(uint8_t direction) {
+  Direction = direction;
+  WalkFrame = 1;
+  ShowTexture(WalkTexture(direction, 1));
+}
+
+void TEnemy::Walk() {
+  const TPlatform* p = Game->Platforms[Platform];
+  if (Direction == 1) {
+    if (X < p->X + p->HalfWidth - kEdgeMargin)
+      X += kSpeed;
+    else
+      Turn(0);
+  } else {
+    if (X > p->X - p->HalfWidth + kEdgeMargin)
+      X -= kSpeed;
+    else
+      Turn(1);
+  }
+}
+
+void TEnemy2::Walk() {
+  // One row of walking pictures serves both ways: a turn only flips.
+  const TPlatform* p = Game->Platforms[Platform];
+  if (Direction == 1) {
+    if (X < p->X + p->HalfWidth - kEdgeMargin)
+      X += kSpeed;
+    else
+      Direction = 0;
+  } else {
+    if (X > p->X - p->HalfWidth + kEdgeMargin)
+      X -= kSpeed;
+    else
+      Direction = 1;
+  }
+  Y = p->Y + p->HalfHeight + HalfHeight + 0.1L + 0.5L * std::fabs(std::sin(HopPhase));
+  HopPhase += 0.1L;
+  if (HopPhase > 2 * std::numbers::pi_v<Real80>) HopPhase = 0;
+}
+
+void TEnemy2::BeginDyingFrame() {
+  const TPlatform* p = Game->Platforms[Platform];
+  Y = p->Y + p->HalfHeight + HalfHeight + 0.1L;
+}
+
+void TEnemy::Update() {
+  if (Dead) return;
+  const uint32_t now = GetTickCount();
+
+  if (!Eating && !Dying) {
+    Walk();
+
+    if (StepDue(now, WalkTick)) {
+      WalkTick = now;
+      if (++WalkFrame > Layout.WalkFramesCycled) WalkFrame = 1;
+      ShowTexture(WalkTexture(Direction, WalkFrame));
+    }
+
+    const Box mine = MakeBox(X, Y, HalfWidth, HalfHeight);
+    for (TMorv* m : Game->Morvs) {
+      if (m->Removed) continue;
+      if (!BoxesOverlap(mine, MakeBox(m->X, m->Y, m->HalfWidth, m->HalfHeight))) continue;
+      m->Removed = 1;
+      iSpriteHide(m->Sprite);
+      ShowTexture(EatTextures[1]);
+      ActionFrame = 1;
+      Eating = 1;
+      Game->SetScore(Game->GetScore() - 10);
+      return;
+    }
+
+    // The hero is safe in the air, while he arrives, while the level scrolls
+    // back after a lost life, and once the game is over.
+    const THero* hero = Game->Hero;
+    if (Game->Arriving || Game->ScrollingBack || Game->GameOver) return;
+    if (hero->Falling || hero->Jumping) return;
+    if (BoxesOverlap(mine, MakeBox(hero->X, hero->Y, hero->HalfWidth, hero->HalfHeight)))
+      CatchHero();
+    return;
+  }
+
+  if (Eating) {
+    if (SoundOn()) iSoundPlay(EatingSound, 0);
+    if (StepDue(now, ActionTick)) {
+      ActionTick = now;
+      ++ActionFrame;
+      if (ActionFrame <= Layout.EatFramesShown) {
+        ShowTexture(EatTextures[ActionFrame]);
+      } else {
+        // Walking resumes next frame from the walking frame it had.
+        ActionFrame = 1;
+        ShowTexture(WalkTexture(Direction, 1));
+        Eating = 0;
+      }
+    }
+    return;
+  }
+
+  // Dying.
+  BeginDyingFrame();
+  if (BurstTime > 0) {
+    BurstTime -= 0.013L;
+    const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
+    iParticleEmitterLocationSet(BurstEmitter, at);
+    iParticleEmitterEmit(BurstEmitter, 10, 1);
+  }
+  if (StepDue(now, ActionTick)) {
+    ActionTick = now;
+    ++ActionFrame;
+    if (ActionFrame < Layout.DieTextures) {
+      ShowTexture(DieTextures[ActionFrame]);
+    } else {
+      // The last dying picture stays on the corpse.
+      Dead = 1;
+      Dying = 0;
+      ShowTexture(DieTextures[ActionFrame]);
+    }
+  }
+}
+
+void TEnemy::CatchHero() {
+  TGame& game = *Game;
+  THero& hero = *game.Hero;
+  if (SoundOn()) iSoundPlayNow(hero.ShoutSound, 0);
+
+  if (game.GetLives() >= 2) {
+    // The followers are set free where they stand.
+    for (TMorv* m : hero.Followers) m->Following = 0;
+    hero.Followers.clear();
+
+    // The smoke rises where he was caught.
+    game.HitEmitterLocation[0] = static_cast<float>(hero.X * 5.5L / 16);
+    game.HitEmitterLocation[1] = static_cast<float>(hero.Y * 5.5L / 16);
+    game.HitEmitterLocation[2] = 0;
+
+    iSpriteHide(hero.Sprite);
+    const TPlatform* start = game.Platforms[0];
+    hero.Y = start->Y + start->HalfHeight + hero.HalfHeight + 0.1L;
+    hero.X = -10.0L;
+    hero.PlaceHero();
+
+    game.ScrollingBack = true;
+    game.SetScore(game.GetScore() - 10);
+
+    game.SetLives(game.GetLives() - 1);
+    game.ShowLifeIcons();
+
+    hero.Falling = 0;
+    hero.JumpStep = 0;
+    if (hero.Running) {
+      hero.SwapTexture(hero.RunTextures[hero.Direction][hero.RunFrame],
+                       hero.IdleTextures[hero.IdleFrame]);
+      hero.Running = 0;
+    }
+
+    // It eats the hero.
+    ShowTexture(EatTextures[1]);
+    ActionFrame = 1;
+    Eating = 1;
+
+    iSpriteShow(game.SplashSprite);
+    game.HitTime = 1.0L;
+  } else {
+    // The last life: the game is over, the lives stay and the enemy walks on.
+    iSpriteShow(GameOverSprite);
+    game.GameOver = true;
+    SwitchOnEndOfGameTimer();
+    game.RaiseHeroPriority();
+    if (SoundOn()) iSoundPlayNow(game.GameOverSound, 0);
+  }
+}

@@ -1,0 +1,119 @@
+#include "gameplay/bonus.h"
+
+#include "gameplay/game.h"
+#include "platform/engine_api.h"
+#include "platform/random.h"
+#include "shell/startup_resources.h"
+
+void TBonus::CreateSparks(int particles, const float scale_from[2], const float scale_to[2]) {
+  SparkTime = -1.0L;
+
+  const float zero3[3] = {0, 0, 0};
+  const float grey[3] = {0.3f, 0.3f, 0.3f};
+  const float white[3] = {1, 1, 1};
+  SparkParticles = iParticleCreate("data\\particle_clot.dds", particles);
+  iParticleRenderModeSet(SparkParticles, 1);
+  iParticleGravitySet(SparkParticles, zero3);
+  iParticleAirResistanceSet(SparkParticles, -10.0f);
+  iParticleColorSet(SparkParticles, grey, white);
+  iParticleLifeTimeSet(SparkParticles, 0.1f);
+
+  SparkEmitter = iParticleEmitterCreate(SparkParticles);
+  const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
+  iParticleEmitterLocationSet(SparkEmitter, at);
+  iParticleEmitterDirectionSet(SparkEmitter, zero3, zero3);
+  iParticleEmitterSpeedSet(SparkEmitter, 1.0f, 1.0f);
+  iParticleEmitterScaleSet(SparkEmitter, scale_from, scale_to);
+  iParticleRenderModeSet(SparkParticles, 1);
+  iParticleShow(SparkParticles);
+}
+
+void TBonus::EmitSparks(float px, float py) {
+  if (SparkTime <= 0) return;
+  SparkTime -= 0.013L;
+  const float at[3] = {px, py, 0};
+  iParticleEmitterLocationSet(SparkEmitter, at);
+  iParticleEmitterEmit(SparkEmitter, 10, 1);
+}
+
+void TBonus::PlaceAtXY() const {
+  const float at[2] = {static_cast<float>(X), static_cast<float>(Y)};
+  iSpriteLocationSet(Sprite, at);
+}
+
+// The coins.
+
+TScoreBonus::~TScoreBonus() {
+  iSoundDestroy(Sound);
+  iSpriteDestroy(Sprite);
+  iParticleEmitterDestroy(SparkEmitter);
+  iParticleDestroy(SparkParticles);
+}
+
+void TScoreBonus::CreateResources() {
+  const float from[2] = {2, 4};
+  const float to[2] = {3, 6};
+  CreateSparks(100, from, to);
+
+  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  const float scale[2] = {1.6f, 1.6f};
+  iSpriteScaleSet(Sprite, scale);
+  iSpriteTextureSet(Sprite, Game->ScoreTextures[TextureIndex]);
+  iSpritePrioritySet(Sprite, 2);
+
+  HalfHeight = 0.4L;
+  HalfWidth = 0.4L;
+  Taken = false;
+
+  Sound = iSoundCreate("sound\\money.wav", 0);
+}
+
+void TScoreBonus::Update() {
+  PlaceAtXY();
+  EmitSparks(static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16));
+}
+
+// The crystals.
+
+TCrystal::~TCrystal() {
+  iSpriteDestroy(Sprite);
+  for (int i = 1; i <= Frames; ++i) iTextureDestroy(CrystalTextures[i]);
+  iParticleEmitterDestroy(SparkEmitter);
+  iParticleDestroy(SparkParticles);
+}
+
+void TCrystal::CreateResources() {
+  const float from[2] = {1, 2};
+  const float to[2] = {1.5f, 3};
+  CreateSparks(SparkCount, from, to);
+
+  for (int i = 1; i <= Frames; ++i) {
+    const AssetBlob& blob = Game->Blobs[FirstBlob + i - 1];
+    CrystalTextures[i] = iTextureCreateFromMemory(blob.Data.data(), blob.Size, FirstId + i - 1);
+  }
+
+  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  const float scale[2] = {16.0f / 15, 16.0f / 15};
+  iSpriteScaleSet(Sprite, scale);
+  // A random first frame, so that the crystals do not sparkle in step.
+  CrystalFrame = static_cast<uint8_t>(Random(Frames) + 1);
+  iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);
+  iSpritePrioritySet(Sprite, 2);
+
+  HalfHeight = 4.0L / 15;
+  HalfWidth = 4.0L / 15;
+  Taken = false;
+}
+
+void TCrystal::Update() {
+  PlaceAtXY();
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - CrystalTick) > kFrameMs) {
+    CrystalTick = now;
+    iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);
+    CrystalFrame = static_cast<uint8_t>(CrystalFrame + 1);
+    if (CrystalFrame > Frames) CrystalFrame = 1;
+    iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);
+  }
+  EmitSparks(static_cast<float>(X * 5.5L / 16 / SparkDiv), static_cast<float>(Y * 5.5L / 16 / SparkDiv));
+}

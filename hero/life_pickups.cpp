@@ -1,0 +1,91 @@
+#include "hero/life_pickups.h"
+
+#include "gameplay/game.h"
+#include "platform/engine_api.h"
+#include "platform/random.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+// Sprite of a still pick-up that shows one of the game's shared textures.
+int32_t MakeStillSprite(int32_t texture) {
+  const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  const float scale[2] = {1.6f, 1.6f};
+  iSpriteScaleSet(sprite, scale);
+  iSpriteTextureSet(sprite, texture);
+  iSpritePrioritySet(sprite, 2);
+  return sprite;
+}
+
+void PlaceAt(int32_t sprite, Real80 x, Real80 y) {
+  const float at[2] = {static_cast<float>(x), static_cast<float>(y)};
+  iSpriteLocationSet(sprite, at);
+}
+
+}  // namespace
+
+// The shared textures belong to the game and stay.
+TLifePlus::~TLifePlus() {
+  iSoundDestroy(Sound);
+  iSpriteDestroy(Sprite);
+}
+
+void TLifePlus::CreateResources() {
+  Sprite = MakeStillSprite(Game->LifePlusTexture);
+  HalfHeight = 0.4L;
+  HalfWidth = 0.4L;
+  Taken = false;
+  Sound = iSoundCreate("sound\\drinking.wav", 0);
+}
+
+void TLifePlus::Update() { PlaceAt(Sprite, X, Y); }
+
+TClock::~TClock() {
+  iSoundDestroy(Sound);
+  iSpriteDestroy(Sprite);
+}
+
+void TClock::CreateResources() {
+  Sprite = MakeStillSprite(Game->ClockTexture);
+  HalfHeight = 0.4L;
+  HalfWidth = 0.4L;
+  Taken = false;
+  Sound = iSoundCreate("sound\\money.wav", 0);
+}
+
+void TClock::Update() { PlaceAt(Sprite, X, Y); }
+
+TSnow::~TSnow() {
+  iSoundDestroy(Sound);
+  iSpriteDestroy(Sprite);
+  for (int i = 1; i <= 5; ++i) iTextureDestroy(SnowTextures[i]);
+}
+
+void TSnow::CreateResources() {
+  for (int i = 1; i <= 5; ++i) {
+    const AssetBlob& blob = Game->Blobs[8 + i];
+    SnowTextures[i] = iTextureCreateFromMemory(blob.Data.data(), blob.Size, 1001239 + i);
+  }
+  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  const float scale[2] = {1.6f, 1.6f};
+  iSpriteScaleSet(Sprite, scale);
+  // A random first frame, so that the flakes do not turn in step.
+  SnowFrame = static_cast<uint8_t>(Random(3) + 1);
+  iSpriteTextureSwap(Sprite, SnowTextures[SnowFrame]);
+  iSpritePrioritySet(Sprite, 2);
+  HalfHeight = 0.4L;
+  HalfWidth = 0.4L;
+  Taken = false;
+  Sound = iSoundCreate("sound\\allstop.wav", 0);
+}
+
+void TSnow::Update() {
+  PlaceAt(Sprite, X, Y);
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - SnowTick) > kFrameMs) {
+    SnowTick = now;
+    iSpriteTextureSwap(Sprite, SnowTextures[SnowFrame]);
+    SnowFrame = static_cast<uint8_t>(SnowFrame == 5 ? 1 : SnowFrame + 1);
+    iSpriteTextureSwap(Sprite, SnowTextures[SnowFrame]);
+  }
+}
