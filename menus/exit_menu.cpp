@@ -1,0 +1,161 @@
+#include "menus/exit_menu.h"
+
+#include "gameplay/asset_pack.h"
+#include "gameplay/game.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/menu_text.h"
+#include "menus/opt_menu.h"
+#include "menus/records_menu.h"
+#include "online/conn_thread.h"
+#include "platform/engine_api.h"
+#include "shell/game_over_timers.h"
+#include "shell/game_state.h"
+#include "shell/music.h"
+#include "shell/records.h"
+#include "shell/restart.h"
+#include "shell/startup_resources.h"
+
+TExitMenu* ExitMenu = nullptr;
+
+void TExitMenu::Init() {
+  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 3, 1000001));
+  const float scale[2] = {10.0f, 8.0f};
+  iSpriteScaleSet(FrameSprite, scale);
+  const float origin[2] = {0.0f, 0.0f};
+  iSpriteLocationSet(FrameSprite, origin);
+  Selection = kYes;
+}
+
+void TExitMenu::Show() { iSpriteShow(FrameSprite); }
+
+void TExitMenu::Hide() { iSpriteHide(FrameSprite); }
+
+void TExitMenu::Toggle() {
+  if (Selection == kYes)
+    Selection = kNo;
+  else if (Selection == kNo)
+    Selection = kYes;
+  if (Settings.Sound == 1) iSoundPlayNow(MenuChangeSound, 0);
+}
+
+void TExitMenu::Draw() {
+  iPrintsHide();
+  const uint8_t state = GameState;
+  switch (state) {
+    case gsConfirmQuit:
+      PrintMenuText("Exit The Game?", -3.5f, 1.0f, 0.5f, kPlainColor);
+      break;
+    case gsConfirmExitToMenu:
+      PrintMenuText("Exit To Menu?", -3.5f, 1.0f, 0.5f, kPlainColor);
+      break;
+    case gsConfirmSubmit:
+      PrintMenuText("Send The Result", -3.5f, 2.0f, 0.4f, kPlainColor);
+      PrintMenuText("To World's", -3.5f, 1.0f, 0.4f, kPlainColor);
+      PrintMenuText("Highscores page?", -3.5f, 0.0f, 0.4f, kPlainColor);
+      break;
+    case gsConfirmClearTable:
+      PrintMenuText("Do You Want To", -3.5f, 2.0f, 0.5f, kPlainColor);
+      PrintMenuText("Clear The High", -3.5f, 1.0f, 0.5f, kPlainColor);
+      PrintMenuText("Scores Table?", -3.5f, 0.0f, 0.5f, kPlainColor);
+      break;
+    case gsSubmitting:
+      PrintMenuText("Please wait...", -3.5f, 0.0f, 0.5f, kRedColor);
+      iPrintColorSet(1, 1, 1, 1);
+      return;  // no answers while waiting
+    case gsSubmitFailed:
+      PrintMenuText("Can't connect", -3.5f, 1.0f, 0.4f, kRedColor);
+      PrintMenuText("to server!", -3.5f, 0.0f, 0.4f, kRedColor);
+      iPrintColorSet(1, 1, 1, 1);
+      break;
+    default:
+      return;
+  }
+  PrintMenuText(" YES", -3.0f, -2.5f, 0.5f, ItemColor(Selection == kYes));
+  PrintMenuText(" NO", 1.5f, -2.5f, 0.5f, ItemColor(Selection == kNo));
+}
+
+void TExitMenu::Answer(uint8_t answer) {
+  if (answer == kYes)
+    Yes();
+  else if (answer == kNo)
+    No();
+}
+
+void TExitMenu::Yes() {
+  switch (GameState.load()) {
+    case gsConfirmQuit:
+      QuitGame();
+      break;
+    case gsConfirmClearTable:
+      HighScoreTable = DefaultHighScoreTable();
+      WriteHighScoreTable();
+      iPrintsHide();
+      Hide();
+      GameState = gsHighScores;
+      RecordsMenu->Show();
+      break;
+    case gsConfirmExitToMenu:
+      // The game ends as at game over, with the score of the abandoned game.
+      RunHighScoreCheck();
+      Hide();
+      if (Settings.Music == 1) PlayMusic("1");
+      break;
+    case gsConfirmSubmit:
+    case gsSubmitFailed:
+      StartSubmission();
+      break;
+    default:
+      break;
+  }
+}
+
+void TExitMenu::No() {
+  switch (GameState.load()) {
+    case gsConfirmQuit:
+      iPrintsHide();
+      Hide();
+      MainMenu->Show();
+      GameState = gsMainMenu;
+      RecordsMenu->Hide();
+      OptMenu->Hide();
+      HelpMenu->Hide();
+      break;
+    case gsConfirmClearTable:
+      iPrintsHide();
+      GameState = gsHighScores;
+      Hide();
+      RecordsMenu->Show();
+      break;
+    case gsConfirmExitToMenu:
+      iPrintsHide();
+      Hide();
+      GameState = gsPlaying;
+      Game->ResetHeroPriority();
+      iSpriteHide(CursorSprite);
+      break;
+    case gsConfirmSubmit:
+    case gsSubmitFailed:
+      // Not sent: the game ends and the table is shown.
+      iPrintsHide();
+      Hide();
+      MainMenu->Show();
+      Game->HideGameSprites();
+      Game->NewGame();
+      GameState = gsMainMenu;
+      InMenus = 1;
+      if (Settings.Music == 1) PlayMusic("1");
+      GameState = gsHighScores;
+      RecordsMenu->Show();
+      break;
+    default:
+      break;
+  }
+}
+
+void TExitMenu::StartSubmission() {
+  // Each attempt gets a fresh submission thread; GameState 24 shows "Please
+  // wait..." until it reports back.
+  ::StartSubmission();
+}

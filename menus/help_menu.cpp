@@ -1,0 +1,80 @@
+#include "menus/help_menu.h"
+
+#include <string>
+
+#include "gameplay/asset_pack.h"
+#include "menus/main_menu.h"
+#include "menus/menu_text.h"
+#include "platform/engine_api.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/records.h"
+#include "shell/startup_resources.h"
+
+THelpMenu* HelpMenu = nullptr;
+
+void THelpMenu::Init() {
+  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 1, 1000001));
+  const float frame_scale[2] = {16.0f, 12.0f};
+  iSpriteScaleSet(FrameSprite, frame_scale);
+  const float origin[2] = {0.0f, 0.0f};
+  iSpriteLocationSet(FrameSprite, origin);
+  for (int i = 0; i < kPages; ++i) {
+    const std::string file = "data\\over" + std::to_string(i + 1) + ".png";
+    PageSprites[i] = CreateTexturedSprite("data\\sprite.x", file, 10.0f, 7.0f);
+    const float at[2] = {0.0f, -1.0f};
+    iSpriteLocationSet(PageSprites[i], at);
+  }
+  Selected = 1;
+  Page = 1;
+}
+
+void THelpMenu::Show() {
+  iSpriteShow(FrameSprite);
+  Page = 1;
+  iSpriteShow(PageSprites[0]);
+}
+
+void THelpMenu::Hide() {
+  iSpriteHide(FrameSprite);
+  iSpriteHide(PageSprites[0]);
+}
+
+void THelpMenu::Select(bool up) {
+  Selected = SelectWrap(Selected, up, kButtons);
+  if (Settings.Sound == 1) iSoundPlayNow(MenuChangeSound, 0);
+}
+
+void THelpMenu::Turn(bool previous) {
+  if (previous)
+    Page = Page == 1 ? kPages : Page - 1;
+  else
+    Page = Page == kPages ? 1 : Page + 1;
+  for (int i = 0; i < kPages; ++i) iSpriteHide(PageSprites[i]);
+  iSpriteShow(PageSprites[Page - 1]);
+}
+
+void THelpMenu::Back() {
+  iPrintsHide();
+  iSpriteHide(FrameSprite);
+  for (int i = 0; i < kPages; ++i) iSpriteHide(PageSprites[i]);
+  MainMenu->Show();
+  GameState = gsMainMenu;
+}
+
+void THelpMenu::RunButton(uint8_t button) {
+  switch (button) {
+    case 1: Turn(true); break;
+    case 2: Turn(false); break;
+    case 3: Back(); break;
+    default: break;
+  }
+}
+
+void THelpMenu::Draw() {
+  iPrintsHide();
+  PrintMenuText("PREVIOUS", -5.0f, -7.0f, 0.5f, ItemColor(Selected == 1));
+  PrintMenuText("NEXT", 0.7f, -7.0f, 0.5f, ItemColor(Selected == 2));
+  PrintMenuText("BACK", 3.7f, -7.0f, 0.5f, ItemColor(Selected == 3));
+}

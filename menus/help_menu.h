@@ -1,0 +1,31 @@
+// The help pages: eight pictures in a frame with PREVIOUS, NEXT and BACK.
+#pragma once
+#include <cstdint>
+
+class THelpMenu {
+ public:
+  static constexpr int kPages = 8;
+  static constexpr int kButtons = 3;  // 1 PREVIOUS, 2 NEXT, 3 BACK
+
+  void Init();
+  // Shows the frame and page 1.
+  void Show();
+  // Hides the frame and page 1.
+  void Hide();
+  void Select(bool up);
+  // One page back (previous) or on, wrapping between 1 and 8.
+  void Turn(bool previous);
+  // Back to the main menu.
+  void Back();
+  // The action of the selected button.
+  void RunButton(uint8_t button);
+  // The button texts, every frame on the help screen.
+  void Draw();
+
+  uint8_t Selected = 1;
+  uint8_t Page = 1;
+  int32_t FrameSprite = 0;
+  int32_t PageSprites[kPages] = {};
+};
+
+extern THelpMenu* HelpMenu;

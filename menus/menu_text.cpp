@@ -1,0 +1,11 @@
+#include "menus/menu_text.h"
+
+#include "platform/engine_api.h"
+#include "shell/startup_resources.h"
+
+void PrintMenuText(const std::string& text, float x, float y, float scale, TextColor color) {
+  iPrintColorSet(color.r, color.g, color.b, color.a);
+  const float xy[2] = {x, y};
+  const float s[2] = {scale, scale};
+  iPrint(text.c_str(), xy, s, 0.1f, MenuFont);
+}

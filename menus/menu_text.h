@@ -1,0 +1,18 @@
+// The texts of the menus: their colours and one print call.
+#pragma once
+#include <string>
+
+struct TextColor {
+  float r, g, b, a;
+};
+
+inline constexpr TextColor kPlainColor{1.0f, 0.2f, 0.2f, 1.0f};
+inline constexpr TextColor kHighlightColor{0.65f, 0.2f, 0.6f, 1.0f};
+inline constexpr TextColor kRedColor{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr TextColor kWhiteColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Sets the print colour and prints `text` with MenuFont at (x, y), scale
+// (s, s), spacing 0.1.
+void PrintMenuText(const std::string& text, float x, float y, float scale, TextColor color);
+// The plain or highlighted colour.
+inline TextColor ItemColor(bool highlighted) { return highlighted ? kHighlightColor : kPlainColor; }

@@ -1,0 +1,84 @@
+#include "menus/records_menu.h"
+
+#include <cstdio>
+
+#include "gameplay/asset_pack.h"
+#include "menus/exit_menu.h"
+#include "menus/main_menu.h"
+#include "menus/menu_text.h"
+#include "platform/browser.h"
+#include "platform/engine_api.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/restart.h"
+#include "shell/startup_resources.h"
+
+TRecordsMenu* RecordsMenu = nullptr;
+
+std::string FormatRecordLine(const THighScoreEntry& entry) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%10s   %6d", entry.Name.str().c_str(), static_cast<int>(entry.Score));
+  return line;
+}
+
+void TRecordsMenu::Init() {
+  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 2, 1000001));
+  const float scale[2] = {16.0f, 16.0f};
+  iSpriteScaleSet(FrameSprite, scale);
+  const float origin[2] = {0.0f, 0.0f};
+  iSpriteLocationSet(FrameSprite, origin);
+  Selected = 1;
+}
+
+void TRecordsMenu::Show() { iSpriteShow(FrameSprite); }
+
+void TRecordsMenu::Hide() { iSpriteHide(FrameSprite); }
+
+void TRecordsMenu::Select(bool up) {
+  Selected = SelectWrap(Selected, up, kItems);
+  if (Settings.Sound == 1) iSoundPlay(MenuChangeSound, 0);
+}
+
+void TRecordsMenu::Draw() {
+  iPrintsHide();
+  for (int i = 1; i <= 10; ++i)
+    PrintMenuText(FormatRecordLine(HighScoreTable.Entries[i - 1]), -5.5f,
+                  static_cast<float>(6.5 - 1.12 * i), 0.5f, kRedColor);
+  PrintMenuText("BACK", -6.5f, -6.0f, 0.3f, ItemColor(Selected == 1));
+  PrintMenuText("Clear High Score", -3.5f, -7.0f, 0.3f, ItemColor(Selected == 2));
+  PrintMenuText("View World's High Score", -2.0f, -6.0f, 0.3f, ItemColor(Selected == 3));
+}
+
+void TRecordsMenu::RunItem(uint8_t item) {
+  switch (item) {
+    case 1: Back(); break;
+    case 2: Clear(); break;
+    case 3: ViewWorldScores(); break;
+    default: break;
+  }
+}
+
+void TRecordsMenu::Back() {
+  iPrintsHide();
+  Hide();
+  MainMenu->Show();
+  GameState = gsMainMenu;
+}
+
+void TRecordsMenu::Clear() {
+  iPrintsHide();
+  Hide();
+  GameState = gsConfirmClearTable;
+  ExitMenu->Selection = TExitMenu::kNo;
+  ExitMenu->Show();
+}
+
+void TRecordsMenu::ViewWorldScores() {
+  if (Settings.Display != 0) {
+    engWindowMinimize();
+    OpenScorePage();
+  } else {
+    RequestRestart(RestartKind::ScorePage);
+  }
+}

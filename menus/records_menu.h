@@ -1,0 +1,32 @@
+// The local high-score table with BACK, "Clear High Score" and "View World's
+// High Score".
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/records.h"
+
+class TRecordsMenu {
+ public:
+  static constexpr int kItems = 3;  // 1 BACK, 2 clear, 3 world's scores
+
+  void Init();
+  void Show();
+  void Hide();
+  void Select(bool up);
+  void Draw();
+  // The action of item 1..3.
+  void RunItem(uint8_t item);
+  void Back();
+  void Clear();
+  void ViewWorldScores();
+
+  uint8_t Selected = 1;
+  int32_t FrameSprite = 0;
+};
+
+extern TRecordsMenu* RecordsMenu;
+
+// One line of the table: the name right-aligned in 10 columns, three spaces,
+// the score right-aligned in 6 columns ("%10s   %6d").
+std::string FormatRecordLine(const THighScoreEntry& entry);

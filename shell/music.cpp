@@ -1,0 +1,33 @@
+#include "shell/music.h"
+
+#include "platform/engine_api.h"
+#include "shell/game_state.h"
+#include "shell/records.h"
+
+std::atomic<int32_t> CurrentSong{0};
+std::atomic<int32_t> LastSongOrder{0};
+
+void PlayMusic(const std::string& name, bool /*from_resource*/) {
+  if (Settings.Music == 0) return;
+  LastSongOrder = 0;
+  if (CurrentSong != 0) SongFree(CurrentSong);
+  const std::string file = "sound\\" + name + ".xm";
+  CurrentSong = SongLoadFromFile(file.c_str());
+  if (CurrentSong != 0) SongPlay(CurrentSong);
+}
+
+void StopMusic(const std::string& /*name*/) {
+  if (CurrentSong != 0) SongFree(CurrentSong);
+  CurrentSong = 0;
+}
+
+void ContinueMusic() {
+  if (CurrentSong == 0) return;
+  const int32_t order = SongGetOrder(CurrentSong);
+  if (order != 0 || LastSongOrder == 0) {
+    LastSongOrder = order;
+    return;
+  }
+  // The position came back to 0 after it had moved on: the module ended.
+  if (Settings.Music == 1) PlayMusic(InMenus == 1 ? "1" : "2");
+}

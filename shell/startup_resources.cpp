@@ -1,0 +1,176 @@
+// Start-up of the engine side: camera, loading picture, title backdrops,
+// banner, game-over picture, the game's and the menus' engine objects, font,
+// cursor and the screen of the current state.
+#include "shell/startup_resources.h"
+
+#include "gameplay/asset_pack.h"
+#include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "platform/engine_api.h"
+#include "shell/game_state.h"
+#include "shell/main_form.h"
+#include "shell/music.h"
+#include "shell/records.h"
+
+int32_t MainCamera = 0;
+float CameraLocation[3] = {0, 0, -10};
+int32_t MenuFont = 0;
+int32_t CursorSprite = 0;
+int32_t MenuChangeSound = 0;
+int32_t LoadingSprite = 0;
+int32_t GameOverSprite = 0;
+int32_t BackdropSprites[3] = {};
+TGreenLabel* GreenLabel = nullptr;
+
+namespace {
+
+void SetScale(int32_t sprite, float x, float y) {
+  const float scale[2] = {x, y};
+  iSpriteScaleSet(sprite, scale);
+}
+
+void SetLocation(int32_t sprite, float x, float y) {
+  const float at[2] = {x, y};
+  iSpriteLocationSet(sprite, at);
+}
+
+int32_t MakeBackdrop(uint16_t entry, int32_t texture_id) {
+  const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  iSpriteTextureSwap(sprite, LoadPackTexture("data\\Background.dat", entry, texture_id));
+  return sprite;
+}
+
+void ShowScreenOfState() {
+  switch (GameState.load()) {
+    case gsMainMenu: MainMenu->Show(); break;
+    case gsOptions:
+    case gsOptionsCountry: OptMenu->Show(); break;
+    case gsHelp: HelpMenu->Show(); break;
+    case gsConfirmQuit:
+    case gsConfirmClearTable:
+    case gsConfirmSubmit:
+    case gsSubmitFailed: ExitMenu->Show(); break;
+    case gsHighScores: RecordsMenu->Show(); break;
+    case gsNameEntry:
+    case gsNameEntryName:
+    case gsNameEntryCountry: RecordInputMenu->Show(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void ShowTitleBackdrops() {
+  for (int32_t sprite : BackdropSprites) iSpriteShow(sprite);
+  iSpriteShow(GreenLabel->Sprite);
+}
+
+void HideTitleBackdrops() {
+  for (int32_t sprite : BackdropSprites) iSpriteHide(sprite);
+  iSpriteHide(GreenLabel->Sprite);
+}
+
+void ThreeImpactInit() {
+  iEscEnable(0);  // Esc is the game's key
+
+  MainCamera = iCameraCreate(0, 0, 1, 1);
+  CameraLocation[0] = 0;
+  CameraLocation[1] = 0;
+  CameraLocation[2] = -10;
+  iCameraLocationSet(MainCamera, CameraLocation);
+  iCameraFovSet(MainCamera, 45);
+
+  iTextureMipLevelsSet(1);
+
+  LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  iSpriteTextureSwap(LoadingSprite, iTextureCreate("data\\loading.png"));
+  SetScale(LoadingSprite, 20, 15);
+  iSpritePrioritySet(LoadingSprite, 1);
+  iSpriteShow(LoadingSprite);
+  iSpriteRender(LoadingSprite, -1);
+
+  BackdropSprites[0] = MakeBackdrop(2, 1000005);
+  SetScale(BackdropSprites[0], 20, 15);
+  iSpritePrioritySet(BackdropSprites[0], 2);
+
+  if (GreenLabel == nullptr) GreenLabel = new TGreenLabel();
+  GreenLabel->CreateSprites();
+
+  BackdropSprites[1] = MakeBackdrop(1, 1000006);
+  SetScale(BackdropSprites[1], 6.4f, 6.4f);
+  SetLocation(BackdropSprites[1], 12, -8);
+
+  BackdropSprites[2] = MakeBackdrop(0, 1000007);
+  SetScale(BackdropSprites[2], 12.8f, 6.4f);
+  SetLocation(BackdropSprites[2], -9, -10);
+
+  GameOverSprite = CreateTexturedSprite("data\\sprite.x", "data\\gameover.png", 1, 1);
+  SetScale(GameOverSprite, 18, 8);
+  SetLocation(GameOverSprite, 0, 0);
+
+  iSpriteRender(LoadingSprite, -1);
+
+  // A game interrupted by a self-restart: its engine objects are made again.
+  // (Reading it back from the snapshot files is not done yet.)
+  if (IsSnapshotState(GameState)) Game->CreateGameResources();
+
+  iSpriteRender(LoadingSprite, -1);
+
+  MainMenu->Init();
+  HelpMenu->Init();
+  RecordsMenu->Init();
+  OptMenu->Init();
+  RecordInputMenu->Init();
+  ExitMenu->Init();
+
+  iSpriteRender(LoadingSprite, -1);
+
+  // The font's textures are made without mip levels.
+  iTextureMipLevelsSet(0);
+  MenuFont = iFontCreate("data\\_font\\Bountiful.wid", MainCamera);
+  iSpriteRender(LoadingSprite, -1);
+  iTextureMipLevelsSet(1);
+
+  CursorSprite = CreateTexturedSprite("data\\sprite.x", "data\\cursor.png", 1, 1);
+  iSpritePrioritySet(CursorSprite, 1);
+
+  const float middle[2] = {0.5f, 0.5f};
+  iMouseReset(middle);
+
+  if (GameState == gsOptions) SettingsEdit = Settings;
+
+  ShowScreenOfState();
+
+  iSpriteRender(LoadingSprite, -1);
+
+  if (InMenus == 1) ShowTitleBackdrops();
+
+  SetLocation(CursorSprite, 0.5f, 0.5f);
+  iSpriteShow(CursorSprite);
+  iSpritePrioritySet(CursorSprite, 1);
+
+  MenuChangeSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
+
+  iSpriteHide(LoadingSprite);
+
+  const uint8_t s = GameState;
+  if (s == gsPlaying || s == gsPaused || s == gsConfirmExitToMenu || s == gsLevelStart)
+    Game->ShowGameSprites();
+
+  // States whose thread did not survive the restart: the game-over picture
+  // leads to the high-score check as before, and a submission that was
+  // running is reported as not sent, so that it can be tried again.
+  if (s == gsGameOver) MainForm->Timer7.SetEnabled(true);
+  if (s == gsSubmitting) {
+    GameState = gsSubmitFailed;
+    ExitMenu->Show();
+  }
+
+  if (InMenus == 1) PlayMusic("1");
+}
