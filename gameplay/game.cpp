@@ -1,0 +1,109 @@
+#include "gameplay/game.h"
+
+#include "creatures/demutator.h"
+#include "creatures/enemy.h"
+#include "creatures/morv.h"
+#include "gameplay/bonus.h"
+#include "gameplay/indicators.h"
+#include "gameplay/level_platform.h"
+#include "hero/hero.h"
+#include "platform/engine_api.h"
+#include "shell/music.h"
+#include "shell/records.h"
+#include "shell/startup_resources.h"
+
+TGame* Game = nullptr;
+
+namespace {
+// Score, level and lives are never held in plain form.
+constexpr uint32_t kCounterMask = 0x5A3C96E1u;
+
+int32_t Mask(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) ^ kCounterMask); }
+
+template <typename T>
+void FreeAll(std::vector<T*>& list) {
+  for (T* object : list) delete object;
+  list.clear();
+}
+}  // namespace
+
+bool SoundOn() { return Settings.Sound == 1; }
+
+TGame::~TGame() {
+  FreeLevelObjects();
+  delete Hero;
+  delete Sandclock;
+}
+
+int32_t TGame::GetScore() const { return Mask(MaskedScore); }
+int32_t TGame::GetLevel() const { return Mask(MaskedLevel); }
+int32_t TGame::GetLives() const { return Mask(MaskedLives); }
+
+void TGame::SetScore(int32_t v) {
+  if (v < 0) return;
+  MaskedScore = Mask(v);
+}
+void TGame::SetLevel(int32_t v) { MaskedLevel = Mask(v); }
+void TGame::SetLives(int32_t v) { MaskedLives = Mask(v); }
+
+void TGame::NewGame() {
+  ClearLevel();
+  SetScore(0);
+  SetLives(3);
+  SetLevel(0);
+}
+
+void TGame::FreeLevelObjects() {
+  FreeAll(Morvs);
+  FreeAll(Enemies);
+  FreeAll(Demutators);
+  FreeAll(Platforms);
+  FreeAll(Bonuses);
+}
+
+void TGame::ClearLevel() {
+  FreeLevelObjects();
+
+  if (Hero != nullptr) {
+    THero& h = *Hero;
+    h.Followers.clear();
+    h.ScrollPos = 0;
+    if (h.Running || h.Jumping || h.Falling) {
+      h.Running = 0;
+      h.Jumping = 0;
+      h.Falling = 0;
+      h.Delivering = 0;
+      iSpriteTextureSwap(h.Sprite, h.RunTextures[h.Direction][h.RunFrame]);
+      h.RunFrame = 1;
+      iSpriteTextureSwap(h.Sprite, h.IdleTextures[h.IdleFrame]);
+    }
+    iSpriteTextureSwap(h.Sprite, h.IdleTextures[h.IdleFrame]);
+    h.IdleFrame = 1;
+    iSpriteTextureSwap(h.Sprite, h.IdleTextures[1]);
+    iSpriteHide(h.Sprite);
+  }
+
+  WalkingOut = false;
+  WalkOutCountdown = 0;
+  iSpritePrioritySet(UfoSprite, 0);
+  CameraLocation[0] = 0;
+  CameraLocation[1] = 0;
+  CameraLocation[2] = -10;
+  StopMusic("2");
+}
+
+void TGame::ShiftLevel(Real80 dx) {
+  for (TPlatform* p : Platforms) p->X += dx;
+  for (TMorv* m : Morvs) m->X += dx;
+  for (TEnemy* e : Enemies) e->X += dx;
+  for (TDemutator* d : Demutators) d->X += dx;
+  for (TBonus* b : Bonuses) b->X += dx;
+}
+
+void TGame::ShowLifeIcons() {
+  for (int i = 1; i <= 3; ++i) iSpriteHide(LifeIcons[i]);
+  const int32_t lives = GetLives();
+  if (lives == 3) iSpriteShow(LifeIcons[3]);
+  if (lives >= 2) iSpriteShow(LifeIcons[2]);
+  if (lives >= 1) iSpriteShow(LifeIcons[1]);
+}

@@ -1,0 +1,183 @@
+// One frame of play: the phase of the level (arrival, time over, level
+// complete, scroll-back, normal play), then the world (creatures, enemies,
+// demutators, pick-ups, placement, hit effect).
+#include "creatures/demutator.h"
+#include "creatures/enemy.h"
+#include "creatures/morv.h"
+#include "gameplay/bonus.h"
+#include "gameplay/end_of_game.h"
+#include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "gameplay/level_platform.h"
+#include "hero/hero.h"
+#include "platform/engine_api.h"
+#include "shell/game_state.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+constexpr Real80 kClockStep = 0.01333L;   // level clock and snow, per frame
+constexpr Real80 kTimerStep = 0.013L;     // messages and effects, per frame
+constexpr Real80 kMessageTime = 2.0L;
+constexpr int32_t kWalkOutFrames = 40;
+constexpr uint32_t kRunStepMs = 120;
+
+// A yellow message in the middle of the field.
+void PrintMessage(const char* text) {
+  iPrintColorSet(1, 1, 0, 1);
+  const float at[2] = {-5, 0};
+  const float scale[2] = {1, 1};
+  iPrint(text, at, scale, 0.1f, MenuFont);
+  iPrintColorSet(1, 1, 1, 1);
+}
+
+}  // namespace
+
+void TGame::PlaceObjects() {
+  for (TPlatform* p : Platforms) p->MoveAndPlace();
+  for (TMorv* m : Morvs) m->PlaceSprite();
+  for (TEnemy* e : Enemies) e->PlaceSprite();
+  for (TDemutator* d : Demutators) d->PlaceSprite();
+}
+
+void TGame::UpdateGame() {
+  THero& hero = *Hero;
+
+  if (!GameOver) {
+    if (Arriving) {
+      if (UfoCountdown > 0) {
+        // The UFO descends with its exhaust; the camera follows it a little.
+        --UfoCountdown;
+        const float at[2] = {-11.0f, static_cast<float>(UfoCountdown * 0.125 - 7)};
+        iSpriteLocationSet(UfoSprite, at);
+        UfoGravity[0] = 4.4f * at[0] / 16;
+        UfoGravity[1] = 4.4f * at[1] / 16 - 0.3f;
+        iParticleGravitySet(UfoParticles, UfoGravity);
+        const float exhaust[3] = {at[0] * 5.5f / 16, at[1] * 5.5f / 16, 0};
+        iParticleEmitterLocationSet(UfoEmitter, exhaust);
+        iParticleEmitterEmit(UfoEmitter, 10, 1);
+        CameraLocation[1] += 0.00859375f;
+        iCameraLocationSet(MainCamera, CameraLocation);
+      } else if (!WalkingOut) {
+        WalkOutCountdown = kWalkOutFrames;
+        hero.StartRunning(1);
+        WalkingOut = true;
+        iSpriteShow(hero.Sprite);
+      } else if (WalkOutCountdown > 0) {
+        --WalkOutCountdown;
+        hero.X += 0.06L;
+        hero.PlaceHero();
+        const uint32_t now = GetTickCount();
+        if (now - hero.RunTick > kRunStepMs) {
+          hero.RunTick = now;
+          const int32_t next = hero.RunFrame >= 4 ? 1 : hero.RunFrame + 1;
+          hero.SwapTexture(hero.RunTextures[hero.Direction][hero.RunFrame],
+                           hero.RunTextures[hero.Direction][next]);
+          hero.RunFrame = next;
+        }
+      } else {
+        Arriving = false;
+        iSpritePrioritySet(UfoSprite, 2);
+        hero.StopRunning();
+        WalkingOut = false;
+        CameraLocation[0] = 0;
+        CameraLocation[1] = 0;
+        CameraLocation[2] = -10;
+        iCameraLocationSet(MainCamera, CameraLocation);
+      }
+    } else if (TimeOver) {
+      if (TimeOverTimer > 0) {
+        PrintMessage("TIME IS OVER!");
+        TimeOverTimer -= kTimerStep;
+      } else {
+        TimeOver = false;
+        if (GetLives() >= 2) {
+          // The same level again, one life less.
+          ClearLevel();
+          GameState = gsLevelStart;
+          SetLevel(GetLevel() - 1);
+          SetLives(GetLives() - 1);
+          return;
+        }
+        iSpriteShow(GameOverSprite);
+        GameOver = true;
+        RaiseHeroPriority();
+        SwitchOnEndOfGameTimer();
+        return;
+      }
+    } else if (LevelComplete) {
+      if (LevelCompleteTimer > 0) {
+        PrintMessage("LEVEL COMPLETE!");
+        LevelCompleteTimer -= kTimerStep;
+      } else {
+        LevelComplete = false;
+        HideGameSprites();
+        iSpriteShow(LoadingSprite);
+        ClearLevel();
+        GameState = gsLevelStart;
+        return;
+      }
+    } else if (ScrollingBack) {
+      // The field returns to its start, two steps a frame, the hero away.
+      iSpriteHide(hero.Sprite);
+      if (hero.ScrollPos > 0) {
+        --hero.ScrollPos;
+        hero.ScrollWorld(0);
+        HitEmitterLocation[0] -= 0.0103125f;
+        if (hero.ScrollPos > 0) {
+          --hero.ScrollPos;
+          hero.ScrollWorld(0);
+        }
+      }
+      if (hero.ScrollPos == 0) {
+        ScrollingBack = false;
+        Arriving = true;
+      }
+    } else {
+      hero.UpdateHero();
+      Sandclock->Update();
+      if (ClockTime > 0) {
+        ClockTime -= kTimerStep;
+      } else {
+        TimeLeft -= kClockStep;
+      }
+      if (TimeLeft < 0) {
+        TimeOver = true;
+        TimeOverTimer = kMessageTime;
+      }
+    }
+  }
+
+  if (!LevelComplete) {
+    size_t removed = 0;
+    for (TMorv* m : Morvs) {
+      m->Animate();
+      if (m->Removed) ++removed;
+    }
+    if (SnowTime >= 0) {
+      // The enemies stand frozen; only the dying ones finish their death.
+      SnowTime -= kClockStep;
+      for (TEnemy* e : Enemies) {
+        if (e->Dying) e->Update();
+      }
+    } else {
+      for (TEnemy* e : Enemies) e->Update();
+    }
+    if (removed == Morvs.size()) {
+      LevelComplete = true;
+      LevelCompleteTimer = kMessageTime;
+      if (SoundOn()) iSoundPlayNow(LevelCompleteSound, 0);
+    }
+  }
+
+  for (TDemutator* d : Demutators) AnimateDemutator(d);
+  for (TBonus* b : Bonuses) b->Update();
+  PlaceObjects();
+
+  if (HitTime > 0) {
+    if (HitTime - kTimerStep < 0) iSpriteHide(SplashSprite);
+    HitTime -= kTimerStep;
+    iParticleEmitterLocationSet(HitEmitter, HitEmitterLocation);
+    iParticleEmitterEmit(HitEmitter, 10, 1);
+  }
+}

@@ -1,0 +1,69 @@
+#include "gameplay/indicators.h"
+
+#include <cmath>
+
+#include "gameplay/asset_pack.h"
+#include "gameplay/game.h"
+#include "platform/engine_api.h"
+#include "shell/startup_resources.h"
+
+namespace {
+constexpr Real80 kTwoPi = 6.283185307179586476925L;
+constexpr uint32_t kBannerStepMs = 70;
+}  // namespace
+
+void TSandclock::CreateSprites() {
+  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  const float scale[2] = {1.6f, 1.6f};
+  iSpriteScaleSet(Sprite, scale);
+  const float at[2] = {14.0f, 10.0f};
+  iSpriteLocationSet(Sprite, at);
+  for (int i = 1; i <= 7; ++i) {
+    Frames[i] = LoadPackTexture("Data\\Sandclock.dat", static_cast<uint16_t>(i - 1), 1000059 + i);
+  }
+  Frame = 7;
+  iSpriteTextureSwap(Sprite, Frames[7]);
+  Phase = 0;
+}
+
+void TSandclock::Update() {
+  const Real80 share = Game->TimeLeft / Game->LevelTime * 7;
+  // Truncation towards zero; a share far out of range shows no picture change.
+  const int32_t k = (share > -2 && share < 9) ? static_cast<int32_t>(std::trunc(share)) + 1 : 0;
+  if (k >= 1 && k <= 7 && k != Frame) {
+    iSpriteTextureSwap(Sprite, Frames[Frame]);
+    if (Frame == 3 && k == 2 && SoundOn()) iSoundPlayNow(Game->OutTimeSound, 0);
+    Frame = k;
+    iSpriteTextureSwap(Sprite, Frames[k]);
+  }
+  if (Frame > 2) {
+    iSpriteColorSet(Sprite, 1, 1, 1, 1);
+    return;
+  }
+  Phase += 0.1L;
+  if (Phase > kTwoPi) Phase = 0;
+  const float s = static_cast<float>(std::sin(Phase));
+  iSpriteColorSet(Sprite, 1, s, s, 1);
+}
+
+void TGreenLabel::CreateSprites() {
+  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  for (int i = 1; i <= 16; ++i) {
+    Frames[i] = LoadPackTexture("data\\GreenLabel.dat", static_cast<uint16_t>(i - 1), 1000029 + i);
+  }
+  Frame = 1;
+  iSpriteTextureSwap(Sprite, Frames[1]);
+  const float scale[2] = {25.6f, 3.2f};
+  iSpriteScaleSet(Sprite, scale);
+  const float at[2] = {-3.0f, 9.0f};
+  iSpriteLocationSet(Sprite, at);
+}
+
+void TGreenLabel::Animate() {
+  const uint32_t now = GetTickCount();
+  if (now - FrameTick <= kBannerStepMs) return;
+  FrameTick = now;
+  iSpriteTextureSwap(Sprite, Frames[Frame]);
+  Frame = Frame >= 16 ? 1 : Frame + 1;
+  iSpriteTextureSwap(Sprite, Frames[Frame]);
+}

@@ -1,0 +1,57 @@
+#include "gameplay/level_platform.h"
+
+#include "gameplay/game.h"
+#include "platform/engine_api.h"
+#include "platform/random.h"
+#include "shell/startup_resources.h"
+
+namespace {
+// Blocks are drawn 1.76 apart; a row of n blocks is centred on X.
+Real80 FirstBlockX(Real80 x, size_t blocks) {
+  return x - (static_cast<Real80>(blocks) / 2) * 44 / 25 + 0.88L;
+}
+}  // namespace
+
+TPlatform::~TPlatform() {
+  for (int32_t block : Blocks) iSpriteDestroy(block);
+}
+
+void TPlatform::Setup(uint8_t kind, bool useCount, uint8_t count) {
+  int n = Random(3) + 3;
+  if (useCount) n = count;
+  X = 0;
+  Y = -4.0L;
+  HalfHeight = 0.75L;
+  HalfWidth = static_cast<Real80>(n) * 25 / 25;
+  Real80 bx = FirstBlockX(X, static_cast<size_t>(n));
+  Blocks.clear();
+  for (int i = 0; i < n; ++i) {
+    const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+    const float scale[2] = {1.6f, 1.6f};
+    iSpriteScaleSet(sprite, scale);
+    iSpriteTextureSet(sprite, Game->BlockTextures[kind]);
+    const float at[2] = {static_cast<float>(bx), static_cast<float>(Y)};
+    iSpriteLocationSet(sprite, at);
+    iSpritePrioritySet(sprite, 2);
+    Blocks.push_back(sprite);
+    bx += 1.76L;
+  }
+  Moving = false;
+  MovingRight = true;
+  Range = 20;
+  Offset = 0;
+}
+
+void TPlatform::MoveAndPlace() {
+  if (Moving) {
+    Offset += MovingRight ? 1 : -1;
+    if (Offset > Range || -Offset > Range) MovingRight = !MovingRight;
+    X += MovingRight ? 0.06L : -0.06L;
+  }
+  Real80 bx = FirstBlockX(X, Blocks.size());
+  for (int32_t block : Blocks) {
+    const float at[2] = {static_cast<float>(bx), static_cast<float>(Y)};
+    iSpriteLocationSet(block, at);
+    bx += 1.76L;
+  }
+}
