@@ -13,3 +13,9 @@ void AudioClose();
 void AudioMute(bool mute);
 // Called once a frame by the engine (advances silent playback, reaps voices).
 void AudioFrame();
+// With no device: renders this much time at once (AudioFrame does so with the
+// time elapsed since its last call; tests use it to run songs fast). With a
+// device it only frees what the audio thread has finished with.
+void AudioAdvance(double seconds);
+// True while the output is a real device (fed by SDL's audio thread).
+bool AudioHasDevice();

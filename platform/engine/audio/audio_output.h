@@ -1,0 +1,6 @@
+// The one audio engine of the process, shared by the output and the
+// engine's exported sound and song functions.
+#pragma once
+#include "audio_engine.h"
+
+AudioEngine& TheAudio();
