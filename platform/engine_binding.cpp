@@ -3,24 +3,37 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "engine_api.h"
 #include "paths.h"
 
 namespace {
 std::atomic<bool> g_loaded{false};
-bool g_bound = false;
+std::atomic<bool> g_bound{false};
 }  // namespace
 
 bool EngineLoaded() { return g_loaded; }
 void SetEngineLoaded(bool loaded) { g_loaded = loaded; }
+
+void ResetEngineBinding() {
+  g_loaded = false;
+  g_bound = false;
+  const EngineTable empty{};
+  LibInit(&empty);
+}
 
 bool BindEngine(const std::string& path) {
   if (g_bound) return g_loaded;
   g_bound = true;
   const std::string file = path.empty() ? ProgramDir() + "/" + kEngineLibraryName : path;
   void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) return false;
+  if (module == nullptr) {
+    // The reason (missing file, missing dependency) helps whoever installs the game.
+    const char* why = dlerror();
+    std::fprintf(stderr, "MorvWorld: %s\n", why != nullptr ? why : file.c_str());
+    return false;
+  }
   // The library stays loaded until the process ends.
   EngineTable table{};
 #define ENGINE_FN(ret, name, params, args) \

@@ -13,5 +13,10 @@ void SetEngineLoaded(bool loaded);
 // EngineLoaded() false and binds nothing.
 bool BindEngine(const std::string& path = std::string());
 
+// Forgets the binding: EngineLoaded() is false, every engine pointer is null
+// and the next BindEngine loads again (tests). The library, if any, stays
+// loaded.
+void ResetEngineBinding();
+
 // File name of the engine library in the program's folder.
 inline constexpr const char* kEngineLibraryName = "lib3impact.so";

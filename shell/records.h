@@ -85,7 +85,9 @@ THighScoreTable DefaultHighScoreTable();
 // true when a restart record was read (and deleted).
 bool ReadStartupFiles();
 
-// Each write replaces the whole file through a temporary file and a rename.
+// Each write replaces the whole file through a temporary file, a flush to the
+// disk and a rename; a failure raises std::system_error (on the engine thread
+// it ends the engine host, like every error of a frame).
 void WriteSettings(const TSettings& settings);
 void WriteHighScoreTable();
 // Before a self-restart that keeps the game: byte 0 = start mode, byte 1 =

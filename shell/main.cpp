@@ -1,0 +1,25 @@
+// Morv World: binds the engine, creates the main form and runs the
+// user-interface loop until the form is closed.
+#include <exception>
+
+#include "platform/engine_binding.h"
+#include "shell/error_box.h"
+#include "shell/main_form.h"
+
+int main() {
+  BindEngine();
+  // The form lives until the process ends; other threads reach it through
+  // MainForm for its timers.
+  MainForm = new TMainForm();
+  try {
+    MainForm->FormCreate();
+  } catch (const std::exception& e) {
+    // Without an engine no window and no frame can ever come: report the
+    // error and end, rather than run on with nothing on the screen.
+    ShowStartError(e.what());
+    return 1;
+  }
+  MainForm->Run();
+  MainForm->ThreeImpact.Stop();
+  return 0;
+}

@@ -1,0 +1,99 @@
+#include "shell/main_form.h"
+
+#include <cstdio>
+
+#include "gameplay/game.h"
+#include "platform/browser.h"
+#include "platform/engine_api.h"
+#include "platform/random.h"
+#include "shell/engine_tasks.h"
+#include "shell/game_state.h"
+#include "shell/music.h"
+#include "shell/records.h"
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm()
+    : Timer1(100, [] { Timer1Timer(); }),
+      Timer2(100, [] { Timer2Timer(); }),
+      Timer3(100, [] { Timer3Timer(); }),
+      Timer4(100, [] { Timer4Timer(); }),
+      Timer6(1000, [] { Timer6Timer(); }),
+      Timer7(2000, [] { Timer7Timer(); }) {
+  ThreeImpact.OnInit = [] { ThreeImpactInit(); };
+  ThreeImpact.OnRun = [] { ThreeImpactRun(); };
+  ThreeImpact.OnExit = [] { ThreeImpactExit(); };
+  // An error that ends the engine host leaves no window behind on Linux, so
+  // the program reports it and closes instead of running on invisibly.
+  ThreeImpact.OnError = [this](const std::string& message) {
+    std::fprintf(stderr, "MorvWorld: the engine stopped: %s\n", message.c_str());
+    Close();
+  };
+  ThreeImpact.SkipSettingsPanel = true;
+  for (TFormTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer6, &Timer7})
+    UiLoop().AddTimer(t);
+}
+
+TMainForm::~TMainForm() { ThreeImpact.Stop(); }
+
+void TMainForm::FormCreate() {
+  // The HTTP client and the idle submission thread object belong to the
+  // online code, which makes them here when it is linked in.
+  RestorePending = 0;
+  Randomize();
+  InMenus = 1;
+
+  const bool restarted = ReadStartupFiles();
+
+  // The global objects; each makes its engine resources later, from
+  // ThreeImpactInit, once the engine runs.
+  Game = new TGame();
+
+  if (!restarted) {
+    GameState = gsMainMenu;
+    Placement();
+    return;
+  }
+  // A restart: GameState and InMenus came from the restart record.
+  if (RestartRecord.StartMode == 0) {
+    // Hidden by the boss key in full screen. The engine makes the only
+    // window, so it starts now and goes to the task bar at once; activating
+    // the window starts the host again, as after any restart.
+    start_minimised_ = true;
+    ThreeImpact.Start(nullptr);
+    PostToEngine([] { engWindowMinimize(); });
+  } else {
+    Placement();
+  }
+  if (RestartRecord.OpenHomePage != 0) OpenHomePage();
+  if (RestartRecord.OpenScorePage != 0) OpenScorePage();
+}
+
+void TMainForm::Placement() {
+  // The engine opens its window centred on the screen, or full screen by the
+  // settings record it is given; the game's own cursor replaces the system's
+  // over a window.
+  ThreeImpact.Start(nullptr);
+  if (Settings.Display != 0) PostToEngine([] { iWindowsMouseHide(1); });
+}
+
+void TMainForm::FormActivate() {
+  if (RestartRecord.RestartedFlag != 1) return;
+  Placement();
+  PostToEngine([] { PlayMusic("1"); });
+}
+
+void TMainForm::ApplicationEvents1Activate() {
+  if (Settings.Display != 0) PostToEngine([] { engWindowRestore(); });
+}
+
+void TMainForm::Run() {
+  // The form shows and becomes active once the loop runs, unless it starts
+  // minimised.
+  if (!start_minimised_) PostToUi([this] { FormActivate(); });
+  UiLoop().Run();
+}
+
+void TMainForm::Close() { UiLoop().Quit(); }
+
+void ThreeImpactExit() { iExit(); }

@@ -1,0 +1,222 @@
+#include "shell/records.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+
+#include "platform/engine_constants.h"
+#include "platform/paths.h"
+#include "shell/game_state.h"
+
+TSettings Settings = DefaultSettings();
+TSettings SettingsEdit = DefaultSettings();
+THighScoreTable HighScoreTable = DefaultHighScoreTable();
+TRestartRecord RestartRecord{};
+
+namespace {
+
+constexpr const char* kSettingsFile = "data\\settings.dat";
+constexpr const char* kRecordsFile = "data\\records.dat";
+constexpr const char* kRestartFile = "data\\boss.dat";
+
+// Writers may run on the engine thread and on the user-interface thread; one
+// at a time, so that two writers never share a temporary file and the
+// restart record's in-memory copy is changed whole.
+std::mutex g_write_mutex;
+
+enum class ReadResult { Ok, Missing, Bad };
+
+// Reads exactly `size` bytes from a file of exactly that size.
+ReadResult ReadWhole(const std::string& path, void* data, size_t size, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    why = std::system_category().message(errno);
+    return ReadResult::Bad;
+  }
+  ReadResult result = ReadResult::Ok;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    why = std::system_category().message(errno);
+    result = ReadResult::Bad;
+  } else if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != size) {
+    why = "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(size);
+    result = ReadResult::Bad;
+  } else {
+    auto* p = static_cast<char*>(data);
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t n = read(fd, p + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        why = n < 0 ? std::system_category().message(errno) : std::string("it ends early");
+        result = ReadResult::Bad;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+  }
+  close(fd);
+  return result;
+}
+
+[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path) {
+  throw std::system_error(errno, std::system_category(), what + " " + path);
+}
+
+// Writes the whole record to a temporary file beside `path`, flushes it to
+// the disk and renames it over the old file, so that a crash never leaves a
+// torn record behind.
+void WriteWhole(const std::string& path, const void* data, size_t size) {
+  const std::string temp = path + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowFileError("cannot create", temp);
+  const auto* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      close(fd);
+      unlink(temp.c_str());
+      errno = err;
+      ThrowFileError("cannot write", temp);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) {
+    const int err = errno;
+    close(fd);
+    unlink(temp.c_str());
+    errno = err;
+    ThrowFileError("cannot flush", temp);
+  }
+  if (close(fd) != 0) {
+    const int err = errno;
+    unlink(temp.c_str());
+    errno = err;
+    ThrowFileError("cannot close", temp);
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    unlink(temp.c_str());
+    errno = err;
+    ThrowFileError("cannot replace", path);
+  }
+  // Make the rename itself durable.
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    const int dir = open(path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+  }
+}
+
+// Start-up read of one record file: a missing file gets its defaults written;
+// a damaged one is reported and replaced by its defaults. The game starts
+// even when the defaults cannot be written (the error is reported).
+template <typename Record>
+void ReadOrCreate(const char* game_name, Record& record, const Record& defaults) {
+  const std::string path = UserFile(game_name);
+  std::string why;
+  const ReadResult r = ReadWhole(path, &record, sizeof record, why);
+  if (r == ReadResult::Ok) return;
+  if (r == ReadResult::Bad)
+    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); it is replaced by its defaults.\n",
+                 path.c_str(), why.c_str());
+  record = defaults;
+  try {
+    std::lock_guard<std::mutex> lock(g_write_mutex);
+    WriteWhole(path, &record, sizeof record);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "MorvWorld: %s\n", e.what());
+  }
+}
+
+}  // namespace
+
+TSettings DefaultSettings() {
+  TSettings s{};
+  s.Display = 1;
+  s.Sound = 1;
+  s.Music = 1;
+  s.Country.Length = 0;
+  s.BossKey = KEY_F12;
+  return s;
+}
+
+THighScoreTable DefaultHighScoreTable() {
+  THighScoreTable t{};
+  for (int place = 1; place <= 10; ++place) {
+    THighScoreEntry& e = t.Entries[place - 1];
+    e.Name.assign("Anonymous");
+    e.Score = 1100 - 100 * place;
+  }
+  return t;
+}
+
+bool ReadStartupFiles() {
+  ReadOrCreate(kSettingsFile, Settings, DefaultSettings());
+  ReadOrCreate(kRecordsFile, HighScoreTable, DefaultHighScoreTable());
+
+  const std::string path = UserFile(kRestartFile);
+  TRestartRecord record{};
+  std::string why;
+  const ReadResult r = ReadWhole(path, &record, sizeof record, why);
+  if (r == ReadResult::Missing) {
+    RestartRecord.RestartedFlag = 0;
+    return false;
+  }
+  // The record acts once: it goes whether it was usable or not.
+  unlink(path.c_str());
+  if (r == ReadResult::Bad) {
+    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the game starts as usual.\n",
+                 path.c_str(), why.c_str());
+    RestartRecord.RestartedFlag = 0;
+    return false;
+  }
+  RestartRecord = record;
+  GameState = RestartRecord.SavedGameState;
+  InMenus = RestartRecord.SavedInMenus;
+  RestartRecord.RestartedFlag = 1;
+  return true;
+}
+
+void WriteSettings(const TSettings& settings) {
+  const TSettings copy = settings;
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  WriteWhole(UserFile(kSettingsFile), &copy, sizeof copy);
+}
+
+void WriteHighScoreTable() {
+  const THighScoreTable copy = HighScoreTable;
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  WriteWhole(UserFile(kRecordsFile), &copy, sizeof copy);
+}
+
+void WriteRestartRecord(uint8_t start_mode) {
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  RestartRecord.StartMode = start_mode;
+  RestartRecord.SavedGameState = GameState;
+  RestartRecord.SavedInMenus = InMenus;
+  WriteWhole(UserFile(kRestartFile), &RestartRecord, sizeof RestartRecord);
+}
+
+void WriteRestartRecordForWebPage(bool score_page) {
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  RestartRecord.SavedGameState = GameState;
+  RestartRecord.SavedInMenus = 1;
+  if (score_page)
+    RestartRecord.OpenScorePage = 1;
+  else
+    RestartRecord.OpenHomePage = 1;
+  WriteWhole(UserFile(kRestartFile), &RestartRecord, sizeof RestartRecord);
+}

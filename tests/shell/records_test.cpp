@@ -1,0 +1,218 @@
+// The three record files: exact bytes of the defaults, files read as they
+// are, damaged files replaced, and the restart record's hand-off.
+#include "shell/records.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/paths.h"
+#include "shell/game_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class RecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morv-records-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    SetUserDir(dir_);
+    Settings = {};
+    HighScoreTable = {};
+    RestartRecord = {};
+    GameState = gsMainMenu;
+    InMenus = 1;
+  }
+  void TearDown() override {
+    SetUserDir("");
+    fs::remove_all(dir_);
+  }
+
+  std::string DataFile(const std::string& name) const { return dir_ + "/data/" + name; }
+
+  Bytes ReadFile(const std::string& name) const {
+    std::ifstream in(DataFile(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void WriteFile(const std::string& name, const Bytes& bytes) const {
+    fs::create_directories(dir_ + "/data");
+    std::ofstream out(DataFile(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  bool Exists(const std::string& name) const { return fs::exists(DataFile(name)); }
+
+  static Bytes DefaultSettingsBytes() {
+    return {0x01, 0x01, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x58, 0x00, 0x00, 0x00, 0x00, 0x00};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(RecordsTest, FirstStartWritesTheDefaults) {
+  EXPECT_FALSE(ReadStartupFiles());
+
+  EXPECT_EQ(ReadFile("settings.dat"), DefaultSettingsBytes());
+  EXPECT_EQ(Settings.Display, 1);
+  EXPECT_EQ(Settings.BossKey, 88);
+
+  const Bytes table = ReadFile("records.dat");
+  ASSERT_EQ(table.size(), 160u);
+  for (int place = 1; place <= 10; ++place) {
+    SCOPED_TRACE(place);
+    const uint8_t* e = table.data() + 16 * (place - 1);
+    EXPECT_EQ(e[0], 9);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e + 1), 9), "Anonymous");
+    const int32_t score = e[12] | e[13] << 8 | e[14] << 16 | e[15] << 24;
+    EXPECT_EQ(score, 1100 - 100 * place);
+    EXPECT_EQ(HighScoreTable.Entries[place - 1].Name.str(), "Anonymous");
+    EXPECT_EQ(HighScoreTable.Entries[place - 1].Score, 1100 - 100 * place);
+  }
+
+  EXPECT_FALSE(Exists("boss.dat"));
+  EXPECT_EQ(RestartRecord.RestartedFlag, 0);
+  EXPECT_EQ(GameState, gsMainMenu);
+  // Nothing is left behind by the replacing writes.
+  EXPECT_FALSE(Exists("settings.dat.tmp"));
+  EXPECT_FALSE(Exists("records.dat.tmp"));
+}
+
+TEST_F(RecordsTest, ExistingFilesAreTakenAsTheyAre) {
+  Bytes settings = DefaultSettingsBytes();
+  settings[0] = 0;                                    // full screen
+  settings[3] = 6;                                    // "Latvia"
+  for (int i = 0; i < 6; ++i) settings[4 + i] = "Latvia"[i];
+  settings[14] = 0x39;                                // boss key 57
+  settings[17] = 1;                                   // Alt
+  WriteFile("settings.dat", settings);
+  Bytes table(160, 0);
+  table[0] = 3;
+  table[1] = 'B';
+  table[2] = 'e';
+  table[3] = 'a';
+  table[12] = 0x10;
+  table[13] = 0x27;  // 10000
+  WriteFile("records.dat", table);
+
+  EXPECT_FALSE(ReadStartupFiles());
+  EXPECT_EQ(Settings.Display, 0);
+  EXPECT_EQ(Settings.Country.str(), "Latvia");
+  EXPECT_EQ(Settings.BossKey, 57);
+  EXPECT_EQ(Settings.BossKeyAlt, 1);
+  EXPECT_EQ(HighScoreTable.Entries[0].Name.str(), "Bea");
+  EXPECT_EQ(HighScoreTable.Entries[0].Score, 10000);
+  EXPECT_EQ(ReadFile("settings.dat"), settings);
+  EXPECT_EQ(ReadFile("records.dat"), table);
+}
+
+// A file of the wrong size is reported and replaced by the defaults, so that
+// the game always starts.
+TEST_F(RecordsTest, DamagedFilesFallBackToDefaults) {
+  struct Case {
+    const char* name;
+    size_t size;
+  };
+  for (const Case c : {Case{"short", 5}, Case{"empty", 0}, Case{"long", 21}}) {
+    SCOPED_TRACE(c.name);
+    WriteFile("settings.dat", Bytes(c.size, 0x7f));
+    WriteFile("records.dat", Bytes(c.size, 0x7f));
+    testing::internal::CaptureStderr();
+    ReadStartupFiles();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("settings.dat"), std::string::npos) << report;
+    EXPECT_NE(report.find("records.dat"), std::string::npos) << report;
+    EXPECT_EQ(ReadFile("settings.dat"), DefaultSettingsBytes());
+    EXPECT_EQ(ReadFile("records.dat").size(), 160u);
+    EXPECT_EQ(HighScoreTable.Entries[9].Score, 100);
+  }
+}
+
+TEST_F(RecordsTest, UnreadableFileGivesDefaultsInMemory) {
+  // A folder where the file should be can be neither read nor replaced.
+  fs::create_directories(DataFile("settings.dat"));
+  Settings = {};
+  testing::internal::CaptureStderr();
+  ReadStartupFiles();
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("settings.dat"), std::string::npos) << report;
+  EXPECT_EQ(Settings.Display, 1);
+  EXPECT_EQ(Settings.Music, 1);
+  EXPECT_EQ(Settings.BossKey, 88);
+}
+
+TEST_F(RecordsTest, RestartRecordIsTakenOverAndDeleted) {
+  WriteFile("boss.dat", {1, gsPlaying, 0, 0, 1, 0});
+  EXPECT_TRUE(ReadStartupFiles());
+  EXPECT_EQ(GameState, gsPlaying);
+  EXPECT_EQ(InMenus, 0);
+  EXPECT_EQ(RestartRecord.StartMode, 1);
+  EXPECT_EQ(RestartRecord.RestartedFlag, 1);
+  EXPECT_EQ(RestartRecord.OpenHomePage, 1);
+  EXPECT_FALSE(Exists("boss.dat"));
+
+  // It acts once: the next start is an ordinary one.
+  EXPECT_FALSE(ReadStartupFiles());
+}
+
+TEST_F(RecordsTest, RestartRecordOfTheWrongSizeIsDeletedAndIgnored) {
+  WriteFile("boss.dat", {0, gsPlaying, 0});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReadStartupFiles());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("boss.dat"), std::string::npos);
+  EXPECT_FALSE(Exists("boss.dat"));
+  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_EQ(InMenus, 1);
+  EXPECT_EQ(RestartRecord.RestartedFlag, 0);
+}
+
+// Every writer sets some bytes of the in-memory copy and writes all six, so
+// a page request read at start is written again by a later restart.
+TEST_F(RecordsTest, RestartWritersKeepTheBytesTheyDoNotSet) {
+  WriteFile("boss.dat", {1, gsMainMenu, 1, 0, 1, 0});
+  ASSERT_TRUE(ReadStartupFiles());
+  GameState = gsPaused;
+  InMenus = 0;
+  WriteRestartRecord(1);
+  EXPECT_EQ(ReadFile("boss.dat"), (Bytes{1, gsPaused, 0, 1, 1, 0}));
+
+  fs::remove(DataFile("boss.dat"));
+  RestartRecord = {};  // a process that did not start from a record
+  GameState = gsHighScores;
+  WriteRestartRecordForWebPage(true);
+  EXPECT_EQ(ReadFile("boss.dat"), (Bytes{0, gsHighScores, 1, 0, 0, 1}));
+}
+
+TEST_F(RecordsTest, WritesReplaceTheWholeFile) {
+  ASSERT_FALSE(ReadStartupFiles());
+  TSettings edit = Settings;
+  edit.Music = 0;
+  edit.Country.assign("Estonia");
+  WriteSettings(edit);
+  Bytes expected = DefaultSettingsBytes();
+  expected[2] = 0;
+  expected[3] = 7;
+  for (int i = 0; i < 7; ++i) expected[4 + i] = static_cast<uint8_t>("Estonia"[i]);
+  EXPECT_EQ(ReadFile("settings.dat"), expected);
+
+  HighScoreTable.Entries[0].Score = 5000;
+  WriteHighScoreTable();
+  const Bytes table = ReadFile("records.dat");
+  ASSERT_EQ(table.size(), 160u);
+  EXPECT_EQ(table[12] | table[13] << 8, 5000);
+  EXPECT_FALSE(Exists("settings.dat.tmp"));
+}
+
+TEST_F(RecordsTest, FailedWriteRaises) {
+  fs::create_directories(DataFile("records.dat"));
+  EXPECT_THROW(WriteHighScoreTable(), std::system_error);
+  EXPECT_FALSE(Exists("records.dat.tmp"));
+}
+
+}  // namespace
