@@ -1,0 +1,441 @@
+// The engine's exported functions (C linkage, by the names of the engine
+// function table). Life-cycle and game functions run on the engine host
+// thread; iExit, the window requests and the clocks may be called from any
+// thread.
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine.h"
+#include "engine_constants.h"
+#include "engine_state.h"
+#include "frame_clock.h"
+#include "paths.h"
+
+#ifdef MORV_HAVE_AUDIO
+#include "audio/audio.h"
+#endif
+
+#define ENGINE_FN(ret, name, params, args) extern "C" __attribute__((visibility("default"))) ret name params;
+#include "engine_functions.def"
+
+using eng::Engine;
+using eng::Shared;
+
+namespace {
+
+std::unique_ptr<Engine> g_engine;
+
+Engine* E() { return g_engine.get(); }
+// The engine once its display is up.
+Engine* Ready() { return g_engine && g_engine->ready() ? g_engine.get() : nullptr; }
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The game folder is the folder of this library (the executable's too).
+std::string LibraryDir() {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&LibraryDir), &info) == 0 || info.dli_fname == nullptr) return std::string();
+  const std::string file = info.dli_fname;
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+float Component(const float* v, int i, float fallback) { return v != nullptr ? v[i] : fallback; }
+
+}  // namespace
+
+// ---- Life cycle -------------------------------------------------------------
+
+int i3ImpactIsRendering(void) { return Ready() != nullptr && !Shared().exit_requested ? 1 : 0; }
+
+int i3ImpactIsActive(void) {
+  Engine* e = Ready();
+  if (e == nullptr) return 0;
+  if (!e->display.minimized()) return 1;
+  // Minimised: nothing is drawn, but the window's events still come in.
+  e->IdleWhileMinimized();
+  return e->display.minimized() ? 0 : 1;
+}
+
+int i3ImpactIsReady(void) { return Ready() != nullptr ? 1 : 0; }
+int i3ImpactIsExecuting(void) { return i3ImpactIsRendering(); }
+int i3ImpactIsInitializing(void) { return Ready() != nullptr && E()->initializing ? 1 : 0; }
+int i3ImpactIsSkippingRunPhase(void) { return 0; }
+int i3ImpactIsSkippingRenderPhase(void) { return 0; }
+int i3ImpactErrorFlag(void) { return 0; }
+
+void i3ImpactOpen(void* /*window*/, int /*flags*/) {
+  g_engine.reset();
+  SDL_Quit();
+  Shared().exit_requested = false;
+  Shared().minimized = false;
+  Shared().minimize_requested = false;
+  Shared().restore_requested = false;
+  Shared().events.Clear();
+  Shared().open_time_ns = NowNs();
+  const bool headless = (Shared().configure_flags & ENG_HEADLESS) != 0;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const Uint32 systems = headless ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
+                                  : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+  if (SDL_Init(systems) != 0) {
+    SDL_Log("Morv World engine: %s", SDL_GetError());
+    return;
+  }
+  const std::string dir = LibraryDir();
+  if (!dir.empty()) SetGameDir(dir);
+  g_engine = std::make_unique<Engine>(headless);
+#ifdef MORV_HAVE_AUDIO
+  AudioOpen(!headless);
+#endif
+}
+
+int i3ImpactSettings(const int32_t* record) {
+  Engine* e = E();
+  if (e == nullptr) return 0;
+  const bool fullscreen = record != nullptr && record[4] != 0;
+  if (!e->OpenDisplay(fullscreen)) {
+    SDL_Log("Morv World engine: no display: %s", SDL_GetError());
+    return 0;
+  }
+  return 1;
+}
+
+void i3ImpactMain(void) {
+  if (Engine* e = Ready()) e->BeginFrame();
+}
+
+void i3ImpactInitBegin(void) {}
+void i3ImpactInitEnd(void) {
+  if (Engine* e = E()) e->initializing = false;
+}
+void i3ImpactRunBegin(void) {}
+void i3ImpactRunEnd(void) {}
+
+void i3ImpactRender(void) {
+  if (Engine* e = Ready()) e->RenderFrame();
+}
+
+void i3ImpactExitBegin(void) {}
+void i3ImpactExitEnd(void) {}
+
+void i3ImpactClose(void) {
+  if (!g_engine) return;
+#ifdef MORV_HAVE_AUDIO
+  AudioClose();
+#endif
+  g_engine.reset();
+  SDL_Quit();
+}
+
+// ---- Game functions ---------------------------------------------------------
+
+void iEscEnable(int enable) {
+  if (Engine* e = E()) e->esc_enabled = enable != 0;
+}
+
+void iExit(void) { Shared().exit_requested = true; }
+
+int iCameraCreate(float, float, float, float) {
+  Engine* e = E();
+  return e != nullptr ? ++e->cameras : 0;
+}
+
+void iCameraLocationSet(int /*camera*/, const float* xyz) {
+  Engine* e = E();
+  if (e == nullptr || xyz == nullptr) return;
+  // One view for the whole canvas: the camera's place relative to its home.
+  e->view.camera_x = xyz[0];
+  e->view.camera_y = xyz[1];
+  e->view.camera_z = xyz[2] < -0.1f ? xyz[2] : -eng::kCameraDistance;
+}
+
+void iCameraFovSet(int, float) {}
+
+int iTextureCreate(const char* file) {
+  Engine* e = Ready();
+  return e != nullptr && file != nullptr ? e->textures.CreateFromFile(GameFile(file)) : 0;
+}
+
+int iTextureCreateFromMemory(const void* data, uint32_t size, int32_t /*id*/) {
+  Engine* e = Ready();
+  return e != nullptr ? e->textures.CreateFromMemory(data, size) : 0;
+}
+
+void iTextureDestroy(int texture) {
+  if (Engine* e = E()) e->textures.Destroy(texture);
+}
+
+void iTextureMipLevelsSet(int) {}
+
+int iSpriteCreate(const char* mesh, int /*camera*/) {
+  Engine* e = E();
+  if (e == nullptr) return 0;
+  const auto quad = e->MeshQuad(mesh);
+  return e->sprites.Create(quad.first, quad.second);
+}
+
+void iSpriteTextureSwap(int sprite, int texture) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite)) s->Enter(texture);
+}
+
+void iSpriteTextureSet(int sprite, int texture) { iSpriteTextureSwap(sprite, texture); }
+
+void iSpriteTextureReset(int sprite) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite)) s->textures.clear();
+}
+
+void iSpriteScaleSet(int sprite, const float* xy) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite); s != nullptr && xy != nullptr) {
+      s->scale_x = xy[0];
+      s->scale_y = xy[1];
+    }
+}
+
+void iSpriteLocationSet(int sprite, const float* xy) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite); s != nullptr && xy != nullptr) {
+      s->x = xy[0];
+      s->y = xy[1];
+    }
+}
+
+void iSpriteLocation(int sprite, float* xy) {
+  if (xy == nullptr) return;
+  Engine* e = E();
+  const eng::Sprite* s = e != nullptr ? e->sprites.Get(sprite) : nullptr;
+  xy[0] = s != nullptr ? s->x : 0.f;
+  xy[1] = s != nullptr ? s->y : 0.f;
+}
+
+void iSpritePrioritySet(int sprite, int priority) {
+  if (Engine* e = E()) e->sprites.SetPriority(sprite, priority);
+}
+
+void iSpriteShow(int sprite) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite)) s->visible = true;
+}
+
+void iSpriteHide(int sprite) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite)) s->visible = false;
+}
+
+void iSpriteColorSet(int sprite, float r, float g, float b, float a) {
+  if (Engine* e = E())
+    if (eng::Sprite* s = e->sprites.Get(sprite)) {
+      s->r = r;
+      s->g = g;
+      s->b = b;
+      s->a = a;
+    }
+}
+
+void iSpriteRender(int sprite, int /*mode*/) {
+  if (Engine* e = Ready()) e->RenderSpriteNow(sprite);
+}
+
+void iSpriteDestroy(int sprite) {
+  if (Engine* e = E()) e->sprites.Destroy(sprite);
+}
+
+int iFontCreate(const char* file, int /*camera*/) {
+  Engine* e = Ready();
+  if (e == nullptr || file == nullptr) return 0;
+  eng::FontData data;
+  if (!eng::ReadFontFile(GameFile(file), &data)) return 0;
+  return e->fonts.Add(std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated()));
+}
+
+void iPrintColorSet(float r, float g, float b, float a) {
+  Engine* e = E();
+  if (e == nullptr) return;
+  auto byte = [](float v) { return static_cast<Uint8>(v <= 0.f ? 0 : v >= 1.f ? 255 : static_cast<int>(v * 255.f + 0.5f)); };
+  e->print_color = {byte(r), byte(g), byte(b), byte(a)};
+}
+
+void iPrint(const char* text, const float* xy, const float* scale, float spacing, int font) {
+  if (Engine* e = E())
+    e->texts.Print(text, Component(xy, 0, 0.f), Component(xy, 1, 0.f), Component(scale, 0, 1.f),
+                   Component(scale, 1, 1.f), spacing, font, false, e->print_color);
+}
+
+void iPrintCentered(const char* text, const float* xy, const float* scale, float spacing, int font, int /*flags*/) {
+  if (Engine* e = E())
+    e->texts.Print(text, Component(xy, 0, 0.f), Component(xy, 1, 0.f), Component(scale, 0, 1.f),
+                   Component(scale, 1, 1.f), spacing, font, true, e->print_color);
+}
+
+void iPrintsHide(void) {
+  if (Engine* e = E()) e->texts.Clear();
+}
+
+int iKeyClick(int code) {
+  Engine* e = E();
+  return e != nullptr && e->input.Click(code) ? 1 : 0;
+}
+
+int iKeyDown(int code) {
+  Engine* e = E();
+  return e != nullptr && e->input.Down(code) ? 1 : 0;
+}
+
+float iMouseX(void) {
+  Engine* e = E();
+  return e != nullptr ? e->input.MouseX() : 0.5f;
+}
+
+float iMouseY(void) {
+  Engine* e = E();
+  return e != nullptr ? e->input.MouseY() : 0.5f;
+}
+
+int iMouseButtonClick(int button) {
+  Engine* e = E();
+  return e != nullptr && e->input.MouseClick(button) ? 1 : 0;
+}
+
+void iMouseReset(const float* xy) {
+  Engine* e = E();
+  if (e == nullptr || xy == nullptr) return;
+  e->input.SetMouse(xy[0], xy[1]);
+  e->display.WarpMouse(xy[0], xy[1]);
+}
+
+void iWindowsMouseHide(int hide) {
+  if (Engine* e = Ready()) e->display.ShowCursor(hide == 0);
+}
+
+int iParticleCreate(const char* texture, int count) {
+  Engine* e = Ready();
+  return e != nullptr ? e->particles.CreateSystem(e->ParticleTexture(texture), count) : 0;
+}
+
+void iParticleRenderModeSet(int system, int mode) {
+  if (Engine* e = E())
+    if (eng::ParticleSystem* s = e->particles.System(system)) s->additive = mode == 1;
+}
+
+void iParticleGravitySet(int system, const float* xyz) {
+  if (Engine* e = E())
+    if (eng::ParticleSystem* s = e->particles.System(system); s != nullptr && xyz != nullptr)
+      for (int i = 0; i < 3; ++i) s->gravity[i] = xyz[i];
+}
+
+void iParticleAirResistanceSet(int system, float resistance) {
+  if (Engine* e = E())
+    if (eng::ParticleSystem* s = e->particles.System(system)) s->air_resistance = resistance;
+}
+
+void iParticleColorSet(int system, const float* from_rgb, const float* to_rgb) {
+  if (Engine* e = E())
+    if (eng::ParticleSystem* s = e->particles.System(system); s != nullptr && from_rgb != nullptr && to_rgb != nullptr)
+      for (int i = 0; i < 3; ++i) {
+        s->color_from[i] = from_rgb[i];
+        s->color_to[i] = to_rgb[i];
+      }
+}
+
+void iParticleLifeTimeSet(int system, float seconds) {
+  if (Engine* e = E())
+    if (eng::ParticleSystem* s = e->particles.System(system); s != nullptr && seconds > 0.f) s->life = seconds;
+}
+
+void iParticleShow(int system) {
+  if (Engine* e = E())
+    if (eng::ParticleSystem* s = e->particles.System(system)) s->visible = true;
+}
+
+void iParticleDestroy(int system) {
+  if (Engine* e = E()) e->particles.DestroySystem(system);
+}
+
+int iParticleEmitterCreate(int system) {
+  Engine* e = E();
+  return e != nullptr ? e->particles.CreateEmitter(system) : 0;
+}
+
+void iParticleEmitterLocationSet(int emitter, const float* xyz) {
+  if (Engine* e = E())
+    if (eng::Emitter* m = e->particles.GetEmitter(emitter); m != nullptr && xyz != nullptr)
+      for (int i = 0; i < 3; ++i) m->location[i] = xyz[i];
+}
+
+void iParticleEmitterDirectionSet(int emitter, const float* from_xyz, const float* to_xyz) {
+  if (Engine* e = E())
+    if (eng::Emitter* m = e->particles.GetEmitter(emitter); m != nullptr && from_xyz != nullptr && to_xyz != nullptr)
+      for (int i = 0; i < 3; ++i) {
+        m->direction_from[i] = from_xyz[i];
+        m->direction_to[i] = to_xyz[i];
+      }
+}
+
+void iParticleEmitterSpeedSet(int emitter, float from, float to) {
+  if (Engine* e = E())
+    if (eng::Emitter* m = e->particles.GetEmitter(emitter)) {
+      m->speed_from = from;
+      m->speed_to = to;
+    }
+}
+
+void iParticleEmitterScaleSet(int emitter, const float* from_xy, const float* to_xy) {
+  if (Engine* e = E())
+    if (eng::Emitter* m = e->particles.GetEmitter(emitter); m != nullptr && from_xy != nullptr && to_xy != nullptr)
+      for (int i = 0; i < 2; ++i) {
+        m->scale_from[i] = from_xy[i];
+        m->scale_to[i] = to_xy[i];
+      }
+}
+
+void iParticleEmitterEmit(int emitter, int count, int /*flags*/) {
+  if (Engine* e = E()) e->particles.Emit(emitter, count);
+}
+
+void iParticleEmitterDestroy(int emitter) {
+  if (Engine* e = E()) e->particles.DestroyEmitter(emitter);
+}
+
+float iSystemTimer(void) {
+  const int64_t start = Shared().open_time_ns;
+  if (start == 0) return 0.f;
+  return static_cast<float>(static_cast<double>(NowNs() - start) / 1e9);
+}
+
+uint32_t GetTickCount(void) { return eng::TickCountMs(); }
+
+// ---- Our additions ----------------------------------------------------------
+
+void engConfigure(int flags) { Shared().configure_flags = flags; }
+
+int engWindowEvent(void) { return Shared().events.Pop(); }
+
+void engWindowMinimize(void) { Shared().minimize_requested = true; }
+
+void engWindowRestore(void) { Shared().restore_requested = true; }
+
+int engWindowMinimized(void) { return Shared().minimized ? 1 : 0; }
+
+void engAudioMute(int mute) {
+#ifdef MORV_HAVE_AUDIO
+  AudioMute(mute != 0);
+#else
+  (void)mute;
+#endif
+}
+
+int engSaveFrame(const char* png_path) {
+  Engine* e = Ready();
+  return e != nullptr && png_path != nullptr && e->SaveFrame(png_path) ? 1 : 0;
+}

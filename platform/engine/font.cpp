@@ -1,0 +1,118 @@
+#include "font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "view.h"
+
+namespace eng {
+
+Font::Font(SDL_Renderer* renderer, FontData data, bool smooth)
+    : renderer_(renderer), smooth_(smooth), data_(std::move(data)) {}
+
+Font::~Font() {
+  for (Atlas& a : atlases_)
+    if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
+}
+
+SDL_Texture* Font::MakeTexture(const Image& image) const {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                     image.height);
+  if (t == nullptr) return nullptr;
+  SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return t;
+}
+
+Font::Atlas& Font::AtlasFor(float fx, float fy) {
+  const float cap = static_cast<float>(data_.cap_height);
+  // Larger than the master: draw the master scaled up. Smaller: a copy made
+  // for this capital height, in whole pixels.
+  int key_x = 0, key_y = 0;
+  if (fx < 1.f || fy < 1.f) {
+    key_x = std::max(1, static_cast<int>(std::lround(cap * std::min(fx, 1.f))));
+    key_y = std::max(1, static_cast<int>(std::lround(cap * std::min(fy, 1.f))));
+  }
+  ++use_counter_;
+  for (Atlas& a : atlases_) {
+    if (a.key_x == key_x && a.key_y == key_y) {
+      a.last_used = use_counter_;
+      return a;
+    }
+  }
+  if (atlases_.size() >= kMaxAtlases) {
+    auto oldest = std::min_element(atlases_.begin(), atlases_.end(),
+                                   [](const Atlas& l, const Atlas& r) { return l.last_used < r.last_used; });
+    if (oldest->texture != nullptr) SDL_DestroyTexture(oldest->texture);
+    atlases_.erase(oldest);
+  }
+  Atlas a;
+  a.key_x = key_x;
+  a.key_y = key_y;
+  a.last_used = use_counter_;
+  if (key_x == 0) {
+    a.texture = MakeTexture(data_.atlas);
+  } else {
+    a.fx = key_x / cap;
+    a.fy = key_y / cap;
+    const int w = std::max(1, static_cast<int>(std::ceil(data_.atlas.width * a.fx)));
+    const int h = std::max(1, static_cast<int>(std::ceil(data_.atlas.height * a.fy)));
+    a.texture = MakeTexture(Resample(data_.atlas, w, h));
+    a.fx = static_cast<float>(w) / data_.atlas.width;
+    a.fy = static_cast<float>(h) / data_.atlas.height;
+  }
+  atlases_.push_back(a);
+  return atlases_.back();
+}
+
+float Font::Width(std::string_view text, float scale_x, float /*scale_y*/, float spacing) {
+  const float f = kPixelsPerUnit * scale_x / static_cast<float>(data_.cap_height);
+  const float extra = spacing * scale_x * kSpacingUnit * kPixelsPerUnit;
+  float w = 0.f;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const FontGlyph& g = data_.glyphs[static_cast<unsigned char>(text[i])];
+    w += g.advance * f;
+    if (i + 1 < text.size()) w += extra;
+  }
+  return w;
+}
+
+void Font::Draw(SDL_Renderer* renderer, std::string_view text, float x, float y, float scale_x, float scale_y,
+                float spacing, TextColor color) {
+  if (text.empty() || scale_x <= 0.f || scale_y <= 0.f) return;
+  const float cap = static_cast<float>(data_.cap_height);
+  const float fx = kPixelsPerUnit * scale_x / cap;  // canvas pixels per master pixel
+  const float fy = kPixelsPerUnit * scale_y / cap;
+  Atlas& atlas = AtlasFor(fx, fy);
+  if (atlas.texture == nullptr) return;
+  SDL_SetTextureColorMod(atlas.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(atlas.texture, color.a);
+  const float extra = spacing * scale_x * kSpacingUnit * kPixelsPerUnit;
+  const float baseline = y + cap * fy / 2.f;
+  const bool master = atlas.key_x == 0;
+  float pen = x;
+  for (unsigned char c : text) {
+    const FontGlyph& g = data_.glyphs[c];
+    if (g.width > 0 && g.height > 0) {
+      SDL_Rect src, dest;
+      if (master) {
+        src = {g.x, g.y, g.width, g.height};
+        dest = {static_cast<int>(std::lround(pen + g.left * fx)), static_cast<int>(std::lround(baseline - g.top * fy)),
+                static_cast<int>(std::lround(g.width * fx)), static_cast<int>(std::lround(g.height * fy))};
+      } else {
+        const float ax0 = g.x * atlas.fx, ay0 = g.y * atlas.fy;
+        src.x = static_cast<int>(std::floor(ax0));
+        src.y = static_cast<int>(std::floor(ay0));
+        src.w = static_cast<int>(std::ceil((g.x + g.width) * atlas.fx)) - src.x;
+        src.h = static_cast<int>(std::ceil((g.y + g.height) * atlas.fy)) - src.y;
+        dest = {static_cast<int>(std::lround(pen + g.left * fx - (ax0 - src.x))),
+                static_cast<int>(std::lround(baseline - g.top * fy - (ay0 - src.y))), src.w, src.h};
+      }
+      SDL_RenderCopy(renderer, atlas.texture, &src, &dest);
+    }
+    pen += g.advance * fx + extra;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// A loaded font: its glyph atlas, with copies made once for each text size
+// in use, so that every glyph is one unscaled copy on the canvas.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "font_file.h"
+
+namespace eng {
+
+// Extra advance per character, in world units, for a spacing argument of 1
+// at print scale 1.
+constexpr float kSpacingUnit = 0.25f;
+
+struct TextColor {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
+class Font {
+ public:
+  Font(SDL_Renderer* renderer, FontData data, bool smooth);
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font();
+
+  // Width in canvas pixels of `text` at print scale (sx, sy).
+  float Width(std::string_view text, float scale_x, float scale_y, float spacing);
+  // Draws `text` from its left end at canvas x, its vertical middle at canvas y.
+  void Draw(SDL_Renderer* renderer, std::string_view text, float x, float y, float scale_x, float scale_y,
+            float spacing, TextColor color);
+
+ private:
+  struct Atlas {
+    int key_x = 0, key_y = 0;  // capital height in canvas pixels (0: the master)
+    float fx = 1.f, fy = 1.f;  // atlas pixels per master pixel
+    SDL_Texture* texture = nullptr;
+    uint64_t last_used = 0;
+  };
+  static constexpr size_t kMaxAtlases = 12;
+
+  Atlas& AtlasFor(float fx, float fy);
+  SDL_Texture* MakeTexture(const Image& image) const;
+
+  SDL_Renderer* renderer_;
+  bool smooth_;
+  FontData data_;
+  std::vector<Atlas> atlases_;
+  uint64_t use_counter_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#include "frame_clock.h"
+
+#include <thread>
+
+namespace eng {
+
+void FramePacer::Wait() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!started_ || now >= next_) {
+    started_ = true;
+    next_ = now + kPeriod;
+    return;
+  }
+  std::this_thread::sleep_until(next_);
+  next_ += kPeriod;
+}
+
+uint32_t TickCountMs() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  return static_cast<uint32_t>(static_cast<uint64_t>(ms.count()));
+}
+
+}  // namespace eng

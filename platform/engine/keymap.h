@@ -1,0 +1,10 @@
+// SDL scancodes to the DirectInput scan codes that the game uses.
+#pragma once
+#include <SDL.h>
+
+namespace eng {
+
+// 0 for keys the game has no code for.
+int DirectInputCode(SDL_Scancode scancode);
+
+}  // namespace eng

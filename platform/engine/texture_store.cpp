@@ -1,0 +1,64 @@
+#include "texture_store.h"
+
+#include "image_codec.h"
+
+namespace eng {
+
+Texture::Texture(SDL_Renderer* renderer, Image image, bool smooth)
+    : renderer_(renderer), smooth_(smooth), opaque_(IsOpaque(image)), width_(image.width), height_(image.height) {
+  images_.push_back(std::move(image));
+  levels_.push_back(MakeLevel(images_[0]));
+}
+
+Texture::~Texture() {
+  for (SDL_Texture* t : levels_)
+    if (t != nullptr) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* Texture::MakeLevel(const Image& image) const {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                     image.height);
+  if (t == nullptr) return nullptr;
+  SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return t;
+}
+
+SDL_Texture* Texture::ForSize(int dest_width, int dest_height) {
+  if (!valid()) return nullptr;
+  size_t level = 0;
+  for (;;) {
+    const int w = images_[level].width / 2;
+    const int h = images_[level].height / 2;
+    if (w < dest_width || h < dest_height || w < 1 || h < 1) break;
+    if (level + 1 == images_.size()) {
+      images_.push_back(Resample(images_[level], w, h));
+      levels_.push_back(MakeLevel(images_.back()));
+    }
+    if (levels_[level + 1] == nullptr) break;
+    ++level;
+  }
+  return levels_[level];
+}
+
+int TextureStore::CreateFromFile(const std::string& path) {
+  Image image;
+  if (!LoadImageFile(path, &image)) return 0;
+  return Create(std::move(image));
+}
+
+int TextureStore::CreateFromMemory(const void* data, size_t size) {
+  Image image;
+  if (!DecodeImage(data, size, &image)) return 0;
+  return Create(std::move(image));
+}
+
+int TextureStore::Create(Image image) {
+  if (renderer_ == nullptr || image.Empty()) return 0;
+  auto texture = std::make_unique<Texture>(renderer_, std::move(image), smooth_);
+  if (!texture->valid()) return 0;
+  return textures_.Add(std::move(texture));
+}
+
+}  // namespace eng
