@@ -4,7 +4,19 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include "platform/http_client.h"
+
+// Where the submission sends to and the limits of its requests: the build's
+// server root and the client's default time-outs. Read when a ConnThrd is
+// created (tests point it at a server of their own).
+struct SubmissionLink {
+  std::string root;
+  HttpClientOptions http;
+};
+extern SubmissionLink SubmissionServer;
 
 class ConnThrd {
  public:
@@ -25,6 +37,7 @@ class ConnThrd {
  private:
   void Execute();
 
+  const SubmissionLink link_;
   std::thread thread_;
   std::atomic<bool> finished_{false};
 };

@@ -1,0 +1,85 @@
+#include "online/conn_thread.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+
+#include "build_config.h"
+#include "online/game_link.h"
+#include "online/record_encoder.h"
+#include "online/score_record.h"
+#include "online_config.h"
+#include "shell/engine_tasks.h"
+#include "shell/game_state.h"
+
+SubmissionLink SubmissionServer{MORV_SERVER_ROOT, HttpClientOptions{}};
+std::unique_ptr<ConnThrd> SubmissionThread;
+
+namespace {
+
+constexpr const char* kVersionQuery = "/cgi/version.pl?version&prg=MorvWorld";
+constexpr const char* kScoreQuery = "/cgi/version.pl?hs&prg=MorvWorld&inf=";
+
+// The lowest scheduling priority for the calling thread (best effort).
+void LowerPriority() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
+
+}  // namespace
+
+ConnThrd::ConnThrd() : link_(SubmissionServer) {}
+
+ConnThrd::~ConnThrd() { WaitFor(); }
+
+void ConnThrd::Start() {
+  if (thread_.joinable() || finished_.load()) return;  // each object runs once
+  thread_ = std::thread([this] {
+    LowerPriority();
+    Execute();
+    finished_.store(true);
+  });
+}
+
+void ConnThrd::WaitFor() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void ConnThrd::Execute() {
+  const HttpClient client(link_.http);
+
+  std::string reply;
+  try {
+    reply = client.Get(link_.root + kVersionQuery);
+  } catch (const std::exception&) {
+    reply.clear();
+  }
+  if (!VersionReplyAccepted(reply)) {
+    GameState = gsSubmitFailed;
+    return;
+  }
+  const std::string token = ServerToken(reply);
+
+  const SubmissionInputs in = ReadSubmissionInputs();
+  const std::string record = BuildScoreRecord(in.name, in.score, MORV_RECORD_KEY, token, in.country);
+  const std::string encoded = EncodeRecord(record);
+
+  // The reply of the score request does not matter, and a failed send ends
+  // exactly like a successful one.
+  try {
+    client.Get(link_.root + kScoreQuery + encoded);
+  } catch (const std::exception&) {
+  }
+
+  // The menus and the game belong to the engine thread: the return to the
+  // main menu runs there, between two frames.
+  PostToEngine(&ReturnToMainMenu);
+}
+
+void StartSubmission() {
+  SubmissionThread.reset();  // waits for the previous attempt to end
+  SubmissionThread = std::make_unique<ConnThrd>();
+  GameState = gsSubmitting;
+  SubmissionThread->Start();
+}

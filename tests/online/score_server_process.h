@@ -1,0 +1,25 @@
+// Our score server (server/morv_score_server.py) started as a process of its
+// own, without a shell, on a free loopback port, with the build's alphabet
+// and key and a fresh database; stopped when the object goes.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+class ScoreServerProcess {
+ public:
+  ScoreServerProcess();
+  ~ScoreServerProcess();
+  ScoreServerProcess(const ScoreServerProcess&) = delete;
+  ScoreServerProcess& operator=(const ScoreServerProcess&) = delete;
+
+  const std::string& Root() const { return root_; }
+  // The HTML table of the stored scores.
+  std::string ShowPage() const;
+
+ private:
+  void Stop();
+
+  pid_t pid_ = -1;
+  std::string dir_;
+  std::string root_;
+};

@@ -1,0 +1,209 @@
+// The score submission end to end: YES in the send dialog starts the
+// submission thread, which talks to a real server on a loopback port; the
+// return to the main menu runs when the engine thread takes its turn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/game.h"
+#include "loopback_server.h"
+#include "menus/exit_menu.h"
+#include "menus/main_menu.h"
+#include "menus/record_input_menu.h"
+#include "online/conn_thread.h"
+#include "online/record_encoder.h"
+#include "online/score_record.h"
+#include "online_config.h"
+#include "platform/engine_api.h"
+#include "score_server_process.h"
+#include "shell/engine_tasks.h"
+#include "shell/game_state.h"
+#include "shell/records.h"
+#include "tests/harness/recording_engine.h"
+
+namespace {
+
+class Submission : public testing::Test {
+ protected:
+  void SetUp() override {
+    eng_ = &harness::InstallRecordingEngine();
+    ClearEngineTasks();
+    Game = new TGame;
+    ExitMenu = new TExitMenu;
+    MainMenu = new TMainMenu;
+    RecordInputMenu = new TRecordInputMenu;
+
+    // The screen of the send dialog over a finished game.
+    ExitMenu->FrameSprite = iSpriteCreate("data\\sprite.x", 0);
+    iSpriteShow(ExitMenu->FrameSprite);
+    for (int i = 0; i < TMainMenu::kItems; ++i) {
+      MainMenu->NormalSprites[i] = iSpriteCreate("data\\sprite.x", 0);
+      MainMenu->HighlightSprites[i] = iSpriteCreate("data\\sprite.x", 0);
+    }
+    Game->NewGame();
+    Game->SetScore(4321);
+    Game->SetLevel(7);
+    Game->SetLives(0);
+    Game->GameOver = true;
+    RecordInputMenu->Name = "Ann";
+    Settings.Country.assign("Chile");
+    GameState = gsConfirmSubmit;
+    InMenus = 0;
+
+    saved_link_ = SubmissionServer;
+    SubmissionServer.http.connect_timeout_ms = 2000;
+    SubmissionServer.http.total_timeout_ms = 2000;
+  }
+
+  void TearDown() override {
+    SubmissionThread.reset();
+    ClearEngineTasks();
+    SubmissionServer = saved_link_;
+    delete RecordInputMenu;
+    delete MainMenu;
+    delete ExitMenu;
+    delete Game;
+    RecordInputMenu = nullptr;
+    MainMenu = nullptr;
+    ExitMenu = nullptr;
+    Game = nullptr;
+  }
+
+  // YES in the dialog; the submission thread runs to its end.
+  void AnswerYesAndWait() {
+    ExitMenu->Answer(TExitMenu::kYes);
+    ASSERT_NE(SubmissionThread, nullptr);
+    SubmissionThread->WaitFor();
+    EXPECT_TRUE(SubmissionThread->Finished());
+  }
+
+  void ExpectBackInTheMainMenuWithANewGame() {
+    EXPECT_EQ(GameState, gsMainMenu);
+    EXPECT_EQ(InMenus, 1);
+    EXPECT_EQ(Game->GetScore(), 0);
+    EXPECT_EQ(Game->GetLives(), 3);
+    EXPECT_EQ(Game->GetLevel(), 0);
+    EXPECT_FALSE(eng_->Sprite(ExitMenu->FrameSprite).visible);
+    for (int i = 0; i < TMainMenu::kItems; ++i)
+      EXPECT_TRUE(eng_->Sprite(MainMenu->NormalSprites[i]).visible) << i;
+  }
+
+  void ExpectCantConnectWithTheGameKept() {
+    EXPECT_EQ(GameState, gsSubmitFailed);
+    RunEngineTasks();  // nothing was handed over
+    EXPECT_EQ(GameState, gsSubmitFailed);
+    EXPECT_EQ(Game->GetScore(), 4321);
+    EXPECT_EQ(Game->GetLevel(), 7);
+    EXPECT_EQ(Game->GetLives(), 0);
+    EXPECT_TRUE(eng_->Sprite(ExitMenu->FrameSprite).visible);
+  }
+
+  harness::RecordingEngine* eng_ = nullptr;
+  SubmissionLink saved_link_;
+};
+
+TEST_F(Submission, AFinishedGameArrivesAtOurServerAndTheGameStartsAfresh) {
+  ScoreServerProcess server;
+  SubmissionServer.root = server.Root();
+
+  AnswerYesAndWait();
+  // The thread is done, but the return to the menu waits for the engine thread.
+  EXPECT_EQ(GameState, gsSubmitting);
+  EXPECT_EQ(Game->GetScore(), 4321);
+  const int prints_hidden = eng_->Calls("iPrintsHide");
+
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+  EXPECT_GT(eng_->Calls("iPrintsHide"), prints_hidden);
+
+  const std::string page = server.ShowPage();
+  EXPECT_NE(page.find("<td>1</td><td>Ann</td><td>4321</td><td>Chile</td>"), std::string::npos)
+      << page;
+}
+
+TEST_F(Submission, FieldMarksInNameAndCountryCannotForgeAField) {
+  ScoreServerProcess server;
+  SubmissionServer.root = server.Root();
+  RecordInputMenu->Name = "Bo|key=Q";
+  Settings.Country.assign("Pe=ru|");
+
+  AnswerYesAndWait();
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+  const std::string page = server.ShowPage();
+  EXPECT_NE(page.find("<td>BokeyQ</td><td>4321</td><td>Peru</td>"), std::string::npos) << page;
+}
+
+TEST_F(Submission, AFailedSendEndsLikeASuccessfulOne) {
+  LoopbackServer server([](const std::string& request) -> std::optional<std::string> {
+    if (request.find("?version&") != std::string::npos)
+      return LoopbackServer::Reply("200 OK", "OK|1|x|0|T0k|more");
+    return LoopbackServer::Reply("500 Internal Server Error", "");
+  });
+  SubmissionServer.root = server.Root();
+
+  AnswerYesAndWait();
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+
+  // The record went out with the token of the version reply.
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const std::string expected =
+      "GET /cgi/version.pl?hs&prg=MorvWorld&inf=" +
+      EncodeRecord(BuildScoreRecord("Ann", 4321, MORV_RECORD_KEY, "T0k", "Chile")) + " HTTP/1.1\r\n";
+  EXPECT_EQ(requests[1].rfind(expected, 0), 0u) << requests[1];
+}
+
+struct DeadServer {
+  const char* label;
+  bool refuses;  // nothing listens on the port
+  LoopbackServer::Responder responder;
+};
+
+class SubmissionFailure : public Submission, public testing::WithParamInterface<DeadServer> {};
+
+TEST_P(SubmissionFailure, EndsInCantConnectWithNothingSent) {
+  LoopbackServer server(GetParam().responder);
+  SubmissionServer.root = GetParam().refuses
+                              ? "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort())
+                              : server.Root();
+  AnswerYesAndWait();
+  ExpectCantConnectWithTheGameKept();
+  for (const std::string& r : server.Requests()) EXPECT_EQ(r.find("?hs&"), std::string::npos) << r;
+}
+
+std::optional<std::string> Answer(const char* status, const char* body) {
+  return LoopbackServer::Reply(status, body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubmissionFailure,
+    testing::Values(
+        DeadServer{"Refused", true, [](const std::string&) { return Answer("200 OK", "OK|a|b|c|T|"); }},
+        DeadServer{"Status500", false,
+                   [](const std::string&) { return Answer("500 Internal Server Error", "OK|a|b|c|T|"); }},
+        DeadServer{"Silent", false, [](const std::string&) -> std::optional<std::string> { return {}; }},
+        DeadServer{"AnswersNo", false, [](const std::string&) { return Answer("200 OK", "NO|a|b|c|T|"); }},
+        DeadServer{"LowerCaseOk", false, [](const std::string&) { return Answer("200 OK", "ok|a|b|c|T|"); }},
+        DeadServer{"Empty", false, [](const std::string&) { return Answer("200 OK", ""); }}),
+    [](const testing::TestParamInfo<DeadServer>& info) { return std::string(info.param.label); });
+
+TEST_F(Submission, YesAfterCantConnectTriesAgainWithAFreshThread) {
+  LoopbackServer refusing([](const std::string&) { return Answer("200 OK", "NO"); });
+  SubmissionServer.root = refusing.Root();
+  AnswerYesAndWait();
+  ExpectCantConnectWithTheGameKept();
+
+  ScoreServerProcess server;
+  SubmissionServer.root = server.Root();
+  // YES in "Can't connect": the first thread has ended, so the record can
+  // only come from a new one.
+  AnswerYesAndWait();
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+  const std::string page = server.ShowPage();
+  EXPECT_NE(page.find("<td>Ann</td><td>4321</td><td>Chile</td>"), std::string::npos) << page;
+}
+
+}  // namespace
