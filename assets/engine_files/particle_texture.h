@@ -1,0 +1,5 @@
+// The particle texture: a soft, round white spot.
+#pragma once
+#include "image.h"
+
+eng::Image MakeParticleSpot(int size);

@@ -1,0 +1,171 @@
+// Keys, gamepad, mouse, window events and the end of the loop, as the game
+// sees them through the engine.
+#include <SDL.h>
+
+#include "engine_fixture.h"
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  SDL_Scancode scancode;
+  int code;
+};
+
+class KeyCodeTest : public EngineTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyCodeTest, ReportsThePressInOneFrameAndTheHoldUntilRelease) {
+  const KeyCase& k = GetParam();
+  PushKey(k.scancode, true);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(k.code), 1);
+  EXPECT_EQ(iKeyDown(k.code), 1);
+  i3ImpactRender();
+
+  // Held, with the keyboard's own repeats: no second press.
+  PushKey(k.scancode, true, /*repeat=*/true);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(k.code), 0);
+  EXPECT_EQ(iKeyDown(k.code), 1);
+  i3ImpactRender();
+
+  PushKey(k.scancode, false);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(k.code), 0);
+  EXPECT_EQ(iKeyDown(k.code), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
+                         ::testing::Values(KeyCase{"Escape", SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
+                                           KeyCase{"Return", SDL_SCANCODE_RETURN, KEY_RETURN},
+                                           KeyCase{"Left", SDL_SCANCODE_LEFT, KEY_LEFT},
+                                           KeyCase{"Up", SDL_SCANCODE_UP, KEY_UP},
+                                           KeyCase{"Pause", SDL_SCANCODE_PAUSE, KEY_PAUSE},
+                                           KeyCase{"F12", SDL_SCANCODE_F12, KEY_F12},
+                                           KeyCase{"A", SDL_SCANCODE_A, KEY_A},
+                                           KeyCase{"RightAlt", SDL_SCANCODE_RALT, KEY_RMENU}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, PressAndReleaseWithinOneFrameStillCountsOnce) {
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PushKey(SDL_SCANCODE_SPACE, false);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(KEY_SPACE), 1);
+  EXPECT_EQ(iKeyDown(KEY_SPACE), 0);
+  i3ImpactRender();
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(KEY_SPACE), 0);
+}
+
+TEST_F(EngineTest, EscapeEndsTheLoopOnlyWhileTheEnginesEscIsOn) {
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  EXPECT_EQ(i3ImpactIsRendering(), 1);  // the fixture turned it off, as the game does
+
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  iEscEnable(1);
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  EXPECT_EQ(i3ImpactIsRendering(), 0);
+}
+
+TEST_F(EngineTest, GamepadReadsAsArrowsReturnAndEscape) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  e.cbutton.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  SDL_PushEvent(&e);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(KEY_RETURN), 1);
+  EXPECT_EQ(iKeyDown(KEY_LEFT), 1);
+  i3ImpactRender();
+
+  // The keyboard's Left held too: releasing the pad's leaves it held.
+  PushKey(SDL_SCANCODE_LEFT, true);
+  e.type = SDL_CONTROLLERBUTTONUP;
+  e.cbutton.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(KEY_LEFT), 0);  // it never went up
+  EXPECT_EQ(iKeyDown(KEY_LEFT), 1);
+  i3ImpactRender();
+
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  stick.caxis.value = -30000;  // pushed up
+  SDL_PushEvent(&stick);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyClick(KEY_UP), 1);
+  i3ImpactRender();
+  stick.caxis.value = 0;
+  SDL_PushEvent(&stick);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyDown(KEY_UP), 0);
+}
+
+TEST_F(EngineTest, MouseIsZeroToOneOverTheCanvasAndClicksOnce) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 200;
+  move.motion.y = 450;
+  SDL_PushEvent(&move);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 200;
+  click.button.y = 450;
+  SDL_PushEvent(&click);
+  i3ImpactMain();
+  EXPECT_FLOAT_EQ(iMouseX(), 0.25f);
+  EXPECT_FLOAT_EQ(iMouseY(), 0.75f);
+  EXPECT_EQ(iMouseButtonClick(0), 1);
+  EXPECT_EQ(iMouseButtonClick(1), 0);
+  i3ImpactRender();
+  i3ImpactMain();
+  EXPECT_EQ(iMouseButtonClick(0), 0);
+
+  move.motion.x = 5000;  // beyond the canvas: the edge
+  move.motion.y = -20;
+  SDL_PushEvent(&move);
+  i3ImpactMain();
+  EXPECT_FLOAT_EQ(iMouseX(), 1.f);
+  EXPECT_FLOAT_EQ(iMouseY(), 0.f);
+
+  const float middle[2] = {0.5f, 0.5f};
+  iMouseReset(middle);
+  EXPECT_FLOAT_EQ(iMouseX(), 0.5f);
+  EXPECT_FLOAT_EQ(iMouseY(), 0.5f);
+}
+
+TEST_F(EngineTest, MinimisedEngineIsInactiveUntilRestored) {
+  EXPECT_EQ(i3ImpactIsActive(), 1);
+  engWindowMinimize();
+  EXPECT_EQ(i3ImpactIsActive(), 1);  // the request is carried out by the next pump
+  i3ImpactMain();
+  EXPECT_EQ(engWindowMinimized(), 1);
+  EXPECT_EQ(engWindowEvent(), ENG_EVENT_MINIMIZED);
+  EXPECT_EQ(engWindowEvent(), ENG_EVENT_NONE);
+  EXPECT_EQ(i3ImpactIsActive(), 0);
+
+  engWindowRestore();
+  EXPECT_EQ(i3ImpactIsActive(), 1);  // it reads events (and requests) while minimised
+  EXPECT_EQ(engWindowMinimized(), 0);
+  EXPECT_EQ(engWindowEvent(), ENG_EVENT_RESTORED);
+}
+
+TEST_F(EngineTest, ExitEndsRenderingAfterTheCurrentPass) {
+  EXPECT_EQ(i3ImpactIsRendering(), 1);
+  EXPECT_EQ(i3ImpactIsReady(), 1);
+  EXPECT_EQ(i3ImpactIsInitializing(), 1);
+  i3ImpactInitBegin();
+  i3ImpactInitEnd();
+  EXPECT_EQ(i3ImpactIsInitializing(), 0);
+  Frame([] { iExit(); });
+  EXPECT_EQ(i3ImpactIsRendering(), 0);
+  EXPECT_EQ(i3ImpactIsExecuting(), 0);
+}
+
+}  // namespace
