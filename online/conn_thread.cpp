@@ -15,7 +15,7 @@
 #include "shell/game_state.h"
 
 SubmissionLink SubmissionServer{MORV_SERVER_ROOT, HttpClientOptions{}};
-std::unique_ptr<ConnThrd> SubmissionThread;
+std::unique_ptr<ConnThrd>& SubmissionThread = *new std::unique_ptr<ConnThrd>();
 
 namespace {
 

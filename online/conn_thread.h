@@ -43,8 +43,9 @@ class ConnThrd {
 };
 
 // The thread object of the last submission; kept after it ended and replaced
-// by the next one.
-extern std::unique_ptr<ConnThrd> SubmissionThread;
+// by the next one. The holder is never destroyed, so that a submission still
+// waiting for the server at the end of the program does not hold up its exit.
+extern std::unique_ptr<ConnThrd>& SubmissionThread;
 
 // YES in the send dialog (GameState 22) or in "Can't connect" (25): frees the
 // previous thread object (waiting for it to end), creates a new one, sets

@@ -191,7 +191,10 @@ class ScoreHandler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
-        query = urllib.parse.parse_qs(url.query, keep_blank_values=True, max_num_fields=10)
+        try:
+            query = urllib.parse.parse_qs(url.query, keep_blank_values=True, max_num_fields=10)
+        except ValueError:
+            return self._reply(400, "text/plain", "ERROR|too many fields")
         if url.path != "/cgi/version.pl" or query.get("prg") != [PROGRAM]:
             return self._reply(404, "text/plain", "ERROR|unknown request")
         if "version" in query:

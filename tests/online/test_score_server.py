@@ -181,6 +181,9 @@ class ServerProcess(unittest.TestCase):
         self.assertIn("<td>&lt;script&gt;x&lt;</td>", page)  # "<script>x<", escaped
         self.assertIn("<td>A&amp;B</td>", page)
 
+    def test_a_query_with_too_many_fields_gets_400(self):
+        self.assertEqual(self.get("version&prg=MorvWorld" + "&x" * 20)[0], 400)
+
     def test_unknown_requests_get_404(self):
         for query in ["version&prg=Other", "prg=MorvWorld", "prg=MorvWorld&show&type=1"]:
             with self.subTest(query):
