@@ -74,7 +74,7 @@ Buffer OutOfTime() {
   const Curve gate = Segments({{0, 0}, {0.005, 1}, {0.1, 0.8}, {0.115, 0}});
   for (int i = 0; i < 6; ++i)
     MixAt(b, Tone(Wave::kSquare, 0.12, Hz(i % 2 ? Fs5 : B5), gate, 0.5), i * 0.12);
-  Finish(b, -3.0);
+  Finish(b, -5.0);
   return b;
 }
 

@@ -19,8 +19,8 @@ class AudioEngine {
  public:
   static constexpr int kRate = 44100;
   // Effects sit under the music.
-  static constexpr float kEffectsGain = 0.55f;
-  static constexpr float kMusicGain = 0.8f;
+  static constexpr float kEffectsGain = 0.45f;
+  static constexpr float kMusicGain = 1.0f;
 
   AudioEngine() = default;
   AudioEngine(const AudioEngine&) = delete;
