@@ -3,6 +3,12 @@
 #include <cstdio>
 
 #include "gameplay/game.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
 #include "platform/random.h"
@@ -45,8 +51,14 @@ void TMainForm::FormCreate() {
 
   const bool restarted = ReadStartupFiles();
 
-  // The global objects; each makes its engine resources later, from
-  // ThreeImpactInit, once the engine runs.
+  // The global objects, kept until the process ends; each makes its engine
+  // resources later, from ThreeImpactInit, once the engine runs.
+  MainMenu = new TMainMenu();
+  HelpMenu = new THelpMenu();
+  ExitMenu = new TExitMenu();
+  RecordsMenu = new TRecordsMenu();
+  OptMenu = new TOptMenu();
+  RecordInputMenu = new TRecordInputMenu();
   Game = new TGame();
 
   if (!restarted) {
