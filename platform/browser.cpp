@@ -74,10 +74,10 @@ std::string ShortcutUrl(const std::string& file) {
   return std::string();
 }
 
-void OpenPlayUrl() {
+bool OpenPlayUrl() {
   const std::string file = GameFile("play.url");
   struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const std::string url = ShortcutUrl(file);
-  if (!url.empty()) OpenInBrowser(url);
+  return !url.empty() && OpenInBrowser(url);
 }

@@ -18,8 +18,8 @@ void OpenScorePage();
 // "URL=" line); empty when it has none or it is not an http(s) address.
 std::string ShortcutUrl(const std::string& file);
 // Opens the address of "play.url" beside the program, if that file exists
-// (at quit).
-void OpenPlayUrl();
+// (at quit). Returns true when the opener was started.
+bool OpenPlayUrl();
 
 // Tests replace the opener program ("xdg-open") with one of their own.
 void SetBrowserCommand(const std::string& program);

@@ -41,7 +41,9 @@ bool RunHighScoreCheck() {
   return false;
 }
 
-void SwitchOnEndOfGameTimer() { MainForm->Timer6.SetEnabled(true); }
+void SwitchOnEndOfGameTimer() {
+  if (MainForm != nullptr) MainForm->Timer6.SetEnabled(true);
+}
 
 void Timer6Timer() {
   MainForm->Timer7.SetEnabled(true);

@@ -1,0 +1,133 @@
+#include "tests/frontend/frontend_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "platform/engine_api.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "shell/engine_tasks.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/main_form.h"
+#include "shell/music.h"
+#include "shell/records.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+std::string MakeTempDir() {
+  char pattern[] = "/tmp/morv_frontend_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  return dir != nullptr ? dir : "/tmp";
+}
+
+}  // namespace
+
+void FrontEndTest::SetUp() {
+  eng = &harness::InstallRecordingEngine();
+  user_dir = MakeTempDir();
+  game_dir = MakeTempDir();
+  SetUserDir(user_dir);
+  SetGameDir(game_dir);
+  RandSeed(7);
+
+  Settings = DefaultSettings();
+  SettingsEdit = Settings;
+  HighScoreTable = DefaultHighScoreTable();
+  RestartRecord = TRestartRecord{};
+  GameState = gsMainMenu;
+  InMenus = 1;
+  RestorePending = 0;
+  CurrentSong = 0;
+  LastSongOrder = 0;
+  RecordSlot = 0;
+  ResetInputState();
+
+  // The form's timers, as the program has them (never started here).
+  static TMainForm form;
+  MainForm = &form;
+
+  MainMenu = new TMainMenu();
+  HelpMenu = new THelpMenu();
+  ExitMenu = new TExitMenu();
+  RecordsMenu = new TRecordsMenu();
+  OptMenu = new TOptMenu();
+  RecordInputMenu = new TRecordInputMenu();
+  Game = new TGame();
+  GreenLabel = nullptr;
+
+  ThreeImpactInit();
+  eng->NextFrame();
+}
+
+void FrontEndTest::TearDown() {
+  MainForm->Timer6.SetEnabled(false);
+  MainForm->Timer7.SetEnabled(false);
+  MainForm->Timer3.SetEnabled(false);
+  ClearEngineTasks();
+  delete MainMenu;
+  delete HelpMenu;
+  delete ExitMenu;
+  delete RecordsMenu;
+  delete OptMenu;
+  delete RecordInputMenu;
+  delete Game;
+  delete GreenLabel;
+  MainMenu = nullptr;
+  HelpMenu = nullptr;
+  ExitMenu = nullptr;
+  RecordsMenu = nullptr;
+  OptMenu = nullptr;
+  RecordInputMenu = nullptr;
+  Game = nullptr;
+  GreenLabel = nullptr;
+  std::error_code ec;
+  std::filesystem::remove_all(user_dir, ec);
+  std::filesystem::remove_all(game_dir, ec);
+}
+
+void FrontEndTest::RunFrame() { ThreeImpactRun(); }
+
+void FrontEndTest::Frame() {
+  ThreeImpactRun();
+  eng->NextFrame();
+}
+
+void FrontEndTest::PressFrame(int code) {
+  eng->PressKey(code);
+  Frame();
+  eng->ReleaseKey(code);
+}
+
+void FrontEndTest::MouseAt(double x, double y) {
+  eng->SetMouse(static_cast<float>((x + 16) / 32), static_cast<float>((12 - y) / 24));
+}
+
+void FrontEndTest::ClickAt(double x, double y) {
+  MouseAt(x, y);
+  eng->ClickMouse(0);
+  Frame();
+}
+
+void FrontEndTest::StartGameFromMenu() {
+  MainMenu->Selected = 1;
+  PressFrame(KEY_RETURN);
+}
+
+const harness::PrintRec* FrontEndTest::FindPrint(const std::string& text) const {
+  for (const harness::PrintRec& p : eng->prints)
+    if (p.text == text) return &p;
+  return nullptr;
+}
+
+bool FrontEndTest::Printed(const std::string& text) const { return FindPrint(text) != nullptr; }
