@@ -1,0 +1,103 @@
+#include "forms.h"
+
+#include <cmath>
+
+#include "draw.h"
+
+namespace art {
+
+void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha) {
+  cairo_save(cr);
+  // Soft drop shadow.
+  Glow(cr, [&](cairo_t* g) {
+    RoundRectPath(g, x + 4, y + 8, w, h, r);
+    SetRgb(g, Hex(0x000000));
+    cairo_fill(g);
+  }, 6, 0.45);
+  // Body.
+  RoundRectPath(cr, x, y, w, h, r);
+  cairo_path_t* body = cairo_copy_path(cr);
+  cairo_pattern_t* pat = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgba(pat, 0, 0.22, 0.14, 0.48, alpha);
+  cairo_pattern_add_color_stop_rgba(pat, 1, 0.09, 0.05, 0.24, alpha);
+  cairo_set_source(cr, pat);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pat);
+  // Bevel: a light rim along the top left, a dark one along the bottom right.
+  cairo_save(cr);
+  cairo_append_path(cr, body);
+  cairo_clip(cr);
+  RoundRectPath(cr, x + 4, y + 4, w - 8, h - 8, r - 3);
+  cairo_pattern_t* bevel = cairo_pattern_create_linear(x, y, x + w * 0.3, y + h);
+  cairo_pattern_add_color_stop_rgba(bevel, 0, 0.75, 0.68, 1.0, 0.9);
+  cairo_pattern_add_color_stop_rgba(bevel, 0.5, 0.55, 0.45, 0.95, 0.35);
+  cairo_pattern_add_color_stop_rgba(bevel, 1, 0.05, 0.02, 0.12, 0.8);
+  cairo_set_source(cr, bevel);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(bevel);
+  // A gloss along the top.
+  RoundRectPath(cr, x + 12, y + 8, w - 24, std::min(26.0, h * 0.12), 12);
+  FillFlat(cr, kWhite, 0.08);
+  cairo_restore(cr);
+  cairo_append_path(cr, body);
+  Outline(cr, 3.5);
+  cairo_path_destroy(body);
+  // Golden studs in the corners.
+  const double k = r * 0.45 + 5;
+  for (int i = 0; i < 4; ++i) {
+    const double sx = (i % 2) ? x + w - k : x + k, sy = (i / 2) ? y + h - k : y + k;
+    EllipsePath(cr, sx, sy, 4.5, 4.5);
+    Paint(cr, Hex(0xffc83a), {.line = 2.0, .highlight = false});
+    EllipsePath(cr, sx - 1.2, sy - 1.2, 1.4, 1.4);
+    FillFlat(cr, kWhite, 0.8);
+  }
+  cairo_restore(cr);
+}
+
+namespace {
+
+// A title tab sitting on the panel's top edge.
+void Tab(cairo_t* cr, const char* text, double cx, double cy) {
+  const double w = 150;
+  RoundRectPath(cr, cx - w / 2, cy - 17, w, 34, 17);
+  Paint(cr, Hex(0xff5ab0), {.line = 3});
+  Label(cr, text, 22, cx, cy, {.top = Hex(0xffffff), .bottom = Hex(0xffe06a), .outline_width = 2.5, .letter_shadow = 1.5});
+}
+
+}  // namespace
+
+std::vector<Picture> FormPictures() {
+  std::vector<Picture> out;
+  // The panels keep below the green title banner (canvas y above +155) and,
+  // for the frames shown over a level, below the HUD band.
+  // 0: options, 640 x 640 shown 1:1; its rows run from canvas y +112 to -175.
+  out.emplace_back(640, 640);
+  DrawPanel(out.back().cr(), 100, 165, 440, 380, 30, 0.86);
+  // 1: help, 640 x 480: the page picture shows at texture 120..520 x 125..405,
+  // the buttons below it at y 415.
+  out.emplace_back(640, 480);
+  {
+    cairo_t* cr = out.back().cr();
+    DrawPanel(cr, 86, 84, 468, 362, 30, 0.9);
+    RoundRectPath(cr, 114, 119, 412, 292, 14);
+    FillFlat(cr, Hex(0x0a0620), 0.7);
+    RoundRectPath(cr, 114, 119, 412, 292, 14);
+    SetRgb(cr, Hex(0xffc83a), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    Tab(cr, "HELP", 320, 92);
+  }
+  // 2: high scores (640 x 640) and name entry (the same at 480 x 480).
+  out.emplace_back(640, 640);
+  {
+    cairo_t* cr = out.back().cr();
+    DrawPanel(cr, 96, 160, 448, 414, 30, 0.88);
+  }
+  // 3: the dialog, 400 x 320.
+  out.emplace_back(400, 320);
+  DrawPanel(out.back().cr(), 22, 40, 356, 240, 28, 0.9);
+  return out;
+}
+
+}  // namespace art
