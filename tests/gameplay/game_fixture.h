@@ -1,0 +1,113 @@
+// A game with its resources made on the recording engine, and helpers that
+// start levels and play frames.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "creatures/morv.h"
+#include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "gameplay/level_platform.h"
+#include "hero/hero.h"
+#include "platform/engine_api.h"
+#include "platform/engine_constants.h"
+#include "platform/random.h"
+#include "shell/game_state.h"
+#include "shell/main_form.h"
+#include "shell/records.h"
+#include "shell/startup_resources.h"
+#include "tests/harness/recording_engine.h"
+#include "tests/harness/test_packs.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng = &harness::InstallRecordingEngine();
+    harness::InstallTestGameDir();
+    // The form owns the end-of-game timer; it lives for the whole process.
+    if (MainForm == nullptr) MainForm = new TMainForm();
+    MainForm->Timer6.SetEnabled(false);
+    GameState = gsPlaying;
+    Settings = DefaultSettings();
+    Settings.Sound = 1;
+    Settings.Music = 0;
+    // The shared pictures that start-up makes before the game's resources.
+    MainCamera = iCameraCreate(0, 0, 1, 1);
+    LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
+    GameOverSprite = iSpriteCreate("data\\sprite.x", 0);
+    game = new TGame();
+    Game = game;
+    game->CreateGameResources();
+    hero = game->Hero;
+  }
+
+  void TearDown() override {
+    delete game;
+    Game = nullptr;
+  }
+
+  // A new game at `level` built from a seeded generator, arrival included.
+  void StartLevel(int level, uint32_t seed) {
+    RandSeed(seed);
+    game->NewGame();
+    game->SetLevel(level - 1);
+    game->StartLevel();
+  }
+
+  // One frame of play, then the end of the frame on the engine.
+  void Frame() {
+    game->UpdateGame();
+    eng->NextFrame();
+  }
+
+  // Plays the UFO descent and the walk-out.
+  void FinishArrival() {
+    for (int i = 0; i < 1000 && game->Arriving; ++i) Frame();
+    ASSERT_FALSE(game->Arriving);
+  }
+
+  // An empty level with the given platforms (kind 4) and one creature far
+  // away, so that the level is not complete; the hero stands on nothing.
+  struct PlatformSpec {
+    int blocks;
+    Real80 x;
+    Real80 y;
+  };
+  void MakeLevel(std::initializer_list<PlatformSpec> platforms) {
+    game->NewGame();
+    game->SetLevel(1);
+    for (const PlatformSpec& spec : platforms) {
+      auto* p = new TPlatform();
+      game->Platforms.push_back(p);
+      p->Setup(4, true, static_cast<uint8_t>(spec.blocks));
+      p->X = spec.x;
+      p->Y = spec.y;
+      p->MoveAndPlace();
+    }
+    TMorv* far = NewMorv(1);
+    game->Morvs.push_back(far);
+    far->CreateResources();
+    far->X = 500;
+    far->Y = 500;
+    hero->ScrollMax = 800;
+    game->GameOver = false;
+    game->Arriving = false;
+    game->TimeLeft = 70;
+    game->LevelTime = 70.1L;
+    game->SnowTime = -1;
+    game->TimeOverTimer = -1;
+    game->LevelCompleteTimer = -1;
+    game->HitTime = -1;
+  }
+
+  // Puts the hero standing on platform p, as after a landing.
+  void StandOn(int p, Real80 x) {
+    const TPlatform* platform = game->Platforms[static_cast<size_t>(p)];
+    hero->X = x;
+    hero->Y = platform->Y + platform->HalfHeight + hero->HalfHeight + 0.05L;
+    hero->PlaceHero();
+  }
+
+  harness::RecordingEngine* eng = nullptr;
+  TGame* game = nullptr;
+  THero* hero = nullptr;
+};
