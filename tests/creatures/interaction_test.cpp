@@ -1,0 +1,56 @@
+#include "tests/creatures/creature_fixture.h"
+
+namespace {
+
+class Interaction : public CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    MakeLevel({{5, -10, -10.3L}, {4, 4, -2}});
+  }
+  Real80 PlatformTop() const { return game->Platforms[1]->Y + game->Platforms[1]->HalfHeight; }
+};
+
+// An enemy sunk into the platform: the falling hero's moved box meets the
+// enemy and the platform in the same frame, so he kills it and lands.
+TEST_F(Interaction, StompAndLandingInTheSameFrame) {
+  TEnemy* e = AddEnemy(1, 1, 4.2L);
+  e->Y = PlatformTop() + 0.3L;
+  hero->X = 4;
+  hero->Y = PlatformTop() + hero->HalfHeight + 0.05L;
+  hero->FaceAir(1);
+  hero->Falling = 1;
+  hero->JumpStep = 0;
+  game->SetScore(0);
+  hero->UpdateHero();
+  EXPECT_EQ(e->Dying, 1);
+  EXPECT_EQ(game->GetScore(), 50);
+  EXPECT_EQ(hero->Falling, 0);
+  EXPECT_EQ(hero->JumpStep, 0);
+  EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05L);
+  EXPECT_EQ(Shows(hero->Sprite), hero->IdleTextures[hero->IdleFrame]);
+}
+
+// A jump onto an enemy from the side: the stomp needs the centres within
+// 0.5 and the hero to come down on it; a corpse is no longer stomped.
+TEST_F(Interaction, FallingOntoAnEnemyKillsItOnce) {
+  TEnemy* e = AddEnemy(3, 1, 4);
+  hero->X = 4.1L;
+  hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 1.0L;
+  hero->FaceAir(1);
+  hero->Falling = 1;
+  hero->JumpStep = 0;
+  game->SetScore(0);
+  int frames = 0;
+  while (hero->Falling && frames < 100) {
+    hero->UpdateHero();
+    eng->NextFrame();
+    ++frames;
+  }
+  EXPECT_EQ(e->Dying, 1);
+  EXPECT_EQ(game->GetScore(), 50);
+  // The hero did not bounce: he fell on through the enemy to the platform.
+  EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05L);
+}
+
+}  // namespace
