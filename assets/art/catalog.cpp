@@ -14,9 +14,11 @@ namespace art {
 
 const std::vector<Output>& Catalog() {
   static const std::vector<Output> outputs = {
+      // The largest first, so that the two workers finish together.
+      {"GameBack.dat", true, GameBackPictures},
+      {"GreenLabel.dat", true, GreenLabelPictures},
       {"loading.png", false, LoadingPicture},
       {"Background.dat", true, BackgroundPictures},
-      {"GreenLabel.dat", true, GreenLabelPictures},
       {"MainMenu.dat", true, MainMenuPictures},
       {"Forms.dat", true, FormPictures},
       {"over1.png", false, [] { return HelpPage(1); }},
@@ -34,7 +36,6 @@ const std::vector<Output>& Catalog() {
       {"caterpillar.dat", true, [] { return CreaturePictures(Creature::Caterpillar); }},
       {"fish.dat", true, [] { return CreaturePictures(Creature::Fish); }},
       {"snail.dat", true, [] { return CreaturePictures(Creature::Snail); }},
-      {"GameBack.dat", true, GameBackPictures},
       {"Blocks.dat", true, BlockPictures},
       {"UFO.png", false, UfoPicture},
       {"splash.png", false, SplashPicture},

@@ -80,9 +80,9 @@ std::vector<Picture> FormPictures() {
   {
     cairo_t* cr = out.back().cr();
     DrawPanel(cr, 86, 84, 468, 362, 30, 0.9);
-    RoundRectPath(cr, 114, 119, 412, 292, 14);
+    RoundRectPath(cr, 116, 121, 408, 288, 12);
     FillFlat(cr, Hex(0x0a0620), 0.7);
-    RoundRectPath(cr, 114, 119, 412, 292, 14);
+    RoundRectPath(cr, 116, 121, 408, 288, 12);
     SetRgb(cr, Hex(0xffc83a), 0.8);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

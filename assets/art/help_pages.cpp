@@ -80,16 +80,18 @@ void Key(cairo_t* cr, double x, double y, double w, const char* label, int arrow
 
 void Goal(cairo_t* cr) {
   Background(cr, "THE GOAL");
-  Ground(cr, 20, 380, 196);
+  const double g = 196;
+  Ground(cr, 16, 384, g);
   // The cosmonaut leading a chain of creatures to their demutator.
-  Place(cr, 330, 148, 0.52, 85.5, 85.5, [&] { DrawDemutator(cr, Creature::Hedgehog, 2); });
-  Place(cr, 230, 196 - 28.5 * 0.95, 0.95, kHeroCentre, kHeroGround - 28.5, [&] { DrawHero(cr, {HeroLook::Run, 0, true}); });
-  Place(cr, 160, 188, 0.9, 42.5, kCreatureGround - 8, [&] { DrawCreature(cr, Creature::Hedgehog, true, 1, true); });
-  Place(cr, 95, 188, 0.9, 42.5, kCreatureGround - 8, [&] { DrawCreature(cr, Creature::Hedgehog, true, 0, true); });
+  Place(cr, 322, g, 1.0, 85.5, kDemutatorGround, [&] { DrawDemutator(cr, Creature::Hedgehog, 2); });
+  Place(cr, 212, g, 1.65, kHeroCentre, kHeroGround, [&] { DrawHero(cr, {HeroLook::Run, 0, true}); });
+  Place(cr, 134, g, 1.5, 42.5, kCreatureGround, [&] { DrawCreature(cr, Creature::Hedgehog, true, 1, true); });
+  Place(cr, 56, g, 1.5, 42.5, kCreatureGround, [&] { DrawCreature(cr, Creature::Hedgehog, true, 0, true); });
+  // Dotted leashes from each follower to the one ahead.
   for (int i = 0; i < 6; ++i) {
-    EllipsePath(cr, 120 + i * 6, 180 - std::sin(i * 0.5) * 3, 1.5, 1.5);
+    EllipsePath(cr, 84 + i * 6, g - 20 - std::sin(i * 0.6) * 5, 1.8, 1.8);
     FillFlat(cr, Hex(0x9ad8ff));
-    EllipsePath(cr, 184 + i * 6, 178 - std::sin(i * 0.5) * 3, 1.5, 1.5);
+    EllipsePath(cr, 162 + i * 5.5, g - 24 - std::sin(i * 0.6) * 5, 1.8, 1.8);
     FillFlat(cr, Hex(0x9ad8ff));
   }
   Caption(cr, "Touch the mutated creatures: they follow you.", 12.5, 200, 226, kText, 0);
@@ -103,13 +105,13 @@ void Keys(cairo_t* cr) {
   Key(cr, 112, 74, 36, "", 1);
   Caption(cr, "run left and right", 14, 150, 74, kText);
   Key(cr, 91, 116, 36, "", 0);
-  Caption(cr, "jump (the jet pack keeps you up)", 14, 150, 116, kText);
+  Caption(cr, "jump with the jet pack", 14, 150, 116, kText);
   Key(cr, 91, 158, 36, "", 2);
   Caption(cr, "drop down faster", 14, 150, 158, kText);
   Key(cr, 91, 200, 56, "Esc", -1);
   Caption(cr, "leave the game or go back", 14, 150, 200, kText);
   Key(cr, 91, 242, 66, "Pause", -1);
-  Caption(cr, "pause; the boss key hides the game", 13, 150, 242, kText);
+  Caption(cr, "pause the game", 14, 150, 242, kText);
 }
 
 void Creatures(cairo_t* cr) {

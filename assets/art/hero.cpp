@@ -138,7 +138,7 @@ void DrawHero(cairo_t* cr, const HeroPose& pose) {
   switch (pose.look) {
     case HeroLook::Idle: {
       static const double kBreath[4] = {0, 0.6, 1.0, 0.6};
-      static const double kFlame[4] = {3.0, 5.0, 2.5, 4.0};
+      static const double kFlame[4] = {4.5, 7.0, 3.5, 6.0};
       breath = kBreath[f & 3];
       flame = kFlame[f & 3];
       break;

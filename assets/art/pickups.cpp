@@ -29,7 +29,7 @@ void DrawCoin(cairo_t* cr, int which) {
   static const Rgb kFace[4] = {Hex(0xffc81e), Hex(0xd6dde8), Hex(0xd98a46), Hex(0x4a3d52)};
   static const char* kText[4] = {"+100", "+50", "+10", "-10"};
   const Rgb face = kFace[which];
-  const double r = 12.5, cy = kItemGround - r;
+  const double r = 14.0, cy = kItemGround - r;
   // Rim and face.
   EllipsePath(cr, kC, cy, r, r);
   Paint(cr, Darker(face, 0.18), {.line = 2.4, .highlight = false});
@@ -43,7 +43,7 @@ void DrawCoin(cairo_t* cr, int which) {
     cairo_set_line_width(cr, 1.3);
     cairo_stroke(cr);
   }
-  const double size = which == 0 ? 8.4 : 9.5;
+  const double size = which == 0 ? 9.2 : 10.5;
   TextPath(cr, kText[which], size, kC, cy + 0.3);
   SetRgb(cr, which == 3 ? Hex(0x2a0a12) : Darker(face, 0.55));
   cairo_set_line_width(cr, 2.2);

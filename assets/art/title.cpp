@@ -113,8 +113,8 @@ std::vector<Picture> BackgroundPictures() {
   {
     cairo_t* cr = out.back().cr();
     cairo_move_to(cr, 40, 256);
-    cairo_curve_to(cr, 90, 150, 200, 148, 300, 152);
-    cairo_curve_to(cr, 400, 156, 470, 165, 512, 175);
+    cairo_curve_to(cr, 90, 165, 200, 160, 300, 163);
+    cairo_curve_to(cr, 400, 166, 470, 172, 512, 178);
     cairo_line_to(cr, 512, 256);
     cairo_close_path(cr);
     Paint(cr, Hex(0x5ac83a), {.line = 3});
@@ -122,9 +122,12 @@ std::vector<Picture> BackgroundPictures() {
       double x, ground;
       int who;  // 0 hero, 1.. creatures
     };
-    const Fig figs[] = {{150, 153, 0}, {240, 150, 1}, {305, 152, 2}, {375, 156, 3}, {450, 164, 4}};
+    const Fig figs[] = {{150, 165, 0}, {238, 162, 1}, {308, 164, 2}, {378, 167, 3}, {452, 172, 4}};
     for (const Fig& f : figs) {
       cairo_save(cr);
+      cairo_translate(cr, f.x, f.ground);
+      cairo_scale(cr, 1.35, 1.35);
+      cairo_translate(cr, -f.x, -f.ground);
       if (f.who == 0) {
         cairo_translate(cr, f.x - kHeroCentre, f.ground - kHeroGround);
         DrawHero(cr, {HeroLook::Cheer, 0, true});
