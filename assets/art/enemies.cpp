@@ -264,6 +264,80 @@ void Robot(cairo_t* cr, double g, int step, int jaw, bool front) {
   }
 }
 
+// The robot in profile, facing right, stomping: each leg in turn is lifted
+// high and slammed down, the body dipping as it lands.
+void RobotSide(cairo_t* cr, double g, int step) {
+  const double cx = 85.5;
+  const double phase = step * M_PI / 2;
+  const double sink = (step % 2 == 0) ? 2.5 : 0.0;
+  const double top = g - 64 + sink;
+  const Rgb dark = Darker(kSteel, 0.35);
+  auto leg = [&](double fwd, double up, Rgb c) {
+    const P hip{cx - 2, top + 44};
+    const P foot{cx - 2 + fwd, g - up};
+    const P knee{(hip.x + foot.x) / 2 + 5 + up * 0.4, (hip.y + foot.y) / 2 - up * 0.2};
+    Limb(cr, {hip, knee, {foot.x, foot.y - 6}}, 8, c, 2.4);
+    RoundRectPath(cr, foot.x - 9, foot.y - 8, 22, 8, 3);
+    Paint(cr, Hex(0x5b6470), {.line = 2.4, .highlight = false});
+  };
+  const double fa = 15 * std::cos(phase), ua = std::max(0.0, std::sin(phase)) * 14;
+  const double fb = -15 * std::cos(phase), ub = std::max(0.0, -std::sin(phase)) * 14;
+  const double arm = 0.5 * std::cos(phase);
+  auto arm_at = [&](double a, Rgb c) {
+    const P sh{cx - 2, top + 24};
+    const P el{sh.x + 9 * std::sin(a), sh.y + 12 * std::cos(a)};
+    const P ha{el.x + 7 * std::sin(a + 0.6), el.y + 7 * std::cos(a + 0.6)};
+    Limb(cr, {sh, el, ha}, 6, c, 2.4);
+    EllipsePath(cr, ha.x, ha.y, 4.5, 4.5);
+    Paint(cr, Hex(0x5b6470), {.line = 2.0, .highlight = false});
+  };
+  // Far arm and leg, body and head, near leg and arm.
+  arm_at(arm, Darker(dark, 0.2));
+  leg(fb, ub, Darker(dark, 0.2));
+  // Back pack with an exhaust.
+  RoundRectPath(cr, cx - 27, top + 20, 10, 22, 3);
+  Paint(cr, Hex(0x6b7484), {.line = 2.4, .highlight = false});
+  RoundRectPath(cr, cx - 19, top + 18, 36, 30, 7);
+  Paint(cr, kSteel, {.line = 2.8});
+  for (int i = 0; i < 3; ++i) {
+    RoundRectPath(cr, cx - 12, top + 27 + i * 5, 20, 2.4, 1.2);
+    FillFlat(cr, Hex(0x3d4450));
+  }
+  Limb(cr, {{cx - 6, top + 2}, {cx - 9, top - 8}}, 2.2, dark, 1.6);
+  EllipsePath(cr, cx - 9, top - 9, 3.2, 3.2);
+  Paint(cr, Hex(0xff3030), {.line = 1.8, .highlight = false});
+  RoundRectPath(cr, cx - 15, top, 32, 20, 7);
+  Paint(cr, Lighter(kSteel, 0.1), {.line = 2.8});
+  // Visor on the front of the head, the red eye glowing in it.
+  RoundRectPath(cr, cx + 4, top + 5, 16, 7, 3.5);
+  FillFlat(cr, Hex(0x2a0a10));
+  Glow(cr, [&](cairo_t* c) {
+    EllipsePath(c, cx + 13, top + 8.5, 5, 3.6);
+    SetRgb(c, Hex(0xff2a1a));
+    cairo_fill(c);
+  }, 3, 0.9);
+  EllipsePath(cr, cx + 13, top + 8.5, 4, 2.8);
+  FillFlat(cr, Hex(0xff3a28));
+  EllipsePath(cr, cx + 12, top + 7.5, 1.3, 1);
+  FillFlat(cr, Hex(0xffd0c0));
+  PolyPath(cr, {{cx + 3, top + 2}, {cx + 21, top + 5.5}, {cx + 21, top + 3.5}, {cx + 3, top}});
+  FillFlat(cr, kInk);
+  for (int i = 0; i < 3; ++i) {
+    RoundRectPath(cr, cx + 6 + i * 4, top + 14, 2.4, 3.6, 1);
+    FillFlat(cr, Hex(0x3d4450));
+  }
+  leg(fa, ua, dark);
+  arm_at(-arm, dark);
+  // Dust where a foot has just stomped down.
+  if (step % 2 == 0) {
+    const double fx = cx - 2 + (step == 0 ? fa : fb);
+    for (int s = -1; s <= 1; s += 2) {
+      EllipsePath(cr, fx + 2 + s * 15, g - 3, 4, 2.6);
+      FillFlat(cr, Hex(0xd8d0c0), 0.7);
+    }
+  }
+}
+
 void Walking(cairo_t* cr, int kind, int frame, bool right, double g) {
   MirrorAbout(cr, kind == 4 ? 85.5 : 42.5, !right);
   switch (kind) {
@@ -274,7 +348,7 @@ void Walking(cairo_t* cr, int kind, int frame, bool right, double g) {
       break;
     }
     case 3: Beetle(cr, g, frame * M_PI / 2, frame % 2 ? 0.9 : 0.1, false); break;
-    default: Robot(cr, g, frame % 4, 0, false); break;
+    default: RobotSide(cr, g, frame % 4); break;
   }
 }
 

@@ -18,8 +18,9 @@ void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double r, do
   RoundRectPath(cr, x, y, w, h, r);
   cairo_path_t* body = cairo_copy_path(cr);
   cairo_pattern_t* pat = cairo_pattern_create_linear(0, y, 0, y + h);
-  cairo_pattern_add_color_stop_rgba(pat, 0, 0.22, 0.14, 0.48, alpha);
-  cairo_pattern_add_color_stop_rgba(pat, 1, 0.09, 0.05, 0.24, alpha);
+  // A light body: the menus print their texts in red and purple over it.
+  cairo_pattern_add_color_stop_rgba(pat, 0, 0.97, 0.95, 1.0, alpha);
+  cairo_pattern_add_color_stop_rgba(pat, 1, 0.8, 0.76, 0.94, alpha);
   cairo_set_source(cr, pat);
   cairo_fill(cr);
   cairo_pattern_destroy(pat);
@@ -29,16 +30,16 @@ void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double r, do
   cairo_clip(cr);
   RoundRectPath(cr, x + 4, y + 4, w - 8, h - 8, r - 3);
   cairo_pattern_t* bevel = cairo_pattern_create_linear(x, y, x + w * 0.3, y + h);
-  cairo_pattern_add_color_stop_rgba(bevel, 0, 0.75, 0.68, 1.0, 0.9);
-  cairo_pattern_add_color_stop_rgba(bevel, 0.5, 0.55, 0.45, 0.95, 0.35);
-  cairo_pattern_add_color_stop_rgba(bevel, 1, 0.05, 0.02, 0.12, 0.8);
+  cairo_pattern_add_color_stop_rgba(bevel, 0, 1.0, 1.0, 1.0, 0.95);
+  cairo_pattern_add_color_stop_rgba(bevel, 0.5, 0.8, 0.74, 1.0, 0.4);
+  cairo_pattern_add_color_stop_rgba(bevel, 1, 0.36, 0.26, 0.62, 0.85);
   cairo_set_source(cr, bevel);
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
   cairo_pattern_destroy(bevel);
   // A gloss along the top.
   RoundRectPath(cr, x + 12, y + 8, w - 24, std::min(26.0, h * 0.12), 12);
-  FillFlat(cr, kWhite, 0.08);
+  FillFlat(cr, kWhite, 0.35);
   cairo_restore(cr);
   cairo_append_path(cr, body);
   Outline(cr, 3.5);
