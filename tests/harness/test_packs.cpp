@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -54,12 +55,25 @@ void WriteTestPacks(const std::string& dir) {
   }
 }
 
+namespace {
+std::string& TestGameDirPath() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
 const std::string& InstallTestGameDir() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/morv-test-game-XXXXXX";
     const char* made = mkdtemp(pattern);
     const std::string d = made != nullptr ? made : "/tmp/morv-test-game";
+    TestGameDirPath() = d;
     WriteTestPacks(d);
+    // The folder goes when the process ends.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(TestGameDirPath(), ignored);
+    });
     return d;
   }();
   SetGameDir(dir);
