@@ -118,13 +118,11 @@ void WriteArpeggio(XmPattern& p, int channel, int instrument, const Progression&
 }
 
 void WritePad(XmPattern& p, int first_channel, int instrument, const Progression& bars, int center, int volume) {
-  std::string previous;
+  Chord previous{-1, {}};
   for (int row = 0; row < p.rows; ++row) {
     const Chord c = ChordAt(bars, row);
-    std::string key = std::to_string(c.root);
-    for (int t : c.tones) key += "," + std::to_string(t);
-    if (key == previous) continue;
-    previous = key;
+    if (c.root == previous.root && c.tones == previous.tones) continue;
+    previous = c;
     // Three tones (root, third, fifth or seventh), each moved into the
     // octave around the centre.
     for (int v = 0; v < 3; ++v) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects.h"
+#include "instruments.h"
 #include "songs.h"
 #include "xm_writer.h"
 
@@ -109,5 +110,56 @@ TEST_P(GeneratedSong, PlaysAMinuteThroughItsOrdersAndComesBackToZero) {
 INSTANTIATE_TEST_SUITE_P(Songs, GeneratedSong,
                          ::testing::Values(SongCase{"menu", MakeMenuSong}, SongCase{"play", MakePlaySong}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Renders one held note of an instrument and measures its pitch by
+// autocorrelation over 60..200 ms.
+double MeasuredPitch(const XmInstrument& instrument, uint8_t note) {
+  XmModule m;
+  m.channels = 1;
+  m.order = {0};
+  XmPattern p(16, 1);
+  p.At(0, 0) = XmCell{note, 1, 0, 0, 0};
+  m.patterns.push_back(p);
+  m.instruments.push_back(instrument);
+  const std::vector<uint8_t> bytes = XmBytes(m);
+  xmp_context c = xmp_create_context();
+  if (xmp_load_module_from_memory(c, bytes.data(), static_cast<long>(bytes.size())) != 0) return 0.0;
+  constexpr int kRate = 44100;
+  xmp_start_player(c, kRate, 0);
+  std::vector<short> pcm(kRate / 5 * 2);
+  xmp_play_buffer(c, pcm.data(), static_cast<int>(pcm.size() * 2), 0);
+  xmp_end_player(c);
+  xmp_release_module(c);
+  xmp_free_context(c);
+
+  std::vector<double> x;
+  for (size_t i = kRate * 6 / 100; i < pcm.size() / 2; ++i) x.push_back(pcm[2 * i] + pcm[2 * i + 1]);
+  const int min_lag = kRate / 600, max_lag = kRate / 300;
+  std::vector<double> r(static_cast<size_t>(max_lag + 2), 0.0);
+  for (int lag = min_lag - 1; lag <= max_lag + 1; ++lag)
+    for (size_t i = 0; i + static_cast<size_t>(lag) < x.size(); ++i) r[static_cast<size_t>(lag)] += x[i] * x[i + static_cast<size_t>(lag)];
+  int best = min_lag;
+  for (int lag = min_lag; lag <= max_lag; ++lag)
+    if (r[static_cast<size_t>(lag)] > r[static_cast<size_t>(best)]) best = lag;
+  // Parabolic refinement around the peak.
+  const double a = r[static_cast<size_t>(best - 1)], b = r[static_cast<size_t>(best)], cc = r[static_cast<size_t>(best + 1)];
+  const double shift = 0.5 * (a - cc) / (a - 2 * b + cc);
+  return kRate / (best + shift);
+}
+
+struct TonalCase {
+  const char* name;
+  XmInstrument (*make)();
+  double tolerance_hz;
+};
+
+TEST(SongInstruments, PlayInTune) {
+  const TonalCase cases[] = {
+      {"lead", LeadInstrument, 1.0},   {"bass", BassInstrument, 1.0}, {"pad", PadInstrument, 2.0},
+      {"pluck", PluckInstrument, 1.0}, {"bell", BellInstrument, 1.0},
+  };
+  for (const TonalCase& c : cases)
+    EXPECT_NEAR(MeasuredPitch(c.make(), XmNote(4, 9)), 440.0, c.tolerance_hz) << c.name << " at A-4";
+}
 
 }  // namespace
