@@ -147,14 +147,6 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
     Limb(cr, {{lx, body_y + 2}, {lx + sw - 2, body_y + 6}, {lx + sw - 3, g - 1}}, 1.8, Hex(0x0d2f2e), 1.2);
   }
   if (front) {
-    // Mandibles either side of the head, closing with `jaws` 0 open .. 1 shut.
-    for (int s = -1; s <= 1; s += 2) {
-      const double a = 0.9 - jaws * 0.9;
-      const P base{cx + s * 5, body_y + 1};
-      const P tip{base.x + s * 7 * std::cos(a) - s * 5 * (1 - std::cos(a)),
-                  std::min(g - 3.5, base.y + 6 * std::sin(a) + 4)};
-      Limb(cr, {base, {base.x + s * 6, base.y + 2}, tip}, 2.6, Hex(0x3a2a18), 1.5);
-    }
     EllipsePath(cr, cx, body_y - 3, 15, 10.5);
     Paint(cr, kTeal, {.line = 2.4});
     Limb(cr, {{cx, body_y - 13}, {cx, body_y + 5}}, 1.2, Hex(0x0c2c2a), 0);
@@ -162,6 +154,13 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
     Paint(cr, Darker(kTeal, 0.25), {.line = 2.0, .highlight = false});
     Eye(cr, cx - 3.5, body_y + 2, 2.4, 2.4, {.look_y = 0.3, .brow = 1.0, .brow_dir = 1, .iris = Hex(0x600000), .line = 1.3});
     Eye(cr, cx + 3.5, body_y + 2, 2.4, 2.4, {.look_y = 0.3, .brow = 1.0, .brow_dir = -1, .iris = Hex(0x600000), .line = 1.3});
+    // Mandibles on both sides of the head, closing with `jaws` 0 open .. 1 shut.
+    for (int s = -1; s <= 1; s += 2) {
+      const P base{cx + s * 6.5, body_y + 5};
+      const P out{cx + s * (14 - 3 * jaws), body_y + 6.5};
+      const P tip{cx + s * (11 - 9 * jaws), body_y + 8.2};
+      Limb(cr, {base, out, tip}, 3.2, Hex(0xc8883a), 1.5);
+    }
     return;
   }
   // Shell and head.
@@ -181,7 +180,7 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
     const P base{hx + 4, hy + s * 1.5};
     const P mid{base.x + 5 * std::cos(s * a), base.y + 5 * std::sin(s * a)};
     const P tip{mid.x + 3, mid.y - s * 3};
-    Limb(cr, {base, mid, tip}, 2.4, Hex(0x3a2a18), 1.4);
+    Limb(cr, {base, mid, tip}, 3.0, Hex(0xc8883a), 1.4);
   }
   EllipsePath(cr, hx, hy, 6.5, 5.8);
   Paint(cr, Darker(kTeal, 0.2), {.line = 2.2, .highlight = false});
