@@ -226,6 +226,11 @@ void DrawCreature(cairo_t* cr, Creature kind, bool moving, int frame, bool right
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   MirrorAbout(cr, kCx, !right);
+  // Drawn a little large, then fitted to the 27-pixel box, feet kept on the ground.
+  const double fit = kind == Creature::Caterpillar ? 0.8 : 0.86;
+  cairo_translate(cr, kCx, kG);
+  cairo_scale(cr, fit, fit);
+  cairo_translate(cr, -kCx, -kG);
   switch (kind) {
     case Creature::Hedgehog: Hedgehog(cr, moving, frame); break;
     case Creature::Caterpillar: Caterpillar(cr, moving, frame); break;

@@ -337,6 +337,16 @@ void RobotSide(cairo_t* cr, double g, int step) {
   }
 }
 
+// Scales the following drawing about the feet so that enemies 1-3 keep close
+// to their 27-pixel box (enemy 4 is meant to tower over it).
+void FitToBox(cairo_t* cr, int kind, double g) {
+  static const double kFit[5] = {1, 0.86, 0.9, 0.8, 1};
+  const double cx = kind == 4 ? 85.5 : 42.5;
+  cairo_translate(cr, cx, g);
+  cairo_scale(cr, kFit[kind], kFit[kind]);
+  cairo_translate(cr, -cx, -g);
+}
+
 void Walking(cairo_t* cr, int kind, int frame, bool right, double g) {
   MirrorAbout(cr, kind == 4 ? 85.5 : 42.5, !right);
   switch (kind) {
@@ -405,9 +415,7 @@ void DrawEnemy(cairo_t* cr, int kind, EnemyAction action, int frame, bool right)
   const Layout l = LayoutOf(kind);
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  if (kind == 4) {
-    // The robot is drawn at its own size; Glow works on the picture itself.
-  }
+  FitToBox(cr, kind, l.ground);
   switch (action) {
     case EnemyAction::Walk: Walking(cr, kind, frame, right, l.ground); break;
     case EnemyAction::Eat: Eating(cr, kind, frame, l.ground); break;
