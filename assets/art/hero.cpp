@@ -87,48 +87,60 @@ void DrawHero(cairo_t* cr, const HeroPose& pose) {
 
   if (pose.look == HeroLook::Run) {
     MirrorAbout(cr, cx, !pose.right);
-    // Leg cycle: the front and back legs swing opposite; the lowest sole sits on the ground.
-    const double t = f * M_PI / 2;
-    const double swing[2] = {0.62 * std::cos(t), -0.62 * std::cos(t)};
-    const double lift[2] = {std::max(0.0, std::sin(t)) * 0.9, std::max(0.0, -std::sin(t)) * 0.9};
-    P ankle[2], knee[2];
-    const double hip_y = 56.5, seg = 5.8;
-    double lowest = 0;
-    for (int i = 0; i < 2; ++i) {
-      const double hx = cx + 1.5;
-      knee[i] = {hx + seg * std::sin(swing[i] + lift[i] * 0.6), hip_y + seg * std::cos(swing[i] + lift[i] * 0.6)};
-      const double shin = swing[i] - lift[i] * 1.3;
-      ankle[i] = {knee[i].x + seg * std::sin(shin), knee[i].y + seg * std::cos(shin)};
-      lowest = std::max(lowest, ankle[i].y + 3.5);
-    }
-    const double dy = kHeroGround - lowest;
-    const double bob = dy;
-    cairo_translate(cr, 0, bob);
-    // Back arm, back leg, jet pack, body, front leg, head, front arm.
-    const double arm = 0.8 * std::cos(t);
-    auto arm_at = [&](double a, Rgb glove) {
-      const P sh{cx + 1, 44.5};
+    // Four run keyframes, legs as (thigh, shin) angles from the vertical,
+    // positive forward: contact, passing, contact on the other leg, passing.
+    struct Leg {
+      double thigh, shin;
+    };
+    static const Leg kNear[4] = {{0.6, 0.2}, {0.0, 0.05}, {-0.5, -1.0}, {0.75, -0.55}};
+    static const Leg kFar[4] = {{-0.5, -1.0}, {0.75, -0.55}, {0.6, 0.2}, {0.0, 0.05}};
+    static const double kArm[4] = {-0.8, 0.0, 0.8, 0.0};
+    const double hip_y = 55.5, seg = 6.3;
+    const P hip{cx + 1.0, hip_y};
+    auto knee_of = [&](const Leg& l) { return P{hip.x + seg * std::sin(l.thigh), hip.y + seg * std::cos(l.thigh)}; };
+    auto ankle_of = [&](const Leg& l) {
+      const P k = knee_of(l);
+      return P{k.x + seg * std::sin(l.shin), k.y + seg * std::cos(l.shin)};
+    };
+    const Leg near = kNear[f & 3], far = kFar[f & 3];
+    // The lowest sole stands on the ground.
+    const double lowest = std::max(ankle_of(near).y, ankle_of(far).y) + 3.5;
+    cairo_translate(cr, 0, kHeroGround - lowest);
+    auto leg = [&](const Leg& l, Rgb c) {
+      const P k = knee_of(l), a = ankle_of(l);
+      Limb(cr, {hip, k, a}, 5.2, c, 2.0);
+      Boot(cr, a.x, a.y, 1);
+    };
+    auto arm = [&](double a, Rgb suit, Rgb glove) {
+      const P sh{cx + 2.5, 44.5};
       const P el{sh.x + 5 * std::sin(a), sh.y + 5 * std::cos(a)};
-      const P ha{el.x + 5 * std::sin(a + 0.9), el.y + 5 * std::cos(a + 0.9)};
-      Limb(cr, {sh, el, ha}, 4.6, kSuit, 2.0);
+      const P ha{el.x + 4.5 * std::sin(a + 1.0), el.y + 4.5 * std::cos(a + 1.0)};
+      Limb(cr, {sh, el, ha}, 4.6, suit, 2.0);
       EllipsePath(cr, ha.x, ha.y, 2.8, 2.8);
       Paint(cr, glove, {.line = 2.0, .highlight = false});
     };
-    arm_at(arm, Darker(kOrange, 0.15));
-    Limb(cr, {{cx + 1.5, hip_y}, knee[1], ankle[1]}, 5.2, Darker(kSuit, 0.12), 2.0);
-    Boot(cr, ankle[1].x, ankle[1].y, 1);
-    RoundRectPath(cr, cx - 12.5, 38.5, 9, 19, 3.5);
+    // Far arm and leg, then the jet pack, the body leaning into the run, the
+    // near leg, the head and the near arm.
+    arm(-kArm[f & 3], Darker(kSuit, 0.15), Darker(kOrange, 0.2));
+    leg(far, Darker(kSuit, 0.15));
+    cairo_save(cr);
+    cairo_translate(cr, hip.x, hip.y);
+    cairo_rotate(cr, 0.14);
+    cairo_translate(cr, -hip.x, -hip.y);
+    RoundRectPath(cr, cx - 13, 38.5, 9.5, 19, 3.5);
     Paint(cr, kOrange, {.line = 2.2});
-    RoundRectPath(cr, cx - 11.5, 56.5, 6, 3, 1);
+    RoundRectPath(cr, cx - 12, 56, 6.5, 3, 1);
     Paint(cr, Hex(0x6b6f80), {.line = 1.8, .highlight = false});
-    RoundRectPath(cr, cx - 6, 40, 16, 18.5, 6);
+    RoundRectPath(cr, cx - 6, 39.5, 16.5, 19, 6);
     Paint(cr, kSuit, {.line = 2.4});
-    RoundRectPath(cr, cx + 1, 45, 6.5, 6, 1.5);
+    RoundRectPath(cr, cx + 2, 44.5, 6.5, 6, 1.5);
     Paint(cr, kOrange, {.line = 1.6, .highlight = false});
-    Limb(cr, {{cx + 1.5, hip_y}, knee[0], ankle[0]}, 5.2, kSuit, 2.0);
-    Boot(cr, ankle[0].x, ankle[0].y, 1);
-    DrawHeroHead(cr, cx + 2.5, 28.5, 12.5, 0.75);
-    arm_at(-arm, kOrange);
+    RoundRectPath(cr, cx - 6, 53, 16.5, 3.2, 1.5);
+    FillFlat(cr, kOrange);
+    cairo_restore(cr);
+    leg(near, kSuit);
+    DrawHeroHead(cr, cx + 4, 28.5, 12.5, 0.75);
+    arm(kArm[f & 3], kSuit, kOrange);
     cairo_restore(cr);
     return;
   }
