@@ -1,8 +1,15 @@
 #include "draw.h"
 
+#ifdef MORV_DISPLAY_FONT
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace art {
@@ -176,8 +183,34 @@ void Eye(cairo_t* cr, double cx, double cy, double rx, double ry, const EyeStyle
   cairo_restore(cr);
 }
 
+namespace {
+
+// Comfortaa Bold, loaded from its file through FreeType so that no other
+// face can stand in for it; without the file, fontconfig's match is used.
+cairo_font_face_t* DisplayFace() {
+#ifdef MORV_DISPLAY_FONT
+  static cairo_font_face_t* const face = [] {
+    FT_Library lib = nullptr;
+    FT_Face ft = nullptr;
+    if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, MORV_DISPLAY_FONT, 0, &ft) != 0)
+      throw std::runtime_error("cannot load the display font " MORV_DISPLAY_FONT);
+    // The face and the library live as long as the program.
+    return cairo_ft_font_face_create_for_ft_face(ft, 0);
+  }();
+  return face;
+#else
+  static cairo_font_face_t* const face =
+      cairo_toy_font_face_create("Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  return face;
+#endif
+}
+
+}  // namespace
+
+void UseDisplayFont(cairo_t* cr) { cairo_set_font_face(cr, DisplayFace()); }
+
 void TextPath(cairo_t* cr, const char* text, double size, double cx, double cy) {
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  UseDisplayFont(cr);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text, &ext);
@@ -212,7 +245,7 @@ void Label(cairo_t* cr, const char* text, double size, double cx, double cy, con
 
 double FitSize(cairo_t* cr, const char* text, double size, double max_width) {
   cairo_save(cr);
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  UseDisplayFont(cr);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text, &ext);
@@ -222,7 +255,7 @@ double FitSize(cairo_t* cr, const char* text, double size, double max_width) {
 
 void Caption(cairo_t* cr, const char* text, double size, double x, double y, Rgb colour, int align) {
   cairo_save(cr);
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  UseDisplayFont(cr);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text, &ext);

@@ -67,6 +67,9 @@ struct EyeStyle {
 };
 void Eye(cairo_t* cr, double cx, double cy, double rx, double ry, const EyeStyle& s = {});
 
+// Selects the display face (Comfortaa Bold) on the context.
+void UseDisplayFont(cairo_t* cr);
+
 // Display text in the bold rounded face, centred on (cx, cy) by its ink.
 void TextPath(cairo_t* cr, const char* text, double size, double cx, double cy);
 struct LabelStyle {
