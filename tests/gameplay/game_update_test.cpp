@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "creatures/enemy.h"
 #include "gameplay/bonus.h"
 #include "shell/startup_resources.h"
 #include "tests/gameplay/game_fixture.h"
@@ -269,6 +270,44 @@ TEST_F(Resources, BlobsAreReadInTableOrder) {
   EXPECT_EQ(game->Blobs[71].Data[4], 11);  // snail demutator: entry 11
   EXPECT_EQ(game->Blobs[134].Data[0], 'E');
   EXPECT_EQ(game->Blobs[134].Data[4], 13);
+}
+
+}  // namespace
+
+namespace {
+
+using Effects = GameTest;
+
+TEST_F(Effects, SnowFreezesWalkingEnemiesFor376Frames) {
+  for (uint32_t seed = 1; seed < 50; ++seed) {
+    StartLevel(1, seed);
+    if (!game->Enemies.empty()) break;
+  }
+  ASSERT_FALSE(game->Enemies.empty());
+  FinishArrival();
+  game->SnowTime = 5.0L;
+  std::vector<Real80> xs;
+  for (const TEnemy* e : game->Enemies) xs.push_back(e->X);
+  for (int i = 0; i < 376; ++i) Frame();
+  for (size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(game->Enemies[i]->X, xs[i]);
+  EXPECT_LT(game->SnowTime, 0);
+  for (int i = 0; i < 5; ++i) Frame();
+  bool moved = false;
+  for (size_t i = 0; i < xs.size(); ++i) moved = moved || game->Enemies[i]->X != xs[i];
+  EXPECT_TRUE(moved);
+}
+
+TEST_F(Effects, HitSmokeAndSplashLast77Frames) {
+  StartLevel(1, 5);
+  FinishArrival();
+  iSpriteShow(game->SplashSprite);
+  game->HitTime = 1.0L;
+  for (int i = 0; i < 76; ++i) Frame();
+  EXPECT_TRUE(eng->Sprite(game->SplashSprite).visible);
+  Frame();
+  EXPECT_FALSE(eng->Sprite(game->SplashSprite).visible);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(eng->Emitter(game->HitEmitter).emitCalls, 77);
 }
 
 }  // namespace
