@@ -1,0 +1,136 @@
+// Takes pictures of every front-end screen in the real engine window: the
+// program runs as usual, and a script brings each screen up and saves the
+// frame drawn next. Run under a display (e.g. Xvfb):
+//   frontend_screens <game folder> <output folder>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gameplay/game.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "platform/engine_api.h"
+#include "platform/engine_binding.h"
+#include "platform/paths.h"
+#include "shell/game_state.h"
+#include "shell/main_form.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+struct Step {
+  std::function<bool()> ready;  // the step starts once this holds
+  std::function<void()> action;
+  int wait;                  // frames between the action and the picture
+  const char* picture;       // file name, or nullptr for no picture
+};
+
+std::string g_out;
+std::vector<Step> g_steps;
+size_t g_step = 0;
+int g_countdown = -1;
+bool g_save_next = false;
+std::string g_save_name;
+
+bool Always() { return true; }
+
+// Before each frame of the engine thread.
+void ScriptFrame() {
+  if (g_save_next) {
+    const std::string path = g_out + "/" + g_save_name + ".png";
+    std::printf("%s %s\n", engSaveFrame(path.c_str()) ? "saved" : "FAILED", path.c_str());
+    std::fflush(stdout);
+    g_save_next = false;
+  }
+  if (g_step >= g_steps.size()) return;
+  Step& s = g_steps[g_step];
+  if (g_countdown < 0) {
+    if (!s.ready()) return;
+    s.action();
+    g_countdown = s.wait;
+    return;
+  }
+  if (g_countdown-- > 0) return;
+  if (s.picture != nullptr) {
+    g_save_next = true;  // the frame drawn after this run
+    g_save_name = s.picture;
+  }
+  ++g_step;
+  g_countdown = -1;
+}
+
+void EscInPlay() {
+  GameState = gsConfirmExitToMenu;
+  iSpriteShow(CursorSprite);
+  Game->RaiseHeroPriority();
+  ExitMenu->Show();
+  iSpriteHide(Game->SplashSprite);
+}
+
+void MouseTo(float x, float y) {
+  const float at[2] = {(x + 16) / 32, (12 - y) / 24};
+  iMouseReset(at);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s <game folder> <output folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string game_dir = argv[1];
+  g_out = argv[2];
+  char pattern[] = "/tmp/morv_screens_XXXXXX";
+  SetUserDir(mkdtemp(pattern));
+  SetGameDir(game_dir);
+  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
+    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
+    return 1;
+  }
+
+  g_steps = {
+      {Always, [] { MouseTo(9, 3); }, 90, "01_main_menu"},
+      {Always, [] { MainMenu->Options(); OptMenu->Selected = 4; MouseTo(6.5, -5); }, 20, "02_options"},
+      {Always, [] { GameState = gsOptionsBossKey; OptMenu->Selected = 5; }, 20, "03_options_bosskey"},
+      {Always, [] { GameState = gsOptions; OptMenu->Cancel(); MainMenu->Help(); }, 20, "04_help_page1"},
+      {Always, [] { HelpMenu->Turn(true); HelpMenu->Selected = 2; }, 20, "05_help_page8"},
+      {Always, [] { HelpMenu->Back(); MainMenu->HighScores(); }, 20, "06_high_scores"},
+      {Always, [] { RecordsMenu->Back(); MainMenu->Exit(); }, 20, "07_dialog_quit"},
+      {Always, [] { ExitMenu->No(); MainMenu->HighScores(); RecordsMenu->Clear(); }, 20,
+       "08_dialog_clear"},
+      {Always, [] { ExitMenu->No(); RecordsMenu->Back(); MainMenu->Selected = 1; MainMenu->NewGame(); },
+       300, "09_play_hud"},
+      {Always, [] { GameState = gsPaused; }, 20, "10_pause"},
+      {Always, [] { GameState = gsPlaying; EscInPlay(); MouseTo(-1.5, -2.5); }, 20, "11_dialog_exit_to_menu"},
+      {Always, [] { ExitMenu->No(); Game->SetScore(5000); Game->SetLives(1); Game->TimeLeft = 0.05L; },
+       0, nullptr},
+      {[] { return GameState == gsGameOver; }, [] {}, 30, "12_game_over"},
+      {[] { return GameState == gsNameEntryName; }, [] { RecordInputMenu->Name = "Zed"; }, 30,
+       "13_name_entry"},
+      {Always, [] { RecordInputMenu->Store(); }, 20, "14_dialog_send"},
+      {Always, [] { GameState = gsSubmitting; }, 20, "15_dialog_wait"},
+      {Always, [] { GameState = gsSubmitFailed; ExitMenu->Selection = TExitMenu::kNo; }, 20,
+       "16_dialog_failed"},
+      {Always, [] { ExitMenu->No(); }, 20, "17_table_new_entry"},
+      {Always, [] { MainForm->Close(); }, 0, nullptr},
+  };
+
+  MainForm = new TMainForm();
+  MainForm->ThreeImpact.OnRun = [] {
+    ScriptFrame();
+    ThreeImpactRun();
+  };
+  MainForm->FormCreate();
+  MainForm->Run();
+  MainForm->ThreeImpact.Stop();
+  // The last step closes the program; every step before it has run.
+  return g_step + 1 >= g_steps.size() ? 0 : 1;
+}
