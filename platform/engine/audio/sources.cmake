@@ -15,7 +15,10 @@ set(MORV_AUDIO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/audio_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_exports.cpp)
 
-if(TARGET 3impact)
+# Only the engine's own folder adds them to the engine; tests and benchmarks
+# include this file for the list alone.
+get_filename_component(morv_engine_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+if(TARGET 3impact AND CMAKE_CURRENT_SOURCE_DIR STREQUAL morv_engine_dir)
   target_sources(3impact PRIVATE ${MORV_AUDIO_SOURCES})
   target_include_directories(3impact PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(3impact PRIVATE MORV_HAVE_AUDIO)
