@@ -47,7 +47,9 @@ std::string T3ImpactThread::Error() const {
 
 void T3ImpactThread::Loop() {
   const std::array<int32_t, 6> record = EngineSettingsRecord(Settings.Display, skip_panel_);
-  if (i3ImpactSettings(record.data()) == 0) return;
+  // An engine that cannot open its display ends the host at once. On Linux
+  // no window is left behind, so this is reported like any other error.
+  if (i3ImpactSettings(record.data()) == 0) throw std::runtime_error(kEngineNoDisplayMessage);
   // The engine's own window comes up active: there is no separate form
   // window to send an activate message to.
   while (i3ImpactIsRendering() != 0 && !terminated_) {

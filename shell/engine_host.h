@@ -18,6 +18,10 @@ std::array<int32_t, 6> EngineSettingsRecord(uint8_t display, bool skip_settings_
 inline constexpr const char* kEngineMissingMessage =
     "The 3Impact DLL was not loaded or could not be found.";
 
+// The error that ends the host when the engine refuses its settings record
+// (it could not open its display).
+inline constexpr const char* kEngineNoDisplayMessage = "The engine could not open its display.";
+
 class T3ImpactThread {
  public:
   using Handler = std::function<void()>;
@@ -68,7 +72,8 @@ class TThreeImpact {
   std::function<void()> OnRun;
   std::function<void()> OnExit;
   // Called on the host thread after the exit sequence, when an error ended
-  // the loop (an engine error flag or an error raised by a handler).
+  // the loop (an engine error flag, an error raised by a handler, or an
+  // engine that could not open its display).
   std::function<void(const std::string&)> OnError;
   bool SkipSettingsPanel = true;
 

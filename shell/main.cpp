@@ -21,5 +21,6 @@ int main() {
   }
   MainForm->Run();
   MainForm->ThreeImpact.Stop();
-  return 0;
+  // An engine that ended with an error is reported by the exit status too.
+  return MainForm->ThreeImpact.LastError().empty() ? 0 : 1;
 }

@@ -40,7 +40,11 @@ TMainForm::TMainForm()
     UiLoop().AddTimer(t);
 }
 
-TMainForm::~TMainForm() { ThreeImpact.Stop(); }
+TMainForm::~TMainForm() {
+  ThreeImpact.Stop();
+  for (TFormTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer6, &Timer7})
+    UiLoop().RemoveTimer(t);
+}
 
 void TMainForm::FormCreate() {
   // The HTTP client and the idle submission thread object belong to the

@@ -1,6 +1,7 @@
 #include "shell/ui_loop.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -25,6 +26,11 @@ void TUiLoop::AddTimer(TFormTimer* timer) {
   timers_.push_back(timer);
 }
 
+void TUiLoop::RemoveTimer(TFormTimer* timer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::erase(timers_, timer);
+}
+
 void TUiLoop::Post(std::function<void()> work) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -39,11 +45,6 @@ void TUiLoop::Quit() {
     quit_ = true;
   }
   cv_.notify_one();
-}
-
-bool TUiLoop::QuitRequested() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return quit_;
 }
 
 void TUiLoop::WakeUp() {
@@ -90,6 +91,10 @@ void TUiLoop::Run() {
       cv_.wait_for(lock, wait, ready);
     woken_ = false;
   }
+  // Work that came after the close is dropped; a later Run starts afresh.
+  work_.clear();
+  quit_ = false;
+  woken_ = false;
 }
 
 TUiLoop& UiLoop() {

@@ -17,14 +17,16 @@ class TUiLoop {
 
   // Timers are added before the loop runs; the loop polls them in this order.
   void AddTimer(TFormTimer* timer);
+  // Before the timer is destroyed, when the loop outlives it.
+  void RemoveTimer(TFormTimer* timer);
   // From any thread: `work` runs on the loop's thread, in the order posted.
   void Post(std::function<void()> work);
   // From any thread: the loop ends after the work it is doing now.
   void Quit();
-  bool QuitRequested() const;
 
-  // Runs on the calling thread until Quit. An error raised by a timer or by
-  // posted work is reported on standard error and the loop goes on.
+  // Runs on the calling thread until Quit (also when Quit came before Run).
+  // An error raised by a timer or by posted work is reported on standard
+  // error and the loop goes on. Work still queued at the end is dropped.
   void Run();
 
  private:

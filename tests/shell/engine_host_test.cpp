@@ -103,7 +103,8 @@ TEST_F(EngineHostTest, PhasesAndHandlersRunInOrderUntilEngineStops) {
 }
 
 // The fifth value is the full-screen flag, the sixth the skipped settings
-// panel. A refused settings record runs no frame but the exit sequence.
+// panel. A refused settings record runs no frame but the exit sequence, and
+// is reported (no window would be left on the screen).
 TEST_F(EngineHostTest, SettingsRecordFollowsDisplaySetting) {
   struct Case {
     uint8_t display;
@@ -121,8 +122,9 @@ TEST_F(EngineHostTest, SettingsRecordFollowsDisplaySetting) {
     WaitForEnd();
     const std::array<int32_t, 6> expected = {0, 0, 15360000, 0, c.full_screen, c.skip};
     EXPECT_EQ(fake_engine::LastSettingsRecord(), expected);
-    const std::vector<std::string> log = {"open",      "settings", "exitBegin",
-                                          "exit",      "exitEnd",  "close"};
+    const std::vector<std::string> log = {
+        "open", "settings", "exitBegin", "exit", "exitEnd", "close",
+        std::string("error: ") + kEngineNoDisplayMessage};
     EXPECT_EQ(LogCopy(), log);
   }
 }

@@ -67,18 +67,16 @@ void Exit() {
   Log("iExit");
 }
 
-}  // namespace
-
-void Install() {
-  ResetEngineBinding();
+void ResetState() {
   frame_limit = 0;
   settings_result = 1;
   error_flag = 0;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_log.clear();
-    g_record = {};
-  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_log.clear();
+  g_record = {};
+}
+
+EngineTable LifeCycleTable() {
   EngineTable t{};
   t.i3ImpactIsRendering = IsRendering;
   t.i3ImpactIsActive = One;
@@ -100,7 +98,44 @@ void Install() {
   t.i3ImpactExitEnd = ExitEnd;
   t.i3ImpactClose = Close;
   t.iExit = Exit;
+  return t;
+}
+
+}  // namespace
+
+void Install() {
+  ResetEngineBinding();
+  ResetState();
+  const EngineTable t = LifeCycleTable();
   LibInit(&t);
+  SetEngineLoaded(true);
+}
+
+void InstallLifeCycleOver() {
+  ResetState();
+  const EngineTable t = LifeCycleTable();
+#define LIFE_CYCLE(name) ::name = t.name;
+  LIFE_CYCLE(i3ImpactIsRendering)
+  LIFE_CYCLE(i3ImpactIsActive)
+  LIFE_CYCLE(i3ImpactIsReady)
+  LIFE_CYCLE(i3ImpactIsExecuting)
+  LIFE_CYCLE(i3ImpactIsInitializing)
+  LIFE_CYCLE(i3ImpactIsSkippingRunPhase)
+  LIFE_CYCLE(i3ImpactIsSkippingRenderPhase)
+  LIFE_CYCLE(i3ImpactErrorFlag)
+  LIFE_CYCLE(i3ImpactOpen)
+  LIFE_CYCLE(i3ImpactSettings)
+  LIFE_CYCLE(i3ImpactMain)
+  LIFE_CYCLE(i3ImpactInitBegin)
+  LIFE_CYCLE(i3ImpactInitEnd)
+  LIFE_CYCLE(i3ImpactRunBegin)
+  LIFE_CYCLE(i3ImpactRunEnd)
+  LIFE_CYCLE(i3ImpactRender)
+  LIFE_CYCLE(i3ImpactExitBegin)
+  LIFE_CYCLE(i3ImpactExitEnd)
+  LIFE_CYCLE(i3ImpactClose)
+  LIFE_CYCLE(iExit)
+#undef LIFE_CYCLE
   SetEngineLoaded(true);
 }
 

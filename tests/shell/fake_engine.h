@@ -11,7 +11,11 @@
 namespace fake_engine {
 
 // Binds the fake and marks the engine loaded; resets every setting below.
+// Every other engine function is left null.
 void Install();
+// Puts only the life-cycle functions and iExit of the fake in place, over an
+// engine that is bound already (the recording engine of the test harness).
+void InstallLifeCycleOver();
 
 // Appends to the log (the tests' handlers log through it as well).
 void Log(const std::string& entry);

@@ -56,7 +56,7 @@ TEST(UiLoopTest, TimerSwitchedOnFromAnotherThreadFiresUntilSwitchedOff) {
   EXPECT_EQ(fired_on, std::this_thread::get_id());
 }
 
-TEST(UiLoopTest, QuitFromAnotherThreadEndsAnIdleLoop) {
+TEST(UiLoopTest, QuitEndsAnIdleLoopFromAnyThreadAtAnyTime) {
   TUiLoop loop;
   std::thread quitter([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -64,7 +64,9 @@ TEST(UiLoopTest, QuitFromAnotherThreadEndsAnIdleLoop) {
   });
   loop.Run();
   quitter.join();
-  EXPECT_TRUE(loop.QuitRequested());
+  // A quit that comes before the loop runs is not lost.
+  loop.Quit();
+  loop.Run();
 }
 
 }  // namespace
