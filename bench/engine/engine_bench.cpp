@@ -1,0 +1,59 @@
+// engine_bench [frames]: ms per frame of the typical and the heavy scene,
+// through our engine and through a bare SDL2 loop, off screen and (when a
+// display is there) in a window; then the engine's frame pacing at 75 a
+// second in a window.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "paths.h"
+#include "runners.h"
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+  const ScenePictures pictures = MakeScenePictures();
+  eng::FontData font;
+  const std::string engine_dir = std::string(MORV_ENGINE_LIBRARY).substr(0, std::string(MORV_ENGINE_LIBRARY).rfind('/'));
+  if (!eng::ReadFontFile(engine_dir + "/data/_font/Bountiful.wid", &font)) {
+    std::fprintf(stderr, "no font beside the engine: build the engine_files target\n");
+    return 1;
+  }
+  const bool have_display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+
+  std::printf("ms per frame: wall clock (processor time of the drawing thread); ratio of processor times\n");
+  std::printf("%-8s %-10s %-22s %18s %18s %6s\n", "scene", "canvas", "renderer", "engine", "bare SDL", "ratio");
+  for (int windowed = 0; windowed <= (have_display ? 1 : 0); ++windowed) {
+    for (const SceneSpec* spec : {&kTypicalScene, &kHeavyScene}) {
+      const RunResult ours = RunEngineScene(*spec, pictures, !windowed, frames, false);
+      if (!ours.ok) {
+        std::printf("%-8s %-10s engine could not open\n", spec->name, windowed ? "window" : "off-screen");
+        continue;
+      }
+      const std::string bare_renderer = windowed ? ours.renderer : "software";
+      const RunResult bare = RunBareScene(*spec, pictures, font, !windowed, bare_renderer, frames);
+      std::printf("%-8s %-10s %-22s %8.2f (%7.2f) %8.2f (%7.2f) %6.2f\n", spec->name,
+                  windowed ? "window" : "off-screen", ours.renderer.c_str(), ours.ms_per_frame,
+                  ours.cpu_ms_per_frame, bare.ms_per_frame, bare.cpu_ms_per_frame,
+                  bare.cpu_ms_per_frame > 0 ? ours.cpu_ms_per_frame / bare.cpu_ms_per_frame : 0.0);
+      std::fflush(stdout);
+    }
+  }
+
+  if (have_display) {
+    const SceneSpec empty{"empty", 0, 0, 0};
+    for (const SceneSpec* spec : {&empty, &kTypicalScene}) {
+      const RunResult paced = RunEngineScene(*spec, pictures, false, frames, true);
+      std::vector<double> deviation;
+      for (double i : paced.intervals_ms) deviation.push_back(std::fabs(i - 1000.0 / 75.0));
+      std::printf("pacing (%s scene, window, %zu frames): mean interval %.3f ms, median |interval - 13.333| %.3f ms, "
+                  "worst %.3f ms\n",
+                  spec->name, paced.intervals_ms.size(), Mean(paced.intervals_ms), Median(deviation),
+                  deviation.empty() ? 0.0 : *std::max_element(deviation.begin(), deviation.end()));
+    }
+  } else {
+    std::printf("pacing: no display (run under Xvfb for the window rows and the pacing)\n");
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The two ways the benchmark draws a scene: through our engine, and through
+// a bare SDL2 loop with the same renderer, pictures and draw calls.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "bench_scene.h"
+#include "font_file.h"
+
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs();
+
+struct RunResult {
+  bool ok = false;
+  double ms_per_frame = 0;           // the frame's work: run phase, drawing, showing (wall clock)
+  double cpu_ms_per_frame = 0;       // the same in this thread's processor time
+  std::vector<double> intervals_ms;  // between frame starts (paced runs only)
+  std::string renderer;
+};
+
+// Through the engine library. paced: the engine's own 75-a-second pacing
+// (windowed only), with the intervals between frames recorded.
+RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, bool headless, int frames, bool paced);
+
+// The same scene with SDL2 alone, on the named renderer ("software", ...).
+RunResult RunBareScene(const SceneSpec& spec, const ScenePictures& pictures, const eng::FontData& font,
+                       bool headless, const std::string& renderer, int frames);
