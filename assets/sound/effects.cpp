@@ -51,7 +51,7 @@ Buffer GameOver() {
   const Curve env = Segments({{0, 0}, {0.02, 1}, {0.5, 0.7}, {0.95, 0}});
   MixAt(b, Tone(Wave::kSquare, 0.95, Vibrato(sink, 0.01, 5), env, 0.5), 0.81, 0.6f);
   MixAt(b, Tone(Wave::kTriangle, 0.95, [sink](double t) { return sink(t) / 2; }, env), 0.81, 0.8f);
-  Finish(b, -3.0);
+  Finish(b, -4.0);
   return b;
 }
 
@@ -65,7 +65,7 @@ Buffer Ufo() {
   MixAt(b, Tone(Wave::kTriangle, len, Constant(110), hum), 0.0, 0.35f);
   // Touch-down.
   MixAt(b, Tone(Wave::kSine, 0.25, Glide(120, 40, 0.2), AttackDecay(0.003, 0.05)), 1.83, 0.9f);
-  Finish(b, -3.0);
+  Finish(b, -6.0);
   return b;
 }
 
@@ -74,7 +74,7 @@ Buffer OutOfTime() {
   const Curve gate = Segments({{0, 0}, {0.005, 1}, {0.1, 0.8}, {0.115, 0}});
   for (int i = 0; i < 6; ++i)
     MixAt(b, Tone(Wave::kSquare, 0.12, Hz(i % 2 ? Fs5 : B5), gate, 0.5), i * 0.12);
-  Finish(b, -5.0);
+  Finish(b, -8.0);
   return b;
 }
 
@@ -98,7 +98,7 @@ Buffer Shout() {
   const Curve env = Segments({{0, 0}, {0.02, 1}, {0.3, 0.8}, {0.45, 0}});
   Buffer b = Tone(Wave::kSquare, 0.45, pitch, env, 0.3);
   MixAt(b, Tone(Wave::kTriangle, 0.45, [pitch](double t) { return pitch(t) / 2; }, env), 0.0, 0.5f);
-  Finish(b, -3.0);
+  Finish(b, -5.0);
   return b;
 }
 
@@ -108,14 +108,14 @@ Buffer Die() {
   Buffer b = Tone(Wave::kTriangle, 1.2, pitch, env);
   MixAt(b, Tone(Wave::kSine, 1.2, pitch, env), 0.0, 0.5f);
   MixAt(b, Tone(Wave::kSquare, 1.2, [pitch](double t) { return pitch(t) / 2; }, env, 0.5), 0.0, 0.2f);
-  Finish(b, -3.0);
+  Finish(b, -6.0);
   return b;
 }
 
 Buffer Money() {
   Buffer b = Tone(Wave::kSquare, 0.07, Hz(B5), Segments({{0, 0}, {0.003, 1}, {0.07, 0.9}}), 0.5);
   MixAt(b, Tone(Wave::kSquare, 0.38, Hz(E6), AttackDecay(0.001, 0.09, 0.9), 0.5), 0.07);
-  Finish(b, -3.0);
+  Finish(b, -7.0);
   return b;
 }
 
@@ -166,7 +166,7 @@ Buffer Eating() {
 Buffer EnemyDie() {
   Buffer b = Tone(Wave::kSquare, 0.36, Glide(700, 70, 0.35), Segments({{0, 0}, {0.005, 1}, {0.36, 0}}), 0.5);
   MixAt(b, Noise(0.12, Constant(3000), AttackDecay(0.002, 0.03), 100, 41), 0.0, 0.8f);
-  Finish(b, -3.0);
+  Finish(b, -5.0);
   return b;
 }
 

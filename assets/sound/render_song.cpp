@@ -3,6 +3,7 @@
 #include <xmp.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "wav_writer.h"
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
   }
   xmp_module_info mi;
   xmp_get_module_info(c, &mi);
-  std::printf("%s: %.1f s until it loops, %d order positions, %d channels\n", argv[1],
+  const char* slash = std::strrchr(argv[1], '/');
+  std::printf("%s: %.1f s until it loops, %d order positions, %d channels\n", slash ? slash + 1 : argv[1],
               out.size() / 2.0 / kRate, mi.mod->len, mi.mod->chn);
   xmp_end_player(c);
   xmp_release_module(c);

@@ -28,7 +28,7 @@ struct Backing {
 };
 
 struct Levels {
-  int lead, echo, bass, pad, arp, kick, snare, hat;
+  int lead, echo, bell, bass, pad, arp, kick, snare, hat;
   int bass_octave, arp_octave, pad_center;
 };
 
@@ -39,7 +39,7 @@ XmPattern Section(const Progression& chords, const std::string& lead, const std:
     WriteMelody(p, kLead, iLead, lead, l.lead);
     if (bell.empty()) WriteEcho(p, kLead, kEcho, 3, iBell, l.echo);
   }
-  if (!bell.empty()) WriteMelody(p, kEcho, iBell, bell, l.echo + 14);
+  if (!bell.empty()) WriteMelody(p, kEcho, iBell, bell, l.bell);
   if (!b.bass.empty()) WriteBass(p, kBass, iBass, chords, b.bass, l.bass_octave, l.bass);
   if (b.pad) WritePad(p, kPad, iPad, chords, l.pad_center, l.pad);
   if (!b.arp.empty()) WriteArpeggio(p, kArp, iPluck, chords, b.arp, l.arp_octave, l.arp);
@@ -65,7 +65,7 @@ XmModule Module(const char* name, int bpm) {
 // Song 1, the menus: C major, bouncy and friendly, 120 BPM.
 XmModule MakeMenuSong() {
   XmModule m = Module("Morv World menu", 120);
-  const Levels l{46, 20, 44, 16, 22, 50, 40, 20, 2, 4, 55};
+  const Levels l{54, 12, 40, 36, 16, 22, 50, 54, 30, 2, 4, 55};
 
   Backing full;
   full.bass = "R..R..F.O..R..F.";
@@ -145,7 +145,7 @@ XmModule MakeMenuSong() {
 // Song 2, play: A minor, driving but light, 135 BPM.
 XmModule MakePlaySong() {
   XmModule m = Module("Morv World play", 135);
-  const Levels l{44, 18, 46, 14, 18, 52, 42, 18, 2, 4, 57};
+  const Levels l{54, 11, 40, 36, 14, 20, 46, 54, 28, 2, 4, 57};
 
   Backing drive;
   drive.bass = "R.O.R.O.R.O.R.O.";
