@@ -1,7 +1,10 @@
-// engine_viewer <out.png>: opens the real game window, shows a few sprites,
+// engine_viewer <out.png> [fullscreen]: opens the real game window (or full screen), shows a few sprites,
 // texts and particles for a second, and saves the last frame.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench_scene.h"
@@ -33,13 +36,33 @@ void Text(const char* text, float x, float y, float scale, int font) {
   iPrint(text, at, size, 0.1f, font);
 }
 
+// What the window shows (the canvas scaled into it, with any bars), read
+// back from the engine's renderer: the engine's SDL is ours too.
+void SaveWholeWindow(const std::string& path) {
+  for (Uint32 id = 1; id < 16; ++id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    SDL_Renderer* r = w != nullptr ? SDL_GetRenderer(w) : nullptr;
+    if (r == nullptr) continue;
+    eng::Image shot;
+    SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
+    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels.data(), shot.width * 4) == 0) {
+      for (uint32_t& p : shot.pixels) p |= 0xFF000000u;
+      eng::WritePngFile(path, shot, false);
+      std::printf("window %dx%d saved to %s\n", shot.width, shot.height, path.c_str());
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "engine_viewer.png";
   if (!BindEngine(MORV_ENGINE_LIBRARY)) return 1;
   i3ImpactOpen(nullptr, 0);
-  const int32_t record[6] = {0, 0, 15360000, 0, 0, -1};
+  const bool fullscreen = argc > 2 && std::string(argv[2]) == "fullscreen";
+  const int32_t record[6] = {0, 0, 15360000, 0, fullscreen ? -1 : 0, -1};
   if (i3ImpactSettings(record) == 0) {
     std::fprintf(stderr, "no window (is DISPLAY set?)\n");
     i3ImpactClose();
@@ -111,6 +134,7 @@ int main(int argc, char** argv) {
     i3ImpactRender();
   }
   const int saved = engSaveFrame(out);
+  SaveWholeWindow(std::string(out) + ".window.png");
   i3ImpactClose();
   std::printf("%s %s\n", saved ? "saved" : "could not save", out);
   return saved ? 0 : 1;

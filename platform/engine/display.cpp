@@ -9,6 +9,8 @@ namespace eng {
 
 void WindowEventQueue::Push(int event) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Nobody reading: keep the newest only.
+  if (events_.size() >= kMaxEvents) events_.pop_front();
   events_.push_back(event);
 }
 

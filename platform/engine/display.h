@@ -22,6 +22,7 @@ class WindowEventQueue {
   void Clear();
 
  private:
+  static constexpr size_t kMaxEvents = 64;
   std::mutex mutex_;
   std::deque<int> events_;
 };

@@ -72,8 +72,7 @@ int i3ImpactIsSkippingRenderPhase(void) { return 0; }
 int i3ImpactErrorFlag(void) { return 0; }
 
 void i3ImpactOpen(void* /*window*/, int /*flags*/) {
-  g_engine.reset();
-  SDL_Quit();
+  i3ImpactClose();  // opened twice: the first engine goes first
   Shared().exit_requested = false;
   Shared().minimized = false;
   Shared().minimize_requested = false;
