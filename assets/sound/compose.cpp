@@ -131,6 +131,10 @@ void WritePad(XmPattern& p, int first_channel, int instrument, const Progression
       while (note < center - 6) note += 12;
       while (note >= center + 6) note -= 12;
       Put(p, row, first_channel + v, Xm(note), instrument, volume);
+      // The three voices spread left, centre and right.
+      XmCell& cell = p.At(row, first_channel + v);
+      cell.effect = 0x08;
+      cell.param = static_cast<uint8_t>(72 + 56 * v);
     }
   }
 }

@@ -91,12 +91,14 @@ XmInstrument PadInstrument() {
 XmInstrument PluckInstrument() {
   XmInstrument in = Looped("pluck", Additive([](int k) { return Pulse(k, 0.5); }, 14, 1, 0.8), 1);
   in.volume_envelope = {{0, 64}, {5, 30}, {16, 10}, {40, 0}};
+  in.sample.panning = 88;  // a little left
   return in;
 }
 
 XmInstrument BellInstrument() {
   XmInstrument in = Looped("bell", Additive([](int k) { return k == 1 ? 1.0 : k == 2 ? 0.35 : k == 4 ? 0.15 : 0.0; }, 4, 1, 0.85), 1);
   in.volume_envelope = {{0, 64}, {6, 40}, {40, 14}, {110, 0}};
+  in.sample.panning = 168;  // a little right
   return in;
 }
 
@@ -117,11 +119,15 @@ XmInstrument SnareInstrument() {
 XmInstrument HatInstrument() {
   Buffer b = Noise(0.06, Constant(16000), AttackDecay(0.0005, 0.012), 7000, 9);
   Finish(b, -3.0, 0.2, 10.0);
-  return OneShot("hat", b);
+  XmInstrument in = OneShot("hat", b);
+  in.sample.panning = 156;
+  return in;
 }
 
 XmInstrument OpenHatInstrument() {
   Buffer b = Noise(0.35, Constant(15000), AttackDecay(0.001, 0.08), 5500, 13);
   Finish(b, -3.0, 0.3, 30.0);
-  return OneShot("open hat", b);
+  XmInstrument in = OneShot("open hat", b);
+  in.sample.panning = 156;
+  return in;
 }
