@@ -30,12 +30,16 @@ TEST_F(Bot, PlaysLevelOneToCompletion) {
   EXPECT_EQ(game->GetLevel(), 2);
 }
 
-// The same player runs off the start platform on every life: three lives
-// lost, the last one ends the game.
+// The same player walks into an enemy on its first life and runs off the
+// start platform on the others: the last life ends the game.
 TEST_F(Bot, LosesEveryLifeAndTheGameEnds) {
   StartLevel(1, 20261216);
   bot::LevelBot player(*game, *eng);
-  ASSERT_TRUE(player.LoseAllLives(5000));
+  const int32_t score = game->GetScore();
+  ASSERT_TRUE(player.LoseAllLives(8000));
+  EXPECT_EQ(eng->Sound(hero->ShoutSound).playNowCount, 1);  // caught once
+  EXPECT_EQ(eng->Sound(hero->DieSound).playNowCount, 2);    // fell twice
+  EXPECT_LE(game->GetScore(), score);
   EXPECT_TRUE(game->GameOver);
   EXPECT_EQ(player.stats().livesLost, 2);
   EXPECT_EQ(game->GetLives(), 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <queue>
 
@@ -144,7 +145,10 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
   scratch.SnowTime = real.SnowTime;
   scratch.Hero = new THero(rh);
   THero& h = *scratch.Hero;
+  // The scratch hero draws, sounds and puffs nothing of the real one.
   h.Sprite = 0;
+  h.StepSound = h.JumpSound = h.ShoutSound = h.DieSound = 0;
+  h.JetParticles = h.JetEmitter = 0;
   h.Followers.clear();
   h.Delivering = 0;
 
@@ -233,7 +237,12 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
     for (TPlatform* p : scratch.Platforms) p->MoveAndPlace();
     eng_.tick += 13;
 
-    if (scratch.ScrollingBack || scratch.GetLives() != 3 || h.Y < -13.5L) break;  // caught or falling out
+    if (scratch.ScrollingBack || scratch.GetLives() != 3) {
+      o.caught = true;
+      o.frames = t + 1;
+      break;
+    }
+    if (h.Y < -13.5L) break;  // falling out
     if (InAir(h) && takeoff < 0) takeoff = t;
     const Step step = Progress(s, t, h, takeoff);
     if (step == Step::Failed) break;
@@ -326,10 +335,15 @@ void LevelBot::BuildGraph() {
 }
 
 bool LevelBot::PlayLevel(int maxFrames) {
+  Play(maxFrames, [] { return false; });
+  return GameState == gsLevelStart;
+}
+
+void LevelBot::Play(int maxFrames, const std::function<bool()>& stop) {
   const std::vector<Script> moves = PlayMoves();
-  while (stats_.frames < maxFrames) {
-    if (GameState == gsLevelStart) return true;
-    if (GameState != gsPlaying || game_.GameOver) return false;
+  while (stats_.frames < maxFrames && !stop()) {
+    if (GameState == gsLevelStart) return;
+    if (GameState != gsPlaying || game_.GameOver) return;
     const THero& h = *game_.Hero;
     if (game_.Arriving || game_.ScrollingBack || game_.TimeOver || game_.LevelComplete || h.Delivering ||
         !Grounded()) {
@@ -361,7 +375,7 @@ bool LevelBot::PlayLevel(int maxFrames) {
         stompGoal = stomp;
       }
     };
-    if (stats_.stomps == 0) {
+    if (stats_.stomps == 0 || seekCatch_) {
       for (const TEnemy* e : game_.Enemies)
         if (!e->Dead && !e->Dying && !game_.Platforms[static_cast<size_t>(e->Platform)]->Moving)
           consider(e->Platform, e->X + off, true);
@@ -388,6 +402,10 @@ bool LevelBot::PlayLevel(int maxFrames) {
       return best;
     };
     auto value = [&](const Outcome& o) {
+      if (seekCatch_) {
+        if (o.caught) return -1.0e9L;
+        if (o.stomps > 0) return 1.0e9L;
+      }
       if (stompGoal && o.stomps > 0) return -1.0e9L;
       const int d = dist_[static_cast<size_t>(o.platform)][static_cast<size_t>(goalP)];
       const Real80 along = o.platform == goalP ? std::fabs(o.levelX - goalX) : toStart(o.platform, o.levelX);
@@ -398,7 +416,7 @@ bool LevelBot::PlayLevel(int maxFrames) {
     Real80 bestValue = std::numeric_limits<Real80>::max();
     for (const Script& s : moves) {
       const Outcome o = Simulate(s, true);
-      if (!o.valid) continue;
+      if (!o.valid && !(seekCatch_ && o.caught)) continue;
       const Real80 v = value(o);
       if (v < bestValue) {
         bestValue = v;
@@ -411,10 +429,13 @@ bool LevelBot::PlayLevel(int maxFrames) {
     }
     Execute(*best);
   }
-  return GameState == gsLevelStart;
 }
 
 bool LevelBot::LoseAllLives(int maxFrames) {
+  // The first life goes to an enemy: walk into the nearest one.
+  seekCatch_ = true;
+  Play(maxFrames, [this] { return stats_.livesLost > 0 || game_.GameOver; });
+  seekCatch_ = false;
   while (stats_.frames < maxFrames) {
     if (game_.GameOver) return true;
     const THero& h = *game_.Hero;

@@ -5,6 +5,7 @@
 // that brings it closest to its goal without being caught or falling out.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gameplay/real80.h"
@@ -34,6 +35,7 @@ struct Outcome {
   Real80 levelX = 0;    // his position along the level
   int frames = 0;
   int stomps = 0;
+  bool caught = false;  // an enemy caught the hero
 };
 
 struct Stats {
@@ -53,13 +55,17 @@ class LevelBot {
   // Plays until the level is complete (the game asks for the next level),
   // the game is over, or `maxFrames` have passed. True when complete.
   bool PlayLevel(int maxFrames);
-  // Runs off the edge of the start platform on every life until the game
-  // is over. True when it is.
+  // Walks into an enemy on the first life, then runs off the edge of the
+  // start platform on every other life until the game is over. True when
+  // it is.
   bool LoseAllLives(int maxFrames);
 
   const Stats& stats() const { return stats_; }
 
  private:
+  // Plays moves toward the goals until `stop` says so, the level is over or
+  // `maxFrames` have passed.
+  void Play(int maxFrames, const std::function<bool()>& stop);
   // One real frame of the game with the given keys.
   void RealFrame(const std::vector<int>& held, bool clickUp);
   // Plays a script on the real game.
@@ -79,6 +85,7 @@ class LevelBot {
   TGame& game_;
   harness::RecordingEngine& eng_;
   Stats stats_;
+  bool seekCatch_ = false;  // goal: be caught by an enemy
   std::vector<std::vector<int>> dist_;  // moves from platform to platform
   // Where a move from one platform to another starts.
   struct StartPoint {
