@@ -249,6 +249,21 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
   MainForm->Timer6.SetEnabled(false);
 }
 
+// Once the game is over the enemies walk on, but one that meets the hero
+// does not end the game again.
+TEST_F(Enemy, NoSecondCatchOnceTheGameIsOver) {
+  TEnemy* e = AddEnemy(1, 1, 4);
+  StandOn(1, 4);
+  game->SetLives(1);
+  game->GameOver = true;
+  MainForm->Timer6.SetEnabled(false);
+  Step(e, 3);
+  EXPECT_EQ(eng->Sound(game->GameOverSound).playNowCount, 0);
+  EXPECT_EQ(eng->Sound(hero->ShoutSound).playNowCount, 0);
+  EXPECT_FALSE(MainForm->Timer6.Enabled());
+  EXPECT_GT(e->X, 4);
+}
+
 TEST_F(Enemy, HeroIsSafeInTheAirDuringArrivalAndScrollBack) {
   struct Case {
     const char* name;

@@ -254,6 +254,27 @@ TEST_F(Followers, DeliveryDemutatesTheMatchingFollowersAndCloses) {
     EXPECT_LE(static_cast<double>(std::hypot(c->X - d->X, c->Y - Ground(c, 2))), 0.3);
 }
 
+// A follower that an enemy ate during the delivery is hidden and removed
+// already: it earns nothing when it reaches the machine, and the delivery
+// ends when only such followers are left.
+TEST_F(Followers, EatenFollowerIsNotDeliveredAgain) {
+  TDemutator* d = AddDemutator(1, 2, 2.8L);
+  StandOn(2, 14.5L);
+  TMorv* hog = Follow(1, 14.0L, -0.717L);
+  hero->CheckDemutators();
+  ASSERT_EQ(hero->Delivering, 1);
+  hog->X = d->X;
+  hog->Y = Ground(hog, 2);
+  hog->Removed = 1;  // eaten since the last frame
+  game->SetScore(30);
+  hero->UpdateHero();
+  EXPECT_EQ(game->GetScore(), 30);
+  EXPECT_EQ(eng->Sound(hog->DemutationSound).playNowCount, 0);
+  EXPECT_EQ(hero->Delivering, 0);
+  EXPECT_EQ(d->Closing, 1);
+  EXPECT_TRUE(hero->Followers.empty());
+}
+
 TEST_F(Followers, DeliveredCreaturesCompleteTheLevel) {
   FarMorv()->Removed = 1;
   AddDemutator(4, 2, 2.8L);
