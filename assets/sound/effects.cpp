@@ -1,5 +1,6 @@
 #include "effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -113,8 +114,10 @@ Buffer Die() {
 }
 
 Buffer Money() {
-  Buffer b = Tone(Wave::kSquare, 0.07, Hz(B5), Segments({{0, 0}, {0.003, 1}, {0.07, 0.9}}), 0.5);
-  MixAt(b, Tone(Wave::kSquare, 0.38, Hz(E6), AttackDecay(0.001, 0.09, 0.9), 0.5), 0.07);
+  // Two notes on one oscillator: the jump keeps the phase, so it does not click.
+  const Curve pitch = [](double t) { return NoteHz(t < 0.07 ? B5 : E6); };
+  const Curve env = [](double t) { return t < 0.07 ? std::min(1.0, t / 0.003) : std::exp2(-(t - 0.07) / 0.09); };
+  Buffer b = Tone(Wave::kSquare, 0.45, pitch, env, 0.5);
   Finish(b, -7.0);
   return b;
 }

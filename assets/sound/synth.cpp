@@ -18,6 +18,13 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
+// Every oscillator and noise burst ends with a short fade, so that a part cut
+// off while still sounding does not click.
+void FadeTail(Buffer& b) {
+  const size_t n = std::min(b.size(), static_cast<size_t>(kSynthRate * 3 / 1000));
+  for (size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
 uint32_t NextRandom(uint32_t& state) {
   state ^= state << 13;
   state ^= state >> 17;
@@ -55,6 +62,7 @@ Buffer Tone(Wave wave, double seconds, const Curve& freq, const Curve& amp, doub
     phase += dt;
     if (phase >= 1.0) phase -= 1.0;
   }
+  FadeTail(out);
   return out;
 }
 
@@ -73,6 +81,7 @@ Buffer Noise(double seconds, const Curve& cutoff, const Curve& amp, double high_
     hp_prev_in = low;
     out[i] = static_cast<float>(hp_out * amp(t));
   }
+  FadeTail(out);
   return out;
 }
 
