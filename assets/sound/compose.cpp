@@ -64,7 +64,7 @@ Chord ChordAt(const Progression& bars, int row) {
 }
 
 void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& text, int volume, int first_row,
-                 int transpose) {
+                 int vibrato_after) {
   std::istringstream in(text);
   std::string token;
   int row = first_row;
@@ -82,7 +82,13 @@ void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& t
       if (what.at(i) == '#') ++semi, ++i;
       else if (what.at(i) == 'b') --semi, ++i;
       const int octave = what.at(i) - '0';
-      Put(p, row, channel, Xm(octave * 12 + semi + transpose), instrument, volume);
+      Put(p, row, channel, Xm(octave * 12 + semi), instrument, volume);
+      // Vibrato (speed 5, depth 2) on the rest of a long note.
+      if (vibrato_after > 0)
+        for (int r = row + vibrato_after; r < row + length && r < p.rows; ++r) {
+          p.At(r, channel).effect = 0x04;
+          p.At(r, channel).param = 0x52;
+        }
     }
     row += length;
   }

@@ -28,8 +28,10 @@ Chord ChordAt(const Progression& bars, int row);
 // Melody: tokens "E5:4" (note, octave, length in rows), "F#4:2", "Bb4:2",
 // "-:4" (release, then silence) and "~:4" (hold the note on). Lengths must
 // fill the pattern (64 rows) from `first_row`. Volume 0..64.
+// Notes held longer than vibrato_after rows (0: never) get a gentle vibrato
+// from that row on.
 void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& text, int volume, int first_row = 0,
-                 int transpose = 0);
+                 int vibrato_after = 0);
 
 // Bass over the chords: one character a row, repeated each bar.
 // 'R' root, 'O' root an octave up, 'F' fifth, 'T' third, '-' release, '.' nothing.

@@ -131,3 +131,12 @@ XmInstrument OpenHatInstrument() {
   in.sample.panning = 156;
   return in;
 }
+
+XmInstrument CrashInstrument() {
+  Buffer b = Noise(1.4, Constant(14000), AttackDecay(0.002, 0.3), 3500, 17);
+  MixAt(b, Noise(0.05, Constant(9000), AttackDecay(0.001, 0.01), 1500, 19), 0.0, 0.5f);
+  Finish(b, -3.0, 0.3, 60.0);
+  XmInstrument in = OneShot("crash", b);
+  in.sample.panning = 100;
+  return in;
+}

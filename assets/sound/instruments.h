@@ -12,3 +12,4 @@ XmInstrument KickInstrument();
 XmInstrument SnareInstrument();
 XmInstrument HatInstrument();
 XmInstrument OpenHatInstrument();
+XmInstrument CrashInstrument();

@@ -8,13 +8,13 @@
 namespace {
 
 // Channels of both songs.
-enum Channel { kLead, kEcho, kBass, kPad, kPad2, kPad3, kArp, kKick, kSnare, kHat, kChannels };
+enum Channel { kLead, kEcho, kBass, kPad, kPad2, kPad3, kArp, kKick, kSnare, kHat, kCrash, kChannels };
 // Instruments (1-based, as in the patterns).
-enum Instrument { iLead = 1, iBass, iPad, iPluck, iBell, iKick, iSnare, iHat, iOpenHat };
+enum Instrument { iLead = 1, iBass, iPad, iPluck, iBell, iKick, iSnare, iHat, iOpenHat, iCrash };
 
 std::vector<XmInstrument> Instruments() {
   return {LeadInstrument(), BassInstrument(), PadInstrument(),  PluckInstrument(),  BellInstrument(),
-          KickInstrument(), SnareInstrument(), HatInstrument(), OpenHatInstrument()};
+          KickInstrument(), SnareInstrument(), HatInstrument(), OpenHatInstrument(), CrashInstrument()};
 }
 
 // What plays in one pattern besides the melodies.
@@ -25,10 +25,11 @@ struct Backing {
   std::string kick, snare, hat;          // drum bars, empty: silent
   std::string kick_fill, snare_fill;     // last bar of the pattern
   bool open_hat_hats = false;            // hats played on the open hat
+  bool crash = false;                    // a cymbal opens the section
 };
 
 struct Levels {
-  int lead, echo, bell, bass, pad, arp, kick, snare, hat;
+  int lead, echo, bell, bass, pad, arp, kick, snare, hat, crash;
   int bass_octave, arp_octave, pad_center;
 };
 
@@ -36,7 +37,7 @@ XmPattern Section(const Progression& chords, const std::string& lead, const std:
                   const Levels& l) {
   XmPattern p(kPatternRows, kChannels);
   if (!lead.empty()) {
-    WriteMelody(p, kLead, iLead, lead, l.lead);
+    WriteMelody(p, kLead, iLead, lead, l.lead, 0, 4);
     if (bell.empty()) WriteEcho(p, kLead, kEcho, 3, iBell, l.echo);
   }
   if (!bell.empty()) WriteMelody(p, kEcho, iBell, bell, l.bell);
@@ -46,6 +47,7 @@ XmPattern Section(const Progression& chords, const std::string& lead, const std:
   if (!b.kick.empty()) WriteDrum(p, kKick, iKick, b.kick, b.kick_fill, l.kick);
   if (!b.snare.empty()) WriteDrum(p, kSnare, iSnare, b.snare, b.snare_fill, l.snare);
   if (!b.hat.empty()) WriteDrum(p, kHat, b.open_hat_hats ? iOpenHat : iHat, b.hat, "", l.hat);
+  if (b.crash) p.At(0, kCrash) = XmCell{XmNote(4, 0), iCrash, static_cast<uint8_t>(0x10 + l.crash), 0, 0};
   return p;
 }
 
@@ -65,7 +67,7 @@ XmModule Module(const char* name, int bpm) {
 // Song 1, the menus: C major, bouncy and friendly, 120 BPM.
 XmModule MakeMenuSong() {
   XmModule m = Module("Morv World menu", 120);
-  const Levels l{54, 12, 40, 36, 16, 22, 50, 54, 30, 2, 4, 55};
+  const Levels l{54, 12, 40, 36, 16, 22, 50, 54, 30, 34, 2, 4, 55};
 
   Backing full;
   full.bass = "R..R..F.O..R..F.";
@@ -74,6 +76,8 @@ XmModule MakeMenuSong() {
   full.kick = "x.......x.x.....";
   full.snare = "....x.......x...";
   full.hat = "x.o.x.o.x.o.x.o.";
+  Backing opening = full;
+  opening.crash = true;
   Backing turn = full;
   turn.snare_fill = "....x.......x.xx";
   Backing intro = full;
@@ -87,6 +91,7 @@ XmModule MakeMenuSong() {
   bridge.arp = "0.2.3.2.1.2.3.2.";
   Backing build = full;
   build.snare_fill = "x.x.x.x.xxxxxxxx";
+  build.crash = true;
 
   const Progression A{"C", "Am", "F", "G"};
   const Progression A2{"C", "Am", "F G", "C"};
@@ -132,9 +137,9 @@ XmModule MakeMenuSong() {
       "B4:4 D5:4 G5:6 -:2";
 
   m.patterns.push_back(Section(A, "", intro_bell, intro, l));        // 0 intro
-  m.patterns.push_back(Section(A, melody_a, "", full, l));           // 1 theme
+  m.patterns.push_back(Section(A, melody_a, "", opening, l));        // 1 theme
   m.patterns.push_back(Section(A2, melody_a2, "", turn, l));         // 2 theme, closing
-  m.patterns.push_back(Section(B, melody_b, "", full, l));           // 3 second theme
+  m.patterns.push_back(Section(B, melody_b, "", opening, l));        // 3 second theme
   m.patterns.push_back(Section(B2, melody_b2, "", turn, l));         // 4 second theme, turning
   m.patterns.push_back(Section(C, "", bridge_bell, bridge, l));      // 5 bridge
   m.patterns.push_back(Section(C2, build_lead, "", build, l));       // 6 climb back
@@ -145,7 +150,7 @@ XmModule MakeMenuSong() {
 // Song 2, play: A minor, driving but light, 135 BPM.
 XmModule MakePlaySong() {
   XmModule m = Module("Morv World play", 135);
-  const Levels l{54, 11, 40, 36, 14, 20, 46, 54, 28, 2, 4, 57};
+  const Levels l{54, 11, 40, 36, 14, 20, 46, 54, 28, 34, 2, 4, 57};
 
   Backing drive;
   drive.bass = "R.O.R.O.R.O.R.O.";
@@ -154,6 +159,8 @@ XmModule MakePlaySong() {
   drive.kick = "x...x...x...x...";
   drive.snare = "....x.......x...";
   drive.hat = "o.x.o.x.o.x.o.x.";
+  Backing opening = drive;
+  opening.crash = true;
   Backing drive_fill = drive;
   drive_fill.snare_fill = "....x.......x.xo";
   Backing intro = drive;
@@ -170,6 +177,7 @@ XmModule MakePlaySong() {
   Backing build = drive;
   build.bass = "RROORROORROORROO";
   build.snare_fill = "x.x.x.x.xxxxxxxx";
+  build.crash = true;
 
   const Progression A{"Am", "F", "C", "G"};
   const Progression A2{"Am", "F", "G", "E"};
@@ -209,9 +217,9 @@ XmModule MakePlaySong() {
       "E5:4 G#5:4 B5:4 E6:2 -:2";
 
   m.patterns.push_back(Section(A, "", "", intro, l));                  // 0 intro: bass and drums
-  m.patterns.push_back(Section(A, melody_a, "", drive, l));            // 1 theme
+  m.patterns.push_back(Section(A, melody_a, "", opening, l));          // 1 theme
   m.patterns.push_back(Section(A2, melody_a2, "", drive_fill, l));     // 2 theme, to the dominant
-  m.patterns.push_back(Section(B, melody_b, "", drive, l));            // 3 chorus
+  m.patterns.push_back(Section(B, melody_b, "", opening, l));          // 3 chorus
   m.patterns.push_back(Section(B2, melody_b2, "", drive_fill, l));     // 4 chorus, to the dominant
   m.patterns.push_back(Section(D, "", breakdown_bell, breakdown, l));  // 5 breakdown
   m.patterns.push_back(Section(D, build_lead, "", build, l));          // 6 climb
