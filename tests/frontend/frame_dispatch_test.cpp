@@ -34,22 +34,35 @@ TEST_F(FrameDispatchTest, OrdinaryStartShowsTheMainMenuOverTheTitle) {
 }
 
 TEST_F(FrameDispatchTest, RestartInTheOptionsEditsTheCurrentSettings) {
-  // Start again, in state 4 as a restart would leave it.
-  TearDown();
-  GameState = gsOptions;
   Settings.Country.assign("Peru");
-  MainMenu = new TMainMenu();
-  HelpMenu = new THelpMenu();
-  ExitMenu = new TExitMenu();
-  RecordsMenu = new TRecordsMenu();
-  OptMenu = new TOptMenu();
-  RecordInputMenu = new TRecordInputMenu();
-  Game = new TGame();
   SettingsEdit = DefaultSettings();
-  ThreeImpactInit();
+  StartAgainIn(gsOptions, 1);
   EXPECT_EQ(SettingsEdit.Country.str(), "Peru");
   EXPECT_TRUE(eng->Sprite(OptMenu->FrameSprite).visible);
   EXPECT_FALSE(eng->Sprite(MainMenu->NormalSprites[0]).visible);
+  EXPECT_TRUE(eng->Sprite(BackdropSprites[0]).visible);
+}
+
+TEST_F(FrameDispatchTest, RestartInStatesWhoseWorkDidNotSurvive) {
+  // The game-over picture: the timer to the high-score check runs again.
+  StartAgainIn(gsGameOver, 0);
+  EXPECT_TRUE(MainForm->Timer7.Enabled());
+  EXPECT_TRUE(Game->ResourcesCreated);
+  EXPECT_EQ(CurrentSong, 0);  // no menu song during a game
+  MainForm->Timer7.SetEnabled(false);
+  // A submission that was running: reported as not sent, so it can be retried.
+  StartAgainIn(gsSubmitting, 0);
+  EXPECT_EQ(int(GameState), int(gsSubmitFailed));
+  EXPECT_TRUE(eng->Sprite(ExitMenu->FrameSprite).visible);
+}
+
+TEST_F(FrameDispatchTest, RestartDuringPlayShowsTheGameNotTheMenu) {
+  StartAgainIn(gsPaused, 0);
+  EXPECT_TRUE(Game->ResourcesCreated);
+  EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);
+  EXPECT_FALSE(eng->Sprite(MainMenu->NormalSprites[0]).visible);
+  EXPECT_FALSE(eng->Sprite(BackdropSprites[0]).visible);
+  EXPECT_EQ(CurrentSong, 0);
 }
 
 TEST_F(FrameDispatchTest, NewGameStartsTheLevelInTheSameFrame) {

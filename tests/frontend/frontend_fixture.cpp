@@ -57,6 +57,10 @@ void FrontEndTest::SetUp() {
   static TMainForm form;
   MainForm = &form;
 
+  CreateGlobalsAndInit();
+}
+
+void FrontEndTest::CreateGlobalsAndInit() {
   MainMenu = new TMainMenu();
   HelpMenu = new THelpMenu();
   ExitMenu = new TExitMenu();
@@ -65,9 +69,17 @@ void FrontEndTest::SetUp() {
   RecordInputMenu = new TRecordInputMenu();
   Game = new TGame();
   GreenLabel = nullptr;
-
   ThreeImpactInit();
   eng->NextFrame();
+}
+
+void FrontEndTest::StartAgainIn(uint8_t state, uint8_t in_menus) {
+  DeleteGlobals();
+  GameState = state;
+  InMenus = in_menus;
+  CurrentSong = 0;  // a new process plays nothing yet
+  LastSongOrder = 0;
+  CreateGlobalsAndInit();
 }
 
 void FrontEndTest::TearDown() {
@@ -75,6 +87,13 @@ void FrontEndTest::TearDown() {
   MainForm->Timer7.SetEnabled(false);
   MainForm->Timer3.SetEnabled(false);
   ClearEngineTasks();
+  DeleteGlobals();
+  std::error_code ec;
+  std::filesystem::remove_all(user_dir, ec);
+  std::filesystem::remove_all(game_dir, ec);
+}
+
+void FrontEndTest::DeleteGlobals() {
   delete MainMenu;
   delete HelpMenu;
   delete ExitMenu;
@@ -91,9 +110,6 @@ void FrontEndTest::TearDown() {
   RecordInputMenu = nullptr;
   Game = nullptr;
   GreenLabel = nullptr;
-  std::error_code ec;
-  std::filesystem::remove_all(user_dir, ec);
-  std::filesystem::remove_all(game_dir, ec);
 }
 
 void FrontEndTest::RunFrame() { ThreeImpactRun(); }

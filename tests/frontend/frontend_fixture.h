@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine_constants.h"
@@ -25,12 +26,21 @@ class FrontEndTest : public ::testing::Test {
   void MouseAt(double x, double y);
   // A frame with a left click at world position (x, y).
   void ClickAt(double x, double y);
+  // Starts the front end again as a new process would after a restart that
+  // left `state` and `in_menus` (the settings and the table are kept).
+  void StartAgainIn(uint8_t state, uint8_t in_menus);
   // Starts a game from the main menu and plays its first frame.
   void StartGameFromMenu();
 
   // True when a text with exactly `text` was printed in the current frame.
   bool Printed(const std::string& text) const;
   const harness::PrintRec* FindPrint(const std::string& text) const;
+
+ private:
+  void CreateGlobalsAndInit();
+  void DeleteGlobals();
+
+ protected:
 
   harness::RecordingEngine* eng = nullptr;
   std::string user_dir;
