@@ -138,6 +138,34 @@ TEST_F(HeroMovement, RidesASlidingPlatform) {
   }
 }
 
+TEST_F(HeroMovement, SideOfASlidingPlatformPushesAndLandsOnlyWhollyWithin) {
+  // A platform sliding right, its top at -7.25, box x -3..3.
+  MakeLevel({{3, 0, -8}});
+  TPlatform* p = game->Platforms[0];
+  p->Moving = true;
+  p->MovingRight = true;
+  const Real80 belowTop = -7.25L + hero->HalfHeight - 0.2L;
+
+  // Overlapping its left end: pushed two steps its way, still falling.
+  hero->X = -3.2L;
+  hero->Y = belowTop;
+  hero->Falling = 1;
+  HeroFrame();
+  EXPECT_TRUE(hero->Falling);
+  EXPECT_NEAR(static_cast<double>(hero->X), -3.14, 1e-9);
+  EXPECT_NEAR(static_cast<double>(hero->Y), static_cast<double>(belowTop - 0.08L), 1e-9);
+
+  // Wholly within its width: set on top of it.
+  hero->X = -1;
+  hero->Y = belowTop;
+  hero->Falling = 1;
+  hero->JumpStep = 0;
+  HeroFrame();
+  EXPECT_FALSE(hero->Falling);
+  EXPECT_NEAR(static_cast<double>(hero->X), -0.94, 1e-9);
+  EXPECT_NEAR(static_cast<double>(hero->Y), -7.25 + 16.0 / 15 + 0.05, 1e-9);
+}
+
 struct StepCase {
   const char* name;
   bool right;
