@@ -96,7 +96,7 @@ RunResult RunBareScene(const SceneSpec& spec, const ScenePictures& pictures, con
   }
 
   constexpr int kWarmUp = 60;
-  double work_ms = 0, cpu_ms = 0;
+  std::vector<double> work_ms, cpu_ms;
   for (int frame = 0; frame < kWarmUp + frames; ++frame) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -131,16 +131,16 @@ RunResult RunBareScene(const SceneSpec& spec, const ScenePictures& pictures, con
     }
     SDL_RenderPresent(r);
     if (frame >= kWarmUp) {
-      work_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      cpu_ms += ThreadCpuMs() - cpu_start;
+      work_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      cpu_ms.push_back(ThreadCpuMs() - cpu_start);
     }
   }
   SDL_DestroyRenderer(r);
   if (surface != nullptr) SDL_FreeSurface(surface);
   if (window != nullptr) SDL_DestroyWindow(window);
   SDL_Quit();
-  result.ms_per_frame = work_ms / frames;
-  result.cpu_ms_per_frame = cpu_ms / frames;
+  result.ms_per_frame = Median(work_ms);
+  result.cpu_ms_per_frame = Median(cpu_ms);
   result.ok = true;
   return result;
 }

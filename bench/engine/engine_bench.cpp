@@ -1,7 +1,7 @@
-// engine_bench [frames]: ms per frame of the typical and the heavy scene,
+// engine_bench [frames] [pacing]: ms per frame of the typical and the heavy scene,
 // through our engine and through a bare SDL2 loop, off screen and (when a
 // display is there) in a window; then the engine's frame pacing at 75 a
-// second in a window.
+// second in a window ("pacing": that alone).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,17 +22,24 @@ int main(int argc, char** argv) {
   }
   const bool have_display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 
-  std::printf("ms per frame: wall clock (processor time of the drawing thread); ratio of processor times\n");
+  const bool pacing_only = argc > 2 && std::string(argv[2]) == "pacing";
+  std::printf("ms per frame (median): wall clock (processor time of the drawing thread); ratio of processor times\n");
   std::printf("%-8s %-10s %-22s %18s %18s %6s\n", "scene", "canvas", "renderer", "engine", "bare SDL", "ratio");
-  for (int windowed = 0; windowed <= (have_display ? 1 : 0); ++windowed) {
+  for (int windowed = 0; !pacing_only && windowed <= (have_display ? 1 : 0); ++windowed) {
     for (const SceneSpec* spec : {&kTypicalScene, &kHeavyScene}) {
-      const RunResult ours = RunEngineScene(*spec, pictures, !windowed, frames, false);
+      // Alternating runs, the better of two each, so that a busy moment of
+      // the machine does not decide the comparison.
+      RunResult ours = RunEngineScene(*spec, pictures, !windowed, frames, false);
       if (!ours.ok) {
         std::printf("%-8s %-10s engine could not open\n", spec->name, windowed ? "window" : "off-screen");
         continue;
       }
       const std::string bare_renderer = windowed ? ours.renderer : "software";
-      const RunResult bare = RunBareScene(*spec, pictures, font, !windowed, bare_renderer, frames);
+      RunResult bare = RunBareScene(*spec, pictures, font, !windowed, bare_renderer, frames);
+      const RunResult ours2 = RunEngineScene(*spec, pictures, !windowed, frames, false);
+      const RunResult bare2 = RunBareScene(*spec, pictures, font, !windowed, bare_renderer, frames);
+      if (ours2.ok && ours2.cpu_ms_per_frame < ours.cpu_ms_per_frame) ours = ours2;
+      if (bare2.ok && bare2.cpu_ms_per_frame < bare.cpu_ms_per_frame) bare = bare2;
       std::printf("%-8s %-10s %-22s %8.2f (%7.2f) %8.2f (%7.2f) %6.2f\n", spec->name,
                   windowed ? "window" : "off-screen", ours.renderer.c_str(), ours.ms_per_frame,
                   ours.cpu_ms_per_frame, bare.ms_per_frame, bare.cpu_ms_per_frame,

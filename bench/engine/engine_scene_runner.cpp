@@ -93,7 +93,7 @@ RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, b
   }
 
   constexpr int kWarmUp = 60;
-  double work_ms = 0, cpu_ms = 0;
+  std::vector<double> work_ms, cpu_ms;
   Clock::time_point last_start{};
   for (int frame = 0; frame < kWarmUp + frames; ++frame) {
     i3ImpactMain();
@@ -113,13 +113,13 @@ RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, b
     }
     i3ImpactRender();
     if (frame >= kWarmUp) {
-      work_ms += Ms(Clock::now() - start);
-      cpu_ms += ThreadCpuMs() - cpu_start;
+      work_ms.push_back(Ms(Clock::now() - start));
+      cpu_ms.push_back(ThreadCpuMs() - cpu_start);
     }
   }
   i3ImpactClose();
-  result.ms_per_frame = work_ms / frames;
-  result.cpu_ms_per_frame = cpu_ms / frames;
+  result.ms_per_frame = Median(work_ms);
+  result.cpu_ms_per_frame = Median(cpu_ms);
   result.ok = true;
   return result;
 }

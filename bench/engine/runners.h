@@ -12,8 +12,10 @@ double ThreadCpuMs();
 
 struct RunResult {
   bool ok = false;
-  double ms_per_frame = 0;           // the frame's work: run phase, drawing, showing (wall clock)
-  double cpu_ms_per_frame = 0;       // the same in this thread's processor time
+  // The frame's work (run phase, drawing, showing), the median over the
+  // measured frames: wall clock, and this thread's processor time.
+  double ms_per_frame = 0;
+  double cpu_ms_per_frame = 0;
   std::vector<double> intervals_ms;  // between frame starts (paced runs only)
   std::string renderer;
 };

@@ -16,8 +16,11 @@ Texture::~Texture() {
 }
 
 SDL_Texture* Texture::MakeLevel(const Image& image) const {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
-                                     image.height);
+  // Drawing in software, an opaque picture in the canvas's own format is
+  // copied row by row instead of converted pixel by pixel. The pixels are the
+  // same 32-bit words either way.
+  const Uint32 format = !smooth_ && opaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (t == nullptr) return nullptr;
   SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
