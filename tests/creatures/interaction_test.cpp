@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "tests/creatures/creature_fixture.h"
 
 namespace {
@@ -51,6 +53,33 @@ TEST_F(Interaction, FallingOntoAnEnemyKillsItOnce) {
   EXPECT_EQ(game->GetScore(), 50);
   // The hero did not bounce: he fell on through the enemy to the platform.
   EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05L);
+}
+
+// Falling out of the level loses every follower: 10 points each while the
+// score is at least 10; they leave the chain over the next updates.
+TEST_F(Interaction, FallDeathLosesTheFollowers) {
+  std::vector<TMorv*> chain;
+  for (int kind = 1; kind <= 3; ++kind) {
+    TMorv* m = AddMorv(kind, 2.0L * kind, 0);
+    m->Following = 1;
+    hero->Followers.push_back(m);
+    chain.push_back(m);
+  }
+  game->SetScore(25);
+  game->SetLives(3);
+  hero->X = 4;
+  hero->Y = -14.1L;
+  hero->FallOutOfLevel();
+  EXPECT_EQ(game->GetScore(), 5);
+  EXPECT_EQ(game->GetLives(), 2);
+  for (const TMorv* m : chain) {
+    EXPECT_EQ(m->Removed, 1);
+    EXPECT_FALSE(eng->Sprite(m->Sprite).visible);
+  }
+  hero->DropRemovedFollowers();
+  EXPECT_EQ(hero->Followers.size(), 1u);
+  hero->DropRemovedFollowers();
+  EXPECT_TRUE(hero->Followers.empty());
 }
 
 }  // namespace
