@@ -59,7 +59,7 @@ TEST_F(EngineTest, ParticleTextureLoadsFromItsDds) {
 // A DDS of w x h pixels with the given bit count and channel masks.
 std::vector<uint8_t> Dds(int w, int h, uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
                          const std::vector<uint8_t>& pixels) {
-  std::vector<uint8_t> out(128, 0);
+  std::vector<uint8_t> out(128 + pixels.size(), 0);
   auto put = [&out](size_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); };
   std::memcpy(out.data(), "DDS ", 4);
   put(4, 124);
@@ -72,7 +72,7 @@ std::vector<uint8_t> Dds(int w, int h, uint32_t bits, uint32_t r, uint32_t g, ui
   put(96, g);
   put(100, b);
   put(104, a);
-  out.insert(out.end(), pixels.begin(), pixels.end());
+  if (!pixels.empty()) std::memcpy(out.data() + 128, pixels.data(), pixels.size());
   return out;
 }
 
