@@ -47,8 +47,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
-  // The HTTP client and the idle submission thread object belong to the
-  // online code, which makes them here when it is linked in.
+  // No HTTP client or idle submission thread is made here: the online code
+  // makes a fresh thread object, with its own client, for every submission.
   RestorePending = 0;
   Randomize();
   InMenus = 1;
