@@ -1,0 +1,119 @@
+// A game on the recording engine whose snapshot files go to a folder of the
+// test's own, with helpers to read and change those files byte by byte and
+// to restore them into a second game object, as the next process would.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gameplay/real80_bytes.h"
+#include "gameplay/snapshot.h"
+#include "menus/record_input_menu.h"
+#include "platform/paths.h"
+#include "tests/creatures/creature_fixture.h"
+
+class SnapshotTest : public CreatureTest {
+ public:
+  using Bytes = std::vector<uint8_t>;
+
+  // Little-endian fields at a byte offset.
+  static int32_t I32(const Bytes& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | b.at(at + static_cast<size_t>(i));
+    return static_cast<int32_t>(v);
+  }
+  static void SetI32(Bytes& b, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i)
+      b.at(at + static_cast<size_t>(i)) = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  }
+
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    char pattern[] = "/tmp/morv-snapshot-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    SetUserDir(dir_);
+    if (RecordInputMenu == nullptr) RecordInputMenu = new TRecordInputMenu();
+    RecordInputMenu->Name.clear();
+    RecordSlot = 0;
+  }
+
+  void TearDown() override {
+    if (restored_ != nullptr) {
+      delete restored_;
+      restored_ = nullptr;
+    }
+    CreatureTest::TearDown();
+    SetUserDir("");
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The bytes of a snapshot file ("data\\x").
+  static Bytes Read(const char* name) {
+    std::ifstream in(UserFile(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Write(const char* name, const Bytes& bytes) {
+    std::ofstream out(UserFile(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static bool Exists(const char* name) { return std::filesystem::exists(UserFile(name)); }
+
+  static float F32(const Bytes& b, size_t at) {
+    const uint32_t v = static_cast<uint32_t>(I32(b, at));
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
+  }
+  static Real80 Real(const Bytes& b, size_t at) {
+    EXPECT_LE(at + 10, b.size());
+    return Real80FromBytes(b.data() + at);
+  }
+  // Every byte of [from, to) is 0.
+  static void ExpectZeros(const Bytes& b, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) EXPECT_EQ(b.at(i), 0) << "byte " << i;
+  }
+
+  // Saves `game` and checks that it worked.
+  void Save() { ASSERT_TRUE(SaveSnapshot(*game)); }
+
+  // A new game object with its resources made, as at the next start, and
+  // the snapshot restored into it; it becomes the global Game.
+  TGame* RestoreIntoNewGame(bool expect_ok = true) {
+    delete restored_;
+    restored_ = new TGame();
+    Game = restored_;
+    restored_->CreateGameResources();
+    EXPECT_EQ(RestoreSnapshot(*restored_), expect_ok);
+    return restored_;
+  }
+
+  // A level of platforms, creatures and enemies made by hand.
+  void MakeRichLevel() {
+    MakeLevel({{3, -8, -6}, {4, 4, -2}, {5, 16, 1}, {3, 28, -4}, {4, 40, 2}, {3, 52, 0}});
+    game->Platforms[3]->Moving = true;
+    game->Platforms[3]->MovingRight = false;
+    game->Platforms[3]->Range = 27;
+    game->Platforms[3]->Offset = -13;
+    AddMorv(2, 4.25L, 1.5L);
+    AddMorv(3, 16.5L, 3.0L)->Removed = 1;
+    AddMorv(4, 28.75L, -1.0L);
+    AddMorv(1, 40.5L, 5.0L);
+    AddEnemy(1, 1, 3.5L);
+    AddEnemy(2, 2, 15.0L)->Dead = 1;
+    AddEnemy(3, 4, 41.0L);
+    AddEnemy(4, 5, 52.5L);
+    AddBonus<TScore100Plus>(5, 0);
+    AddBonus<TCrystal1>(17, 3);
+  }
+
+  std::string dir_;
+  TGame* restored_ = nullptr;
+};
