@@ -49,7 +49,9 @@ void SaveWholeWindow(const std::string& path) {
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels.data(), shot.width * 4) == 0) {
       for (uint32_t& p : shot.pixels) p |= 0xFF000000u;
       eng::WritePngFile(path, shot, false);
-      std::printf("window %dx%d saved to %s\n", shot.width, shot.height, path.c_str());
+      SDL_RendererInfo info;
+      SDL_GetRendererInfo(r, &info);
+      std::printf("window %dx%d (%s renderer) saved to %s\n", shot.width, shot.height, info.name, path.c_str());
     }
     return;
   }
