@@ -3,33 +3,31 @@
 #include <spawn.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/paths.h"
 #include "shell/main_form.h"
+#include "shell/restart.h"
 
 extern char** environ;
 
-namespace {
-
-// Starts the program's own executable again, with no arguments and no shell.
-// The new process reads the restart record that was written before.
-void StartProgramAgain() {
+bool StartProgramAgain() {
   const std::string program = ProgramDir() + "/MorvWorld";
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-    std::fprintf(stderr, "MorvWorld: cannot start %s again\n", program.c_str());
+  const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    std::fprintf(stderr, "MorvWorld: cannot start %s again: %s\n", program.c_str(),
+                 std::strerror(rc));
+    return false;
+  }
+  return true;
 }
 
-void CloseAndStartAgain() {
-  MainForm->Close();
-  StartProgramAgain();
-}
-
-}  // namespace
-
-void Timer1Timer() { CloseAndStartAgain(); }
-void Timer2Timer() { CloseAndStartAgain(); }
+// The form closes first; the new process is started once the engine host has
+// finished (see TMainForm::Run), so that it never meets the old window.
+void Timer1Timer() { MainForm->CloseAndStartAgain(); }
+void Timer2Timer() { MainForm->CloseAndStartAgain(); }
 void Timer3Timer() { MainForm->Close(); }
-void Timer4Timer() { CloseAndStartAgain(); }
+void Timer4Timer() { MainForm->CloseAndStartAgain(); }

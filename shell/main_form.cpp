@@ -16,6 +16,8 @@
 #include "shell/game_state.h"
 #include "shell/music.h"
 #include "shell/records.h"
+#include "shell/restart.h"
+#include "shell/window_events.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -26,8 +28,15 @@ TMainForm::TMainForm()
       Timer4(100, [] { Timer4Timer(); }),
       Timer6(1000, [] { Timer6Timer(); }),
       Timer7(2000, [] { Timer7Timer(); }) {
-  ThreeImpact.OnInit = [] { ThreeImpactInit(); };
-  ThreeImpact.OnRun = [] { ThreeImpactRun(); };
+  ThreeImpact.OnInit = [] {
+    WindowBeforeStartup();
+    ThreeImpactInit();
+  };
+  // The window's events come first; no frame of the game runs while a start
+  // minimised waits for its window.
+  ThreeImpact.OnRun = [] {
+    if (WindowEventsBeforeFrame()) ThreeImpactRun();
+  };
   ThreeImpact.OnExit = [] { ThreeImpactExit(); };
   // An error that ends the engine host leaves no window behind on Linux, so
   // the program reports it and closes instead of running on invisibly.
@@ -36,6 +45,7 @@ TMainForm::TMainForm()
     Close();
   };
   ThreeImpact.SkipSettingsPanel = true;
+  Relaunch = [] { return StartProgramAgain(); };
   for (TFormTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer6, &Timer7})
     UiLoop().AddTimer(t);
 }
@@ -73,11 +83,12 @@ void TMainForm::FormCreate() {
   // A restart: GameState and InMenus came from the restart record.
   if (RestartRecord.StartMode == 0) {
     // Hidden by the boss key in full screen. The engine makes the only
-    // window, so it starts now and goes to the task bar at once; activating
-    // the window starts the host again, as after any restart.
+    // window, so the host starts now and sends it to the task bar before the
+    // start-up resources; no frame runs until the window comes back, which
+    // activates the form.
     start_minimised_ = true;
+    StartMinimised();
     ThreeImpact.Start(nullptr);
-    PostToEngine([] { engWindowMinimize(); });
   } else {
     Placement();
   }
@@ -89,27 +100,47 @@ void TMainForm::Placement() {
   // The engine opens its window centred on the screen, or full screen by the
   // settings record it is given; the game's own cursor replaces the system's
   // over a window.
+  const bool windowed = Settings.Display != 0;
   ThreeImpact.Start(nullptr);
-  if (Settings.Display != 0) PostToEngine([] { iWindowsMouseHide(1); });
+  if (windowed) PostToEngine([] { iWindowsMouseHide(1); });
 }
 
 void TMainForm::FormActivate() {
-  if (RestartRecord.RestartedFlag != 1) return;
-  Placement();
+  if (RestartRecord.RestartedFlag != 1 || activated_) return;
+  activated_ = true;
+  // The original form started the host again here, to put the engine on the
+  // window that had just come up. Here the engine's window is the form's:
+  // a running host keeps it, and the start-up resources and the saved game
+  // are made once.
+  if (!ThreeImpact.Running()) Placement();
   PostToEngine([] { PlayMusic("1"); });
 }
 
 void TMainForm::ApplicationEvents1Activate() {
-  if (Settings.Display != 0) PostToEngine([] { engWindowRestore(); });
+  // The display mode is read on the engine thread, which alone changes it.
+  PostToEngine([] {
+    if (Settings.Display != 0) engWindowRestore();
+  });
 }
 
 void TMainForm::Run() {
   // The form shows and becomes active once the loop runs, unless it starts
-  // minimised.
+  // minimised: then the window's return activates it.
   if (!start_minimised_) PostToUi([this] { FormActivate(); });
   UiLoop().Run();
+  if (!start_again_.exchange(false)) return;
+  // The old engine has closed its window and the restart record and the
+  // snapshot are on disk before the new process starts; the caller ends this
+  // process right after, so that two never run side by side.
+  ThreeImpact.Stop();
+  if (Relaunch) Relaunch();
 }
 
 void TMainForm::Close() { UiLoop().Quit(); }
+
+void TMainForm::CloseAndStartAgain() {
+  start_again_ = true;
+  Close();
+}
 
 void ThreeImpactExit() { iExit(); }

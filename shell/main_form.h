@@ -3,6 +3,7 @@
 // host and owns the form's timers. On Linux the engine makes and places the
 // window itself; the form is the user-interface thread's loop around it.
 #pragma once
+#include <atomic>
 #include <functional>
 
 #include "shell/engine_host.h"
@@ -21,17 +22,28 @@ class TMainForm {
   // Start-up: files, global objects, engine host. Raises an error when the
   // engine host cannot start (no engine library).
   void FormCreate();
-  // The form became active: after a self-restart it starts the engine host
-  // again and song "1". Call on the user-interface thread.
+  // The form became active for the first time after a self-restart: the
+  // engine host is started if it does not run yet (the engine's window is
+  // the form's, so a running host keeps it), and song "1" starts. Call on
+  // the user-interface thread.
   void FormActivate();
   // The application became active: in windowed mode the window comes back
   // from the task bar. Call on the user-interface thread.
   void ApplicationEvents1Activate();
 
-  // Runs the user-interface loop until the form is closed.
+  // Runs the user-interface loop until the form is closed. After
+  // CloseAndStartAgain it then stops the engine host (its exit sequence has
+  // closed the window) and starts the program again through Relaunch; the
+  // caller ends the process right after.
   void Run();
   // From any thread: the form closes and Run returns.
   void Close();
+  // The close timers of a self-restart: the form closes, and the program is
+  // started again once the engine host has finished.
+  void CloseAndStartAgain();
+
+  // How the program is started again (tests put a recorder here).
+  std::function<bool()> Relaunch;
 
   TThreeImpact ThreeImpact;
   // Close, or close and start again (100 ms each; see the restart code).
@@ -45,8 +57,11 @@ class TMainForm {
   void Placement();
 
   // The window starts minimised after a restart taken by the boss key in
-  // full screen; it is not activated at start then.
+  // full screen; the form is activated when the window comes back.
   bool start_minimised_ = false;
+  // FormActivate acts once: at the first activation after a self-restart.
+  bool activated_ = false;
+  std::atomic<bool> start_again_{false};
 };
 
 // The one main form, made by the program's entry point.

@@ -1,19 +1,77 @@
-// Quitting and the self-restarts. Quitting stops the engine and closes the
-// form 100 ms later; the restarts that save the game and start the program
-// again are not built yet: each reaches RequestRestart, which does nothing.
+// Quitting and the self-restarts: the restart record and the snapshot are
+// written first, then the engine is told to stop and a close timer of the
+// main form closes the program 100 ms later (and starts it again).
 #include "shell/restart.h"
 
+#include <atomic>
+
+#include "gameplay/game.h"
+#include "gameplay/snapshot.h"
 #include "platform/browser.h"
+#include "shell/game_state.h"
 #include "shell/main_form.h"
+#include "shell/records.h"
 
-void RequestRestart(RestartKind /*kind*/) {
-  // The restart sequence starts here (record, snapshot, engine stop, relaunch): not built yet.
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+// A restart that keeps the game: the record with the start mode, and the
+// snapshot while a game is in progress. A snapshot that cannot be written is
+// reported and removed by SaveSnapshot; the next process then opens the main
+// menu instead of a game it cannot rebuild.
+void SaveForNextProcess(uint8_t start_mode) {
+  WriteRestartRecord(start_mode);
+  if (IsSnapshotState(GameState)) SaveSnapshot(*Game);
 }
 
-void SwitchDisplayMode() { RequestRestart(RestartKind::NewDisplayMode); }
+TFormTimer& CloseTimer(uint8_t type) {
+  switch (type) {
+    case kInterruptHide: return MainForm->Timer1;
+    case kInterruptDisplay: return MainForm->Timer2;
+    case kInterruptQuit: return MainForm->Timer3;
+    default: return MainForm->Timer4;
+  }
+}
 
-void QuitGame() {
+}  // namespace
+
+void Interrupt(uint8_t type) {
+  if (g_interrupted.exchange(true)) return;
   ThreeImpactExit();  // the engine host leaves its loop
-  OpenPlayUrl();
-  MainForm->Timer3.SetEnabled(true);
+  if (type == kInterruptQuit) OpenPlayUrl();
+  CloseTimer(type).SetEnabled(true);
 }
+
+bool InterruptMade() { return g_interrupted; }
+
+void ResetInterrupt() { g_interrupted = false; }
+
+void RequestRestart(RestartKind kind) {
+  if (InterruptMade()) return;
+  switch (kind) {
+    case RestartKind::HideFullScreen:
+      SaveForNextProcess(0);
+      Interrupt(kInterruptHide);
+      break;
+    case RestartKind::NewDisplayMode:
+      // The settings were written by APPLY; the next start is an ordinary one.
+      Interrupt(kInterruptDisplay);
+      break;
+    case RestartKind::HomePage:
+    case RestartKind::ScorePage:
+      WriteRestartRecordForWebPage(kind == RestartKind::ScorePage);
+      Interrupt(kInterruptWebPage);
+      break;
+  }
+}
+
+void SwitchDisplayMode() {
+  if (InterruptMade()) return;
+  SaveForNextProcess(1);
+  Interrupt(kInterruptDisplay);
+  Settings.Display = Settings.Display == 0 ? 1 : 0;
+  WriteSettings(Settings);
+}
+
+void QuitGame() { Interrupt(kInterruptQuit); }

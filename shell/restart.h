@@ -12,12 +12,36 @@ enum class RestartKind : uint8_t {
   ScorePage,
 };
 
-// The restart sequence: save what the next process needs, stop the engine,
-// close and start the program again.
+// The kinds of interrupt, each with its close timer of the main form.
+enum : uint8_t {
+  kInterruptHide = 1,     // Timer1: close and start again (minimised)
+  kInterruptDisplay = 2,  // Timer2: close and start again (other display mode)
+  kInterruptQuit = 3,     // Timer3: close, and the program ends
+  kInterruptWebPage = 4,  // Timer4: close and start again (the page opens)
+};
+
+// Stops the engine (its host leaves the loop and runs its exit sequence) and
+// switches on the close timer of `type`; type 3 also opens "play.url". Only
+// the first interrupt of a process acts: the program closes 100 ms later, and
+// a second request in the meantime (Alt+Enter and a maximise in one frame)
+// must not save or flip anything again.
+void Interrupt(uint8_t type);
+// True once an interrupt was made.
+bool InterruptMade();
+// Forgets the interrupt (tests that play several runs in one process).
+void ResetInterrupt();
+
+// The restart sequence of each kind: save what the next process needs, stop
+// the engine, close and start the program again. Engine thread.
 void RequestRestart(RestartKind kind);
 // The display switch (Alt+Enter in the front end, caption double-click,
-// maximise): restart in the other display mode, keeping the game.
+// maximise): restart in the other display mode, keeping the game; Display
+// is flipped and the settings written. Engine thread.
 void SwitchDisplayMode();
-// Quit ("Exit The Game?" YES): stop the engine, open "play.url" beside the
-// program, and close the window 100 ms later.
+// Quit ("Exit The Game?" YES): interrupt type 3.
 void QuitGame();
+
+// Starts the program's own executable again, directly (no shell), with no
+// arguments; the new process reads the restart record. Returns false, with a
+// report on standard error, when it could not be started.
+bool StartProgramAgain();

@@ -3,9 +3,12 @@
 // cursor and the screen of the current state.
 #include "shell/startup_resources.h"
 
+#include <cstdio>
+
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
+#include "gameplay/snapshot.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -116,9 +119,18 @@ void ThreeImpactInit() {
 
   iSpriteRender(LoadingSprite, -1);
 
-  // A game interrupted by a self-restart: its engine objects are made again.
-  // (Reading it back from the snapshot files is not done yet.)
-  if (IsSnapshotState(GameState)) Game->CreateGameResources();
+  // A game interrupted by a self-restart: its engine objects are made again
+  // and the game is read back from the snapshot. A snapshot that cannot be
+  // read (reported by RestoreSnapshot) opens the main menu instead of a game
+  // that is not there.
+  if (IsSnapshotState(GameState)) {
+    Game->CreateGameResources();
+    if (!RestoreSnapshot(*Game)) {
+      std::fprintf(stderr, "MorvWorld: the interrupted game is lost; the main menu opens.\n");
+      GameState = gsMainMenu;
+      InMenus = 1;
+    }
+  }
 
   iSpriteRender(LoadingSprite, -1);
 

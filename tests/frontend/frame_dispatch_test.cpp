@@ -2,6 +2,7 @@
 // chosen, the HUD and pause texts, the banner, and the end-of-game timers.
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
+#include "gameplay/snapshot.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/records_menu.h"
@@ -45,6 +46,8 @@ TEST_F(FrameDispatchTest, RestartInTheOptionsEditsTheCurrentSettings) {
 
 TEST_F(FrameDispatchTest, RestartInStatesWhoseWorkDidNotSurvive) {
   // The game-over picture: the timer to the high-score check runs again.
+  StartGameFromMenu();
+  ASSERT_TRUE(SaveSnapshot(*Game));
   StartAgainIn(gsGameOver, 0);
   EXPECT_TRUE(MainForm->Timer7.Enabled());
   EXPECT_TRUE(Game->ResourcesCreated);
@@ -57,6 +60,8 @@ TEST_F(FrameDispatchTest, RestartInStatesWhoseWorkDidNotSurvive) {
 }
 
 TEST_F(FrameDispatchTest, RestartDuringPlayShowsTheGameNotTheMenu) {
+  StartGameFromMenu();
+  ASSERT_TRUE(SaveSnapshot(*Game));
   StartAgainIn(gsPaused, 0);
   EXPECT_TRUE(Game->ResourcesCreated);
   EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);

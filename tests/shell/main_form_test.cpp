@@ -46,13 +46,6 @@ bool WaitUntil(Pred pred) {
   return true;
 }
 
-// Runs after the host that was opened last has run a frame of the game.
-bool LastHostRan() {
-  const std::vector<std::string> log = LogCopy();
-  const auto open = std::find(log.rbegin(), log.rend(), "open");
-  return open != log.rend() && std::find(log.rbegin(), open, "run") != open;
-}
-
 template <typename T>
 void Free(T*& p) {
   delete p;
@@ -179,23 +172,29 @@ TEST_F(MainFormTest, OrdinaryStartRunsTheGameInTheDisplayModeOfTheSettings) {
 }
 
 // A restart: the state is taken over, the record is gone, and the
-// activation of the form starts the host again (the first host exits before
-// the second opens) and starts song "1". The record says the front end is
-// not showing, so no start-up routine plays a song of its own.
-TEST_F(MainFormTest, RestartTakesOverTheStateAndActivationStartsTheHostAgain) {
+// activation of the form starts song "1". The engine's window is the form's,
+// so the host that FormCreate started keeps running (opened once, the game
+// set up once). The record says the front end is not showing, so no start-up
+// routine plays a song of its own.
+TEST_F(MainFormTest, RestartTakesOverTheStateAndActivationStartsSongOne) {
   WriteUserFile("boss.dat", {1, gsHighScores, 0, 0, 0, 0});
   form_->FormCreate();
   EXPECT_EQ(GameState, gsHighScores);
   EXPECT_EQ(InMenus, 0);
   EXPECT_FALSE(UserFileExists("boss.dat"));
 
-  RunFormUntil([] { return Count("open") == 2 && LastHostRan(); });
+  // The check runs after the activation; two frames later its song request
+  // has been served.
+  int runs_at_activation = -1;
+  RunFormUntil([&runs_at_activation] {
+    if (runs_at_activation < 0) runs_at_activation = Count("run");
+    return Count("run") >= runs_at_activation + 2;
+  });
   form_->ThreeImpact.Stop();
 
-  const std::vector<std::string> log = LogCopy();
-  const auto second_open = std::find(log.rbegin(), log.rend(), "open").base() - 1;
-  EXPECT_EQ(std::count(log.begin(), second_open, "exitEnd"), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "close"), 2);
+  EXPECT_EQ(Count("open"), 1);
+  EXPECT_EQ(Count("initEnd"), 1);
+  EXPECT_EQ(Count("close"), 1);
   EXPECT_EQ(GameState, gsHighScores);
   EXPECT_GE(harness::Engine().Calls("SongLoadFromFile"), 1);
 }

@@ -1,0 +1,107 @@
+#include "shell/window_events.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include "menus/exit_menu.h"
+#include "menus/main_menu.h"
+#include "platform/engine_api.h"
+#include "platform/engine_constants.h"
+#include "shell/game_state.h"
+#include "shell/main_form.h"
+#include "shell/restart.h"
+#include "shell/ui_loop.h"
+
+namespace {
+
+// A start minimised: asked for, then seen minimised; back to none once the
+// window has come back.
+enum : uint8_t { kShown, kMinimiseAsked, kMinimised };
+
+std::atomic<uint8_t> g_hidden{kShown};
+int g_frames_waiting = 0;  // engine thread
+
+bool FrontEndScreen(uint8_t s) {
+  return s == gsMainMenu || s == gsOptions || s == gsHelp || s == gsOptionsCountry ||
+         s == gsOptionsBossKey || s == gsHighScores || s == gsConfirmClearTable;
+}
+
+void CloseRequested() {
+  if (!FrontEndScreen(GameState)) return;
+  MainMenu->Hide();
+  ExitMenu->Selection = TExitMenu::kNo;
+  ExitMenu->Show();
+  GameState = gsConfirmQuit;
+}
+
+// The window of a start minimised is on the screen: sound back, and the form
+// is activated (it acts once after a self-restart).
+void WindowCameBack() {
+  g_hidden = kShown;
+  engAudioMute(0);
+  PostToUi([] {
+    if (MainForm != nullptr) MainForm->FormActivate();
+  });
+}
+
+void Minimised() {
+  if (g_hidden == kMinimiseAsked) {
+    g_hidden = kMinimised;
+    return;
+  }
+  // Only the player's own minimise pauses: the boss key in a window pauses
+  // by itself, and Alt+Tab leaves the state as it is.
+  if (g_hidden == kShown && RestorePending == 0 && GameState == gsPlaying) GameState = gsPaused;
+}
+
+void Restored() {
+  if (g_hidden == kMinimised) WindowCameBack();
+  PostToUi([] {
+    if (MainForm != nullptr) MainForm->ApplicationEvents1Activate();
+  });
+}
+
+}  // namespace
+
+void HandleWindowEvent(int event) {
+  switch (event) {
+    case ENG_EVENT_CLOSE: CloseRequested(); break;
+    case ENG_EVENT_MINIMIZED: Minimised(); break;
+    case ENG_EVENT_MAXIMIZE: SwitchDisplayMode(); break;
+    case ENG_EVENT_RESTORED: Restored(); break;
+    default: break;
+  }
+}
+
+bool WindowEventsBeforeFrame() {
+  for (int event = engWindowEvent(); event != ENG_EVENT_NONE; event = engWindowEvent())
+    HandleWindowEvent(event);
+  if (g_hidden == kMinimiseAsked) {
+    if (engWindowMinimized() != 0) {
+      g_hidden = kMinimised;
+    } else if (++g_frames_waiting >= kMinimiseWaitFrames) {
+      // Nothing minimised the window (no window manager runs): it is on the
+      // screen, so the game goes on as after a normal start.
+      WindowCameBack();
+    }
+  }
+  return g_hidden == kShown;
+}
+
+void StartMinimised() {
+  g_hidden = kMinimiseAsked;
+  g_frames_waiting = 0;
+}
+
+void WindowBeforeStartup() {
+  if (g_hidden == kShown) return;
+  engWindowMinimize();
+  engAudioMute(1);
+}
+
+bool WaitingForWindow() { return g_hidden != kShown; }
+
+void ResetWindowEvents() {
+  g_hidden = kShown;
+  g_frames_waiting = 0;
+}
