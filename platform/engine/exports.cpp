@@ -151,7 +151,7 @@ int iCameraCreate(float, float, float, float) {
 void iCameraLocationSet(int /*camera*/, const float* xyz) {
   Engine* e = E();
   if (e == nullptr || xyz == nullptr) return;
-  // One view for the whole canvas: the camera's place relative to its home.
+  // One camera for the whole canvas; it moves the particles' view.
   e->view.camera_x = xyz[0];
   e->view.camera_y = xyz[1];
   e->view.camera_z = xyz[2] < -0.1f ? xyz[2] : -eng::kCameraDistance;

@@ -1,8 +1,8 @@
-// Where things land on the canvas. Sprites live on a plane where one world
-// unit is 25 canvas pixels (x -16..16, y -12..12 with the camera at its
-// home). Particles live in the camera's own space, nearer to it: world
-// position x 5.5/16 at depth 0, seen from the camera at z = -10 in
-// perspective. Moving the camera sideways shifts both.
+// Where things land on the canvas. Sprites and texts lie on a flat layer
+// where one world unit is 25 canvas pixels (x -16..16, y -12..12), whatever
+// the camera does. Particles live in the camera's own space: world position
+// x 5.5/16 at depth 0, seen in perspective from the camera, which sits at
+// (0, 0, -10) at home; moving the camera moves them.
 #pragma once
 
 namespace eng {
@@ -18,8 +18,8 @@ struct View {
   float camera_y = 0.f;
   float camera_z = -kCameraDistance;
 
-  float CanvasX(float world_x) const { return kCanvasCentreX + (world_x - camera_x) * kPixelsPerUnit; }
-  float CanvasY(float world_y) const { return kCanvasCentreY - (world_y - camera_y) * kPixelsPerUnit; }
+  float CanvasX(float world_x) const { return kCanvasCentreX + world_x * kPixelsPerUnit; }
+  float CanvasY(float world_y) const { return kCanvasCentreY - world_y * kPixelsPerUnit; }
 
   // Canvas pixels per particle-space unit at depth z (0 when behind the camera).
   float ParticleScale(float z) const {

@@ -98,14 +98,41 @@ TEST_F(EngineTest, ColourMultipliesTheTextureAlphaIncluded) {
   EXPECT_EQ(At(Capture(), 0, 0), 0x808080u);
 }
 
-TEST_F(EngineTest, CameraOffsetMovesTheView) {
-  SolidSprite(kRed, 0, 0);
-  const float up[3] = {0, 2, -10};
+// A particle system of white, additive, long-lived particles with one emitter
+// at particle-space (x, y, 0).
+int WhiteEmitter(float x, float y, float scale) {
+  const int system = iParticleCreate("data\\particle_clot.dds", 100);
+  iParticleRenderModeSet(system, 1);
+  const float white[3] = {1, 1, 1};
+  iParticleColorSet(system, white, white);
+  iParticleLifeTimeSet(system, 5.f);
+  iParticleShow(system);
+  const int emitter = iParticleEmitterCreate(system);
+  const float at[3] = {x, y, 0};
+  iParticleEmitterLocationSet(emitter, at);
+  const float size[2] = {scale, scale};
+  iParticleEmitterScaleSet(emitter, size, size);
+  return emitter;
+}
+
+TEST_F(EngineTest, CameraMovesTheParticlesButNotTheSprites) {
+  SolidSprite(kRed, -8, 0);
+  // A world position becomes particle space times 5.5 / 16.
+  const int emitter = WhiteEmitter(8 * 5.5f / 16, 0, 2);
+  Frame([&] { iParticleEmitterEmit(emitter, 10, 1); });
+  eng::Image frame = Capture();
+  EXPECT_EQ(At(frame, -8, 0), 0xFF0000u);
+  EXPECT_GT(At(frame, 8, 0) & 0xFF, 0xC0u) << "the particle at world (8, 0)";
+
+  // The camera one particle-space unit up: particles show 16 / 5.5 world
+  // units lower, sprites stay.
+  const float up[3] = {0, 1, -10};
   iCameraLocationSet(camera_, up);
   Frame();
-  const eng::Image frame = Capture();
-  EXPECT_EQ(At(frame, 0, -2), 0xFF0000u);  // the sprite shows two units lower
-  EXPECT_EQ(At(frame, 0, 0.5f), 0u);
+  frame = Capture();
+  EXPECT_EQ(At(frame, -8, 0), 0xFF0000u);
+  EXPECT_LT(At(frame, 8, 0) & 0xFF, 0x20u);
+  EXPECT_GT(At(frame, 8, -16 / 5.5f) & 0xFF, 0xC0u);
 }
 
 TEST_F(EngineTest, AdditiveParticlesBrightenWhatLiesUnder) {
