@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comfortaa
   python3 xvfb xauth sox xdg-utils
-  xdotool imagemagick
+  xdotool imagemagick openbox
 )
 
 missing=()
