@@ -1,7 +1,16 @@
 // The engine's exported functions (C linkage, by the names of the engine
 // function table). Life-cycle and game functions run on the engine host
-// thread; iExit, the window requests and the clocks may be called from any
-// thread.
+// thread, the thread that called i3ImpactOpen and the only one that touches
+// SDL; iExit, the eng* window requests and queries, and the clocks may be
+// called from any thread.
+//
+// The host loop these functions make: open, settings (1 once the window or
+// the off-screen canvas is up), then while rendering: i3ImpactIsActive (1;
+// while the window is minimised it waits up to 20 ms for window events,
+// reads them and answers 0 until the window is back), i3ImpactMain (waits
+// for the next 1/75 s tick, reads input and window events), the init pair
+// once, the run pair, i3ImpactRender (draws and shows the frame). iExit makes
+// i3ImpactIsRendering 0 at once; the pass in progress ends normally.
 #include <dlfcn.h>
 
 #include <chrono>
