@@ -54,6 +54,7 @@ bool OpenGlIsSoftware() {
 bool Display::Open(bool headless, bool fullscreen) {
   Close();
   headless_ = headless;
+  fullscreen_ = fullscreen && !headless;
   minimized_ = false;
   if (headless) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
@@ -161,7 +162,9 @@ void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, b
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       // The window is never maximised: the game turns the request into a
-      // switch of display mode.
+      // switch of display mode. A full-screen window may say it is
+      // maximised; that is no request.
+      if (fullscreen_) break;
       undoing_maximize_ = true;
       SDL_RestoreWindow(window_);
       queue->Push(ENG_EVENT_MAXIMIZE);

@@ -70,6 +70,7 @@ class Display {
   bool headless_ = false;
   bool accelerated_ = false;
   bool minimized_ = false;
+  bool fullscreen_ = false;
   bool undoing_maximize_ = false;
   bool focus_lost_ = false;
   const char* renderer_name_ = "";
