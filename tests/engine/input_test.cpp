@@ -2,6 +2,8 @@
 // sees them through the engine.
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -138,6 +140,49 @@ TEST_F(EngineTest, MouseIsZeroToOneOverTheCanvasAndClicksOnce) {
   iMouseReset(middle);
   EXPECT_FLOAT_EQ(iMouseX(), 0.5f);
   EXPECT_FLOAT_EQ(iMouseY(), 0.5f);
+}
+
+TEST_F(EngineTest, WindowEventsReachTheGameAsItsOwn) {
+  auto push = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  struct Case {
+    const char* what;
+    std::vector<Uint8> sdl;
+    std::vector<int> game;
+  };
+  const Case cases[] = {
+      {"close button", {SDL_WINDOWEVENT_CLOSE}, {ENG_EVENT_CLOSE}},
+      // The window is put back at once; the restore that follows is ours.
+      {"maximise", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {ENG_EVENT_MAXIMIZE}},
+      {"minimise and back", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+       {ENG_EVENT_MINIMIZED, ENG_EVENT_RESTORED}},
+      {"focus away and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+       {ENG_EVENT_FOCUS_LOST, ENG_EVENT_RESTORED}},
+      {"focus gained at start", {SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
+  };
+  for (const Case& c : cases) {
+    for (Uint8 e : c.sdl) push(e);
+    Frame();
+    std::vector<int> got;
+    for (int e = engWindowEvent(); e != ENG_EVENT_NONE; e = engWindowEvent()) got.push_back(e);
+    EXPECT_EQ(got, c.game) << c.what;
+  }
+}
+
+TEST_F(EngineTest, LosingTheFocusReleasesHeldKeys) {
+  PushKey(SDL_SCANCODE_RIGHT, true);
+  Frame();
+  ASSERT_EQ(iKeyDown(KEY_RIGHT), 1);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  i3ImpactMain();
+  EXPECT_EQ(iKeyDown(KEY_RIGHT), 0) << "its release went to another window";
 }
 
 TEST_F(EngineTest, MinimisedEngineIsInactiveUntilRestored) {
