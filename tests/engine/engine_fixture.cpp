@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine_binding.h"
@@ -44,10 +47,12 @@ int EngineTest::SolidSprite(uint32_t argb, float x, float y, int priority) {
 }
 
 eng::Image EngineTest::Capture() {
-  const std::string path = ::testing::TempDir() + "engine_frame.png";
+  // One file per test process: ctest runs tests side by side.
+  const std::string path = ::testing::TempDir() + "engine_frame_" + std::to_string(getpid()) + ".png";
   eng::Image frame;
   EXPECT_EQ(engSaveFrame(path.c_str()), 1);
   EXPECT_TRUE(eng::LoadImageFile(path, &frame));
+  std::remove(path.c_str());
   return frame;
 }
 
