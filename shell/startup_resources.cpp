@@ -5,10 +5,15 @@
 
 #include <cstdio>
 
+#include "creatures/demutator.h"
+#include "creatures/enemy.h"
+#include "creatures/morv.h"
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
+#include "gameplay/level_platform.h"
 #include "gameplay/snapshot.h"
+#include "hero/hero.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -47,6 +52,23 @@ int32_t MakeBackdrop(uint16_t entry, int32_t texture_id) {
   const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
   iSpriteTextureSwap(sprite, LoadPackTexture("data\\Background.dat", entry, texture_id));
   return sprite;
+}
+
+// The sprites of a restored game stand where its objects are. Play places
+// them as it moves them, but a paused game does not move, and the hero is
+// placed only when he moves. Sliding platforms are placed without the step
+// of motion that MoveAndPlace also makes.
+void PlaceRestoredGame() {
+  for (TPlatform* p : Game->Platforms) {
+    const bool moving = p->Moving;
+    p->Moving = false;
+    p->MoveAndPlace();
+    p->Moving = moving;
+  }
+  for (TMorv* m : Game->Morvs) m->PlaceSprite();
+  for (TEnemy* e : Game->Enemies) e->PlaceSprite();
+  for (TDemutator* d : Game->Demutators) d->PlaceSprite();
+  Game->Hero->PlaceHero();
 }
 
 void ShowScreenOfState() {
@@ -125,7 +147,9 @@ void ThreeImpactInit() {
   // that is not there.
   if (IsSnapshotState(GameState)) {
     Game->CreateGameResources();
-    if (!RestoreSnapshot(*Game)) {
+    if (RestoreSnapshot(*Game)) {
+      PlaceRestoredGame();
+    } else {
       std::fprintf(stderr, "MorvWorld: the interrupted game is lost; the main menu opens.\n");
       GameState = gsMainMenu;
       InMenus = 1;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gameplay/game.h"
+#include "hero/hero.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
@@ -130,10 +131,12 @@ TEST_F(RestartSequenceTest, RecordKeepsTheBytesReadAtStart) {
 TEST_F(RestartSequenceTest, GameSavedByTheBossKeyGoesOnInTheNextProcess) {
   Settings.Display = 0;
   StartPlaying();
-  for (int i = 0; i < 30; ++i) Frame();
+  for (int i = 0; i < 300; ++i) Frame();  // past the arrival
   Game->SetLives(2);
   const int32_t level = Game->GetLevel();
   const double time_left = static_cast<double>(Game->TimeLeft);
+  const double hero_x = static_cast<double>(Game->Hero->X);
+  const double hero_y = static_cast<double>(Game->Hero->Y);
   PressFrame(KEY_F12);
   ASSERT_EQ(CloseTimerOn(), 1);
 
@@ -144,6 +147,9 @@ TEST_F(RestartSequenceTest, GameSavedByTheBossKeyGoesOnInTheNextProcess) {
   EXPECT_EQ(Game->GetScore(), 1234);
   EXPECT_EQ(Game->GetLives(), 2);
   EXPECT_DOUBLE_EQ(static_cast<double>(Game->TimeLeft), time_left);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Game->Hero->X), hero_x);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Game->Hero->Y), hero_y);
+  EXPECT_NEAR(eng->Sprite(Game->Hero->Sprite).x, hero_x, 1e-4);
   EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);
   EXPECT_FALSE(eng->Sprite(MainMenu->NormalSprites[0]).visible);
 }

@@ -1,8 +1,12 @@
 // The start-up after a self-restart in the middle of a game: the game is read
 // back from the snapshot; a snapshot that cannot be read opens the main menu
 // instead of an empty level.
+#include "creatures/enemy.h"
+#include "creatures/morv.h"
 #include "gameplay/game.h"
+#include "gameplay/level_platform.h"
 #include "gameplay/snapshot.h"
+#include "hero/hero.h"
 #include "menus/main_menu.h"
 #include "shell/game_state.h"
 #include "shell/music.h"
@@ -33,6 +37,41 @@ TEST_F(ResumeTest, EveryGameStateResumesTheSavedGame) {
     EXPECT_EQ(Game->UfoCountdown, countdown);
     EXPECT_FALSE(eng->Sprite(BackdropSprites[0]).visible);
   }
+}
+
+// A game resumed in pause shows the level as it was, though no frame of play
+// places anything before Pause is pressed again.
+TEST_F(ResumeTest, PausedGameShowsTheLevelWhereItWas) {
+  StartGameFromMenu();
+  for (int i = 0; i < 300; ++i) Frame();  // past the arrival
+  PressFrame(KEY_PAUSE);
+  ASSERT_EQ(GameState, gsPaused);
+  std::vector<std::pair<float, float>> before;
+  auto sprites_of_level = [] {
+    std::vector<int32_t> sprites;
+    for (const TPlatform* p : Game->Platforms)
+      sprites.insert(sprites.end(), p->Blocks.begin(), p->Blocks.end());
+    for (const TMorv* m : Game->Morvs) sprites.push_back(m->Sprite);
+    for (const TEnemy* e : Game->Enemies) sprites.push_back(e->Sprite);
+    sprites.push_back(Game->Hero->Sprite);
+    return sprites;
+  };
+  for (int32_t s : sprites_of_level()) before.emplace_back(eng->Sprite(s).x, eng->Sprite(s).y);
+  std::vector<double> platform_x;
+  for (const TPlatform* p : Game->Platforms) platform_x.push_back(static_cast<double>(p->X));
+  ASSERT_TRUE(SaveSnapshot(*Game));
+
+  StartAgainIn(gsPaused, 0);
+  const std::vector<int32_t> after = sprites_of_level();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "sprite " << i);
+    EXPECT_NEAR(eng->Sprite(after[i]).x, before[i].first, 1e-4);
+    EXPECT_NEAR(eng->Sprite(after[i]).y, before[i].second, 1e-4);
+  }
+  // Sliding platforms did not move while being placed.
+  for (size_t i = 0; i < platform_x.size(); ++i)
+    EXPECT_DOUBLE_EQ(static_cast<double>(Game->Platforms[i]->X), platform_x[i]);
 }
 
 TEST_F(ResumeTest, UnreadableSnapshotOpensTheMainMenu) {
