@@ -101,7 +101,16 @@ void Display::Close() {
 
 void Display::BeginFrame() {
   if (renderer_ == nullptr) return;
-  if (canvas_ != nullptr) SDL_SetRenderTarget(renderer_, canvas_);
+  // Drawing in software into a window of exactly the canvas's size, the
+  // frame goes straight into the window: no copy of the canvas. Otherwise
+  // it is drawn off screen and scaled into the window.
+  direct_ = false;
+  if (canvas_ != nullptr && !accelerated_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    direct_ = w == kCanvasWidth && h == kCanvasHeight;
+  }
+  if (canvas_ != nullptr) SDL_SetRenderTarget(renderer_, direct_ ? nullptr : canvas_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 }
@@ -122,6 +131,10 @@ SDL_Rect Display::Letterbox() const {
 
 void Display::Present() {
   if (canvas_ == nullptr) return;
+  if (direct_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect box = Letterbox();
   int w = 0, h = 0;
@@ -140,10 +153,12 @@ bool Display::ReadCanvas(Image* out) {
   image.width = kCanvasWidth;
   image.height = kCanvasHeight;
   image.pixels.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight);
-  if (canvas_ != nullptr) SDL_SetRenderTarget(renderer_, canvas_);
+  // A software window keeps what was shown; the off-screen canvas keeps its frame.
+  const bool from_canvas = canvas_ != nullptr && !direct_;
+  if (from_canvas) SDL_SetRenderTarget(renderer_, canvas_);
   const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(),
                                       kCanvasWidth * 4);
-  if (canvas_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+  if (from_canvas) SDL_SetRenderTarget(renderer_, nullptr);
   if (rc != 0) return false;
   for (uint32_t& p : image.pixels) p |= 0xFF000000u;
   *out = std::move(image);

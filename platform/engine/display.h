@@ -71,6 +71,7 @@ class Display {
   bool accelerated_ = false;
   bool minimized_ = false;
   bool fullscreen_ = false;
+  bool direct_ = false;  // this frame is drawn straight into the window
   bool undoing_maximize_ = false;
   bool focus_lost_ = false;
   const char* renderer_name_ = "";
