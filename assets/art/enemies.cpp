@@ -11,7 +11,10 @@ namespace {
 
 constexpr Rgb kRed = Hex(0xe8322e);
 constexpr Rgb kAcid = Hex(0xc4ef2a);
-constexpr Rgb kTeal = Hex(0x1c6b68);
+// Dark teal, light enough to stand out from the deep blue starfield.
+constexpr Rgb kTeal = Hex(0x1f7f79);
+// The beetle's legs and mandibles: amber, so that its feet read on every backdrop.
+constexpr Rgb kBeetleLimb = Hex(0xc8883a);
 constexpr Rgb kSteel = Hex(0x9aa6b4);
 constexpr Rgb kTooth = Hex(0xfffbea);
 
@@ -144,7 +147,7 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
   for (int i = 0; i < 3; ++i) {
     const double lx = front ? cx - 12 + i * 12 : cx - 9 + i * 8;
     const double sw = front ? 0 : std::sin(phase + i * 2.1) * 2.5;
-    Limb(cr, {{lx, body_y + 2}, {lx + sw - 2, body_y + 6}, {lx + sw - 3, g - 1}}, 1.8, Hex(0x0d2f2e), 1.2);
+    Limb(cr, {{lx, body_y + 2}, {lx + sw - 2, body_y + 6}, {lx + sw - 3, g - 1.2}}, 1.8, Darker(kBeetleLimb, 0.15), 1.2);
   }
   if (front) {
     EllipsePath(cr, cx, body_y - 3, 15, 10.5);
@@ -159,7 +162,7 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
       const P base{cx + s * 6.5, body_y + 5};
       const P out{cx + s * (14 - 3 * jaws), body_y + 6.5};
       const P tip{cx + s * (11 - 9 * jaws), body_y + 8.2};
-      Limb(cr, {base, out, tip}, 3.2, Hex(0xc8883a), 1.5);
+      Limb(cr, {base, out, tip}, 3.2, kBeetleLimb, 1.5);
     }
     return;
   }
@@ -172,7 +175,7 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   EllipsePath(cr, cx - 6, body_y - 6, 2.0, 1.3);
-  FillFlat(cr, Hex(0x6ee0d0), 0.7);
+  FillFlat(cr, Hex(0x8af4e4), 0.85);
   const double hx = cx + 11, hy = body_y;
   // Mandibles: an upper and a lower pincer opening and closing.
   const double a = 0.5 - jaws * 0.45;
@@ -180,7 +183,7 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
     const P base{hx + 4, hy + s * 1.5};
     const P mid{base.x + 5 * std::cos(s * a), base.y + 5 * std::sin(s * a)};
     const P tip{mid.x + 3, mid.y - s * 3};
-    Limb(cr, {base, mid, tip}, 3.0, Hex(0xc8883a), 1.4);
+    Limb(cr, {base, mid, tip}, 3.0, kBeetleLimb, 1.4);
   }
   EllipsePath(cr, hx, hy, 6.5, 5.8);
   Paint(cr, Darker(kTeal, 0.2), {.line = 2.2, .highlight = false});

@@ -70,34 +70,39 @@ void Tab(cairo_t* cr, const char* text, double cx, double cy) {
 
 std::vector<Picture> FormPictures() {
   std::vector<Picture> out;
-  // The panels keep below the green title banner (canvas y above +155) and,
-  // for the frames shown over a level, below the HUD band.
+  // The panels keep below the green title banner and, for the frames shown
+  // over a level, below the HUD band. The main menu's labels stay shown under
+  // the options, the help and the high scores, so those panels are opaque.
   // 0: options, 640 x 640 shown 1:1; its rows run from canvas y +112 to -175.
   out.emplace_back(640, 640);
-  DrawPanel(out.back().cr(), 100, 165, 440, 380, 30, 0.86);
-  // 1: help, 640 x 480: the page picture shows at texture 120..520 x 125..405,
-  // the buttons below it at y 415.
+  DrawPanel(out.back().cr(), 100, 165, 440, 380, 30, 1.0);
+  // 1: help, 640 x 480: the page picture shows at texture 120..520 x 125..405
+  // (its panel ends at 397), the buttons below it at y 415 (letters 407..423).
   out.emplace_back(640, 480);
   {
     cairo_t* cr = out.back().cr();
-    DrawPanel(cr, 86, 84, 468, 362, 30, 0.9);
-    RoundRectPath(cr, 116, 121, 408, 288, 12);
+    DrawPanel(cr, 86, 84, 468, 362, 30, 1.0);
+    RoundRectPath(cr, 116, 121, 408, 280, 12);
     FillFlat(cr, Hex(0x0a0620), 0.7);
-    RoundRectPath(cr, 116, 121, 408, 288, 12);
+    RoundRectPath(cr, 116, 121, 408, 280, 12);
     SetRgb(cr, Hex(0xffc83a), 0.8);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     Tab(cr, "HELP", 320, 92);
   }
-  // 2: high scores (640 x 640) and name entry (the same at 480 x 480).
+  // 2: high scores (640 x 640 shown 1:1; texts at picture y 175..505) and
+  // name entry (the same at 480 x 480 over the level; texts at picture y
+  // 176..564): the panel holds both with a margin.
   out.emplace_back(640, 640);
   {
     cairo_t* cr = out.back().cr();
-    DrawPanel(cr, 96, 160, 448, 414, 30, 0.88);
+    DrawPanel(cr, 96, 146, 448, 440, 30, 1.0);
   }
-  // 3: the dialog, 400 x 320.
+  // 3: the dialog, 400 x 320. It shows over the main menu too, whose labels
+  // must not show through behind its texts: only a faint trace of the level
+  // shows through during play.
   out.emplace_back(400, 320);
-  DrawPanel(out.back().cr(), 22, 40, 356, 240, 28, 0.9);
+  DrawPanel(out.back().cr(), 22, 40, 356, 240, 28, 0.96);
   return out;
 }
 

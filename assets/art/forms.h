@@ -1,5 +1,6 @@
-// The frames behind the menus' and dialogs' texts: rounded translucent panels
-// with a bevel, and the shared panel drawing of the help pages.
+// The frames behind the menus' and dialogs' texts: rounded panels with a
+// bevel (the dialog's faintly translucent), and the shared panel drawing of
+// the help pages.
 #pragma once
 #include <cairo.h>
 

@@ -42,6 +42,11 @@ inline constexpr double kCrystalGround = 30.7;
 inline constexpr double kBlockWidth = 44.0;
 inline constexpr double kBlockHeight = 37.5;
 
+// HUD: the sand-glass's sprite is centred at world (14, 10), canvas pixel
+// (750, 50) of the 800 x 600 canvas.
+inline constexpr double kSandclockX = 750.0;
+inline constexpr double kSandclockY = 50.0;
+
 // UFO picture 256: it lands at y -7, 2.55 units over the first platform's top.
 inline constexpr double kUfoGround = 191.5;
 

@@ -19,8 +19,10 @@ constexpr Rgb kGold = Hex(0xffd84a);
 constexpr Rgb kGood = Hex(0x8aff7a);
 constexpr Rgb kBad = Hex(0xff7a7a);
 
+// The page's panel ends 8 pixels above the picture's bottom, so that the help
+// screen's buttons just below the picture stay clear of it.
 void Background(cairo_t* cr, const char* title) {
-  RoundRectPath(cr, 2, 2, 396, 276, 16);
+  RoundRectPath(cr, 2, 2, 396, 268, 16);
   cairo_pattern_t* pat = cairo_pattern_create_linear(0, 0, 0, 280);
   cairo_pattern_add_color_stop_rgb(pat, 0, 0.16, 0.24, 0.52);
   cairo_pattern_add_color_stop_rgb(pat, 1, 0.08, 0.1, 0.3);
@@ -80,7 +82,7 @@ void Key(cairo_t* cr, double x, double y, double w, const char* label, int arrow
 
 void Goal(cairo_t* cr) {
   Background(cr, "THE GOAL");
-  const double g = 196;
+  const double g = 190;
   Ground(cr, 16, 384, g);
   // The cosmonaut leading a chain of creatures to their demutator.
   Place(cr, 322, g, 1.0, 85.5, kDemutatorGround, [&] { DrawDemutator(cr, Creature::Hedgehog, 2); });
@@ -94,9 +96,9 @@ void Goal(cairo_t* cr) {
     EllipsePath(cr, 162 + i * 5.5, g - 24 - std::sin(i * 0.6) * 5, 1.8, 1.8);
     FillFlat(cr, Hex(0x9ad8ff));
   }
-  Caption(cr, "Touch the mutated creatures: they follow you.", 12.5, 200, 226, kText, 0);
-  Caption(cr, "Lead each one into the machine of its kind", 12.5, 200, 246, kText, 0);
-  Caption(cr, "to turn it back. Then the level is done!", 12.5, 200, 264, kText, 0);
+  Caption(cr, "Touch the mutated creatures: they follow you.", 12.5, 200, 215, kText, 0);
+  Caption(cr, "Lead each one into the machine of its kind", 12.5, 200, 234, kText, 0);
+  Caption(cr, "to turn it back. Then the level is done!", 12.5, 200, 253, kText, 0);
 }
 
 void Keys(cairo_t* cr) {
@@ -175,7 +177,7 @@ void LivesAndTime(cairo_t* cr) {
   Background(cr, "LIVES AND TIME");
   for (int i = 0; i < 3; ++i) Place(cr, 40 + i * 34, 74, 1.0, 32, 32, [&] { DrawHeroHead(cr, 32, 32, 15, 0.3); });
   Caption(cr, "You start with three lives.", 14, 150, 74, kText);
-  Place(cr, 74, 138, 0.9, 32, 32, [&] { DrawSandclock(cr, 2); });
+  Place(cr, 74, 138, 1.2, 32, 20, [&] { DrawSandclock(cr, 2); });
   Caption(cr, "The sand-glass runs down;", 14, 150, 128, kText);
   Caption(cr, "when it is empty, a life is lost.", 14, 150, 148, kText);
   Place(cr, 74, 208, 0.7, kHeroCentre, 42, [&] { DrawHero(cr, {HeroLook::Fall, 0, true}); });

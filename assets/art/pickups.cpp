@@ -1,6 +1,7 @@
 #include "pickups.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "draw.h"
@@ -162,34 +163,70 @@ void DrawClock(cairo_t* cr) {
   FillFlat(cr, Hex(0xe8402a));
 }
 
+namespace {
+
+// The sand-glass stands in the upper part of its picture: the sprite's centre
+// lies 12 pixels below the middle of the HUD's slots, and the whole glass fits
+// inside its slot.
+constexpr double kGlassTop = 1.0, kGlassBot = 39.0, kGlassW = 14, kGlassNeck = 2.2;
+constexpr double kGlassMid = (kGlassTop + kGlassBot) / 2;
+constexpr double kGlassK = (kGlassBot - kGlassTop) / 52;  // vertical scale of the curves
+
+// The glass's two bulbs.
+void GlassPath(cairo_t* cr) {
+  const double top = kGlassTop, bot = kGlassBot, w = kGlassW, neck = kGlassNeck, mid = kGlassMid, k = kGlassK;
+  cairo_move_to(cr, kC - w + 2, top + 5);
+  cairo_curve_to(cr, kC - w + 2, mid - 9 * k, kC - neck, mid - 4 * k, kC - neck, mid);
+  cairo_curve_to(cr, kC - neck, mid + 4 * k, kC - w + 2, mid + 9 * k, kC - w + 2, bot - 5);
+  cairo_line_to(cr, kC + w - 2, bot - 5);
+  cairo_curve_to(cr, kC + w - 2, mid + 9 * k, kC + neck, mid + 4 * k, kC + neck, mid);
+  cairo_curve_to(cr, kC + neck, mid - 4 * k, kC + w - 2, mid - 9 * k, kC + w - 2, top + 5);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+void CutSandclockShape(cairo_t* cr, double margin) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_set_line_width(cr, 2 * margin);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // Each piece on its own, so that their overlaps cannot cancel out.
+  const auto cut = [&](const std::function<void()>& path) {
+    path();
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+  };
+  cut([&] { GlassPath(cr); });
+  for (int i = 0; i < 2; ++i) {
+    const double y = i ? kGlassBot - 5 : kGlassTop;
+    cut([&] { RoundRectPath(cr, kC - kGlassW - 2, y, 2 * kGlassW + 4, 5, 2); });
+  }
+  for (int s = -1; s <= 1; s += 2) {
+    const double x = kC + s * (kGlassW - 0.5);
+    cut([&] { cairo_rectangle(cr, x - 2.3, kGlassTop + 4, 4.6, kGlassBot - kGlassTop - 8); });
+  }
+  cairo_restore(cr);
+}
+
 void DrawSandclock(cairo_t* cr, int fill) {
-  const double top = 6, bot = 58, w = 17, neck = 2.5;
-  const double mid = (top + bot) / 2;
+  const double top = kGlassTop, bot = kGlassBot, w = kGlassW, mid = kGlassMid;
   const double f = fill / 6.0;  // share of sand still in the upper bulb
   const Rgb sand = Hex(0xffc23a);
-  // Glass outline path of the two bulbs.
-  auto glass = [&] {
-    cairo_move_to(cr, kC - w + 2, top + 5);
-    cairo_curve_to(cr, kC - w + 2, mid - 9, kC - neck, mid - 4, kC - neck, mid);
-    cairo_curve_to(cr, kC - neck, mid + 4, kC - w + 2, mid + 9, kC - w + 2, bot - 5);
-    cairo_line_to(cr, kC + w - 2, bot - 5);
-    cairo_curve_to(cr, kC + w - 2, mid + 9, kC + neck, mid + 4, kC + neck, mid);
-    cairo_curve_to(cr, kC + neck, mid - 4, kC + w - 2, mid - 9, kC + w - 2, top + 5);
-    cairo_close_path(cr);
-  };
-  glass();
-  FillFlat(cr, Hex(0xcff2ff), 0.55);
+  // The glass is nearly opaque, so that it reads on the dark HUD as on a level.
+  GlassPath(cr);
+  FillFlat(cr, Hex(0xcff2ff), 0.8);
   cairo_save(cr);
-  glass();
+  GlassPath(cr);
   cairo_clip(cr);
   // Upper sand: a pile that sinks towards the neck as the time runs out.
   if (f > 0) {
-    const double level = mid - 2 - (mid - top - 8) * f;
+    const double level = mid - 1.5 - (mid - top - 7) * f;
     cairo_rectangle(cr, kC - w, level, 2 * w, mid - level);
     FillFlat(cr, sand);
   }
   // Lower sand: a heap that grows.
-  const double heap = (bot - 5 - mid - 3) * (1 - f);
+  const double heap = (bot - 5 - mid - 2) * (1 - f);
   if (heap > 0.5) {
     cairo_move_to(cr, kC - w, bot - 5);
     cairo_line_to(cr, kC - w, bot - 5 - heap * 0.55);
@@ -204,22 +241,22 @@ void DrawSandclock(cairo_t* cr, int fill) {
     cairo_rectangle(cr, kC - 0.8, mid - 2, 1.6, bot - 5 - mid);
     FillFlat(cr, sand);
   }
-  cairo_move_to(cr, kC - w + 6, top + 8);
-  cairo_curve_to(cr, kC - w + 6, mid - 10, kC - 6, mid - 6, kC - 5, mid - 3);
-  SetRgb(cr, kWhite, 0.7);
+  cairo_move_to(cr, kC - w + 5, top + 7);
+  cairo_curve_to(cr, kC - w + 5, mid - 8 * kGlassK, kC - 5, mid - 5 * kGlassK, kC - 4, mid - 2.5);
+  SetRgb(cr, kWhite, 0.8);
   cairo_set_line_width(cr, 1.8);
   cairo_stroke(cr);
   cairo_restore(cr);
-  glass();
+  GlassPath(cr);
   Outline(cr, 2.2);
   // Wooden caps and posts.
+  for (int s = -1; s <= 1; s += 2) {
+    Limb(cr, {{kC + s * (w - 0.5), top + 4}, {kC + s * (w - 0.5), bot - 4}}, 2.0, Hex(0xb06a32), 1.3);
+  }
   for (int i = 0; i < 2; ++i) {
     const double y = i ? bot - 5 : top;
     RoundRectPath(cr, kC - w - 2, y, 2 * w + 4, 5, 2);
     Paint(cr, Hex(0x9a5a2a), {.line = 2.0, .highlight = false});
-  }
-  for (int s = -1; s <= 1; s += 2) {
-    Limb(cr, {{kC + s * (w - 0.5), top + 5}, {kC + s * (w - 0.5), bot - 5}}, 2.0, Hex(0xb06a32), 1.3);
   }
 }
 

@@ -17,8 +17,12 @@ void DrawCrystal(cairo_t* cr, int kind, int frame);
 void DrawSnowflake(cairo_t* cr, int frame);
 void DrawLifePlus(cairo_t* cr);
 void DrawClock(cairo_t* cr);
-// Sand-glass: fill 0 empty .. 6 full, in a 64-pixel picture.
+// Sand-glass: fill 0 empty .. 6 full, in a 64-pixel picture, standing in its
+// upper part (x 16..48, y 0..40) where the HUD's slot holds it.
 void DrawSandclock(cairo_t* cr, int fill);
+// Clears the sand-glass's shape (glass, caps and posts, as DrawSandclock
+// places them) and `margin` pixels around it from the target.
+void CutSandclockShape(cairo_t* cr, double margin);
 
 std::vector<Picture> ScorePictures();
 std::vector<Picture> CrystalPictures(int kind);

@@ -5,6 +5,7 @@
 #include "draw.h"
 #include "geometry.h"
 #include "hero.h"
+#include "pickups.h"
 
 namespace art {
 namespace {
@@ -328,6 +329,12 @@ std::vector<Picture> InterfacePictures() {
       cairo_set_line_width(cr, 1.5);
       cairo_stroke(cr);
     }
+    // The game draws this frame over the sand-glass: a hole of the glass's
+    // shape lets it show in its own colours (and its red pulse).
+    cairo_save(cr);
+    cairo_translate(cr, x0 + kSandclockX - kItemSize / 2.0, y0 + kSandclockY - kItemSize / 2.0);
+    CutSandclockShape(cr, 0.75);
+    cairo_restore(cr);
   }
   // The life icon: the cosmonaut's helmet.
   out.emplace_back(kItemSize, kItemSize);
