@@ -189,22 +189,22 @@ void GlassPath(cairo_t* cr) {
 void CutSandclockShape(cairo_t* cr, double margin) {
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_set_line_width(cr, 2 * margin);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  // Each piece on its own, so that their overlaps cannot cancel out.
-  const auto cut = [&](const std::function<void()>& path) {
+  // Each piece on its own, with its outline, so that overlaps cannot cancel out.
+  const auto cut = [&](double outline, const std::function<void()>& path) {
     path();
+    cairo_set_line_width(cr, outline + 2 * margin);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
   };
-  cut([&] { GlassPath(cr); });
+  cut(2.2, [&] { GlassPath(cr); });
   for (int i = 0; i < 2; ++i) {
     const double y = i ? kGlassBot - 5 : kGlassTop;
-    cut([&] { RoundRectPath(cr, kC - kGlassW - 2, y, 2 * kGlassW + 4, 5, 2); });
+    cut(2.0, [&] { RoundRectPath(cr, kC - kGlassW - 2, y, 2 * kGlassW + 4, 5, 2); });
   }
   for (int s = -1; s <= 1; s += 2) {
     const double x = kC + s * (kGlassW - 0.5);
-    cut([&] { cairo_rectangle(cr, x - 2.3, kGlassTop + 4, 4.6, kGlassBot - kGlassTop - 8); });
+    cut(0, [&] { cairo_rectangle(cr, x - 2.3, kGlassTop + 2.7, 4.6, kGlassBot - kGlassTop - 5.4); });
   }
   cairo_restore(cr);
 }

@@ -333,7 +333,7 @@ std::vector<Picture> InterfacePictures() {
     // shape lets it show in its own colours (and its red pulse).
     cairo_save(cr);
     cairo_translate(cr, x0 + kSandclockX - kItemSize / 2.0, y0 + kSandclockY - kItemSize / 2.0);
-    CutSandclockShape(cr, 0.75);
+    CutSandclockShape(cr, 0.3);
     cairo_restore(cr);
   }
   // The life icon: the cosmonaut's helmet.

@@ -112,18 +112,39 @@ std::vector<Picture> BackgroundPictures() {
   out.emplace_back(512, 256);
   {
     cairo_t* cr = out.back().cr();
-    cairo_move_to(cr, 40, 256);
-    cairo_curve_to(cr, 90, 165, 200, 160, 300, 163);
-    cairo_curve_to(cr, 400, 166, 470, 172, 512, 178);
+    // Only the picture's top 178 rows show above the canvas's bottom edge.
+    const P hill[2][4] = {{{10, 256}, {40, 170}, {150, 158}, {300, 163}},
+                          {{300, 163}, {400, 166}, {470, 172}, {512, 178}}};
+    cairo_move_to(cr, hill[0][0].x, hill[0][0].y);
+    for (const auto& c : hill) cairo_curve_to(cr, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y);
     cairo_line_to(cr, 512, 256);
     cairo_close_path(cr);
     Paint(cr, Hex(0x5ac83a), {.line = 3});
+    // The hill's top at x, from its two curves.
+    const auto hill_y = [&](double x) {
+      double y = 256, best = 1e9;
+      for (const auto& c : hill)
+        for (int i = 0; i <= 400; ++i) {
+          const double t = i / 400.0, u = 1 - t;
+          const double px = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+          if (std::abs(px - x) < best) {
+            best = std::abs(px - x);
+            y = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
+          }
+        }
+      return y;
+    };
     struct Fig {
-      double x, ground;
+      double x;
       int who;  // 0 hero, 1.. creatures
     };
-    const Fig figs[] = {{150, 165, 0}, {238, 162, 1}, {308, 164, 2}, {378, 167, 3}, {452, 172, 4}};
-    for (const Fig& f : figs) {
+    const Fig figs[] = {{150, 0}, {238, 1}, {308, 2}, {378, 3}, {452, 4}};
+    for (const Fig& fig : figs) {
+      // Each stands on the hill where it is, its soles on the outline.
+      const struct {
+        double x, ground;
+        int who;
+      } f{fig.x, hill_y(fig.x) - 0.5, fig.who};
       cairo_save(cr);
       cairo_translate(cr, f.x, f.ground);
       cairo_scale(cr, 1.35, 1.35);

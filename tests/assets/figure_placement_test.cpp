@@ -47,14 +47,7 @@ int TopEdge(cairo_surface_t* img) {
   return h;
 }
 
-Image Load(const char* game_name, bool pack, int entry) {
-  SetGameDir(MORV_TEST_GAME_DIR);
-  const std::optional<Bytes> file = ReadWhole(GameFile(game_name));
-  if (!file) return nullptr;
-  if (!pack) return DecodePng(*file);
-  const std::optional<Bytes> e = PackEntry(*file, static_cast<std::size_t>(entry));
-  return e ? DecodePng(*e) : nullptr;
-}
+Image Load(const char* game_name, bool pack, int entry) { return LoadGamePicture(game_name, pack, entry); }
 
 constexpr double kFigure = 32.0 / 15, kBig = 64.0 / 15;
 // Objects are put 0.1 over the platform at construction; the hero lands 0.05

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "paths.h"
+
 namespace test_assets {
 namespace {
 
@@ -64,6 +66,27 @@ int AlphaAt(cairo_surface_t* image, int x, int y) {
   std::memcpy(&p, data + static_cast<std::size_t>(y) * stride + 4 * static_cast<std::size_t>(x), 4);
   if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24) return 255;
   return static_cast<int>(p >> 24);
+}
+
+Rgb ColourAt(cairo_surface_t* image, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  std::uint32_t p;
+  std::memcpy(&p, data + static_cast<std::size_t>(y) * stride + 4 * static_cast<std::size_t>(x), 4);
+  const int a = AlphaAt(image, x, y);
+  if (a == 0) return {0, 0, 0};
+  // The colour channels are stored premultiplied by alpha.
+  const auto channel = [&](int shift) { return static_cast<int>(((p >> shift) & 255) * 255 / a); };
+  return {channel(16), channel(8), channel(0)};
+}
+
+Image LoadGamePicture(const std::string& game_name, bool pack, int entry) {
+  SetGameDir(MORV_TEST_GAME_DIR);
+  const std::optional<Bytes> file = ReadWhole(GameFile(game_name));
+  if (!file) return nullptr;
+  if (!pack) return DecodePng(*file);
+  const std::optional<Bytes> e = PackEntry(*file, static_cast<std::size_t>(entry));
+  return e ? DecodePng(*e) : nullptr;
 }
 
 }  // namespace test_assets

@@ -34,5 +34,14 @@ Image DecodePng(const Bytes& png);
 
 // Alpha (0..255) of the pixel at (x, y).
 int AlphaAt(cairo_surface_t* image, int x, int y);
+// The pixel's own colour at (x, y) (0..255 each), whatever its alpha.
+struct Rgb {
+  int r, g, b;
+};
+Rgb ColourAt(cairo_surface_t* image, int x, int y);
+
+// A picture of the build's game folder as the game names it (entry `entry`
+// of a pack); null when the file or the entry is missing.
+Image LoadGamePicture(const std::string& game_name, bool pack, int entry);
 
 }  // namespace test_assets
