@@ -45,13 +45,29 @@ void DrawCoin(cairo_t* cr, int which) {
     cairo_stroke(cr);
   }
   const double size = which == 0 ? 9.2 : 10.5;
-  TextPath(cr, kText[which], size, kC, cy + 0.3);
-  SetRgb(cr, which == 3 ? Hex(0x2a0a12) : Darker(face, 0.55));
-  cairo_set_line_width(cr, 2.2);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  SetRgb(cr, which == 3 ? Hex(0xff4a4a) : Lighter(face, 0.7));
-  cairo_fill(cr);
+  if (which == 3) {
+    // Glowing red figures on the dark coin.
+    TextPath(cr, kText[which], size, kC, cy + 0.3);
+    SetRgb(cr, Hex(0x2a0a12));
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    SetRgb(cr, Hex(0xff4a4a));
+    cairo_fill(cr);
+  } else {
+    // Dark stamped figures with a light edge below: they read on the bright
+    // face at the coin's small size.
+    const auto figures = [&](double dy, Rgb c) {
+      TextPath(cr, kText[which], size, kC, cy + dy);
+      SetRgb(cr, c);
+      cairo_set_line_width(cr, 0.9);  // a little bolder than the face
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke_preserve(cr);
+      cairo_fill(cr);
+    };
+    figures(1.1, Lighter(face, 0.6));
+    figures(0.3, Darker(face, 0.72));
+  }
   if (which != 3) Sparkle(cr, kC + 8, cy - 9, 4, 0.9);
 }
 
