@@ -1,0 +1,39 @@
+// The game on the real engine, headless: the engine draws into its
+// off-screen software canvas, and the program drives it frame by frame the
+// way the engine host does (engine pass, game logic, drawing), with the arrow
+// keys played from a script.
+#pragma once
+#include <string>
+
+namespace chain {
+
+// Scripted keys: held keys and keys pressed this frame.
+class KeyScript {
+ public:
+  void Hold(int code, bool down);
+  void Press(int code);
+  // Forgets this frame's presses (call before each frame's script).
+  void NextFrame();
+};
+
+// Binds the engine of `gameDir`, opens it headless with the game's display
+// settings and makes the shared pictures and the game's resources (the
+// camera, the font, the game-over picture, TGame). Keys come from KeyScript.
+bool OpenHeadlessGame(const std::string& gameDir);
+void CloseHeadlessGame();
+
+// One frame: the engine's pass (after waiting for the next 1/75 s tick),
+// `logic`, then the drawing.
+template <class Logic>
+void EngineFrame(Logic&& logic);
+void EnginePass();
+void EngineDraw();
+
+template <class Logic>
+void EngineFrame(Logic&& logic) {
+  EnginePass();
+  logic();
+  EngineDraw();
+}
+
+}  // namespace chain
