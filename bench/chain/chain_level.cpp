@@ -93,6 +93,7 @@ void StandOn(int p, Real80 x) {
 
 void ShowLevel() {
   Game->ShowGameSprites();
+  Game->ResetHeroPriority();
   // The UFO has left once the hero walked out.
   iSpriteHide(Game->UfoSprite);
 }

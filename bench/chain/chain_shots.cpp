@@ -67,15 +67,16 @@ std::vector<Scene> Scenes() {
       [] { chain::LayOutChain(10); },
       [](int f, KeyScript& k) {
         // Collect, turn back, then run right and jump onto the step.
-        k.Hold(KEY_RIGHT, (f >= 10 && f < 10 + chain::kChainRunFrames) || (f >= 260 && f < 360));
+        k.Hold(KEY_RIGHT, (f >= 10 && f < 10 + chain::kChainRunFrames) || (f >= 260 && f < 430));
         k.Hold(KEY_LEFT, f >= 180 && f < 230);
         if (f == 330) k.Press(KEY_UP);
       },
-      480,
+      540,
       {When("chain_collecting", [](int) { return Game->Hero->Followers.size() == 5; }),
        When("chain_ten_running", [](int) { return Game->Hero->Followers.size() == 10; }, 20),
        At("chain_ten_turned", 232), At("chain_ten_jump", 345), At("chain_ten_on_step", 375),
-       At("chain_ten_climbing", 420)}});
+       At("chain_ten_climbing", 420),
+       At("chain_ten_on_the_step", 470), At("chain_ten_hanging", 530)}});
 
   // Two caterpillars and a fish: the hero collects them and runs into the
   // caterpillar machine, which opens and takes the caterpillars in.
@@ -131,9 +132,14 @@ std::vector<Scene> Scenes() {
         hero.JumpStep = 0;
         hero.PlaceHero();
       },
-      nullptr,
+      [](int, KeyScript& k) {
+        // Once it is hit the hero runs off it, to leave the puff in view.
+        static int since = 0;
+        since = g_enemy->Dying || g_enemy->Dead ? since + 1 : 0;
+        k.Hold(KEY_LEFT, since > 0 && since < 30);
+      },
       120,
-      {When("stomp_hit", [](int) { return g_enemy->Dying != 0; }, 1),
+      {At("stomp_before", 3), When("stomp_hit", [](int) { return g_enemy->Dying != 0; }, 1),
        When("stomp_puff", [](int) { return g_enemy->Dying != 0; }, 8),
        When("stomp_puff_late", [](int) { return g_enemy->Dying != 0; }, 25),
        When("stomp_corpse", [](int) { return g_enemy->Dead != 0; }, 30)}});
