@@ -65,10 +65,6 @@ class TGame {
   // Moves every platform, creature, enemy, demutator and pick-up by dx.
   void ShiftLevel(Real80 dx);
 
-  // The game in progress across a self-restart (snapshot files).
-  void SaveSnapshot();
-  void RestoreSnapshot();
-
   THero* Hero = nullptr;          // owned
   TSandclock* Sandclock = nullptr;  // owned
   int32_t Backgrounds[4] = {};    // 1..3
