@@ -57,6 +57,9 @@ void TGame::StartLevel() {
   SnowTime = -1.0L;
   HitEmitterLocation[0] = 100.0f;
   GameOver = false;
+  // A game lost by a fall ends while the field still scrolls back; the new
+  // level must not inherit that phase (it would replay the walk-out).
+  ScrollingBack = false;
   TimeOver = false;
   TimeOverTimer = -1.0L;
   LevelComplete = false;

@@ -239,6 +239,24 @@ TEST_F(FallDeath, LastLifeEndsTheGame) {
   for (int i = 1; i <= 3; ++i) EXPECT_FALSE(eng->Sprite(game->LifeIcons[i]).visible);
 }
 
+TEST_F(FallDeath, NextGameAfterAFatalFallArrivesOnce) {
+  MakeLevel({{5, -10, -10.3L}});
+  game->SetLives(1);
+  hero->X = 5;
+  hero->Y = -12;
+  for (int i = 0; i < 100 && !game->GameOver; ++i) Frame();
+  ASSERT_TRUE(game->GameOver);
+
+  StartLevel(1, 5);
+  FinishArrival();
+  // Normal play from here: no second walk-out, the hero stays where he landed.
+  const Real80 landed = hero->X;
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_FALSE(game->ScrollingBack);
+  EXPECT_FALSE(game->Arriving);
+  EXPECT_EQ(hero->X, landed);
+}
+
 using Resources = GameTest;
 
 TEST_F(Resources, ShowGameSpritesFollowsLivesAndArrival) {
