@@ -14,16 +14,16 @@ namespace {
 const TPlatform& PlatformAt(int p) { return *Game->Platforms[static_cast<size_t>(p)]; }
 }  // namespace
 
-void MakeLevel(std::initializer_list<PlatformSpec> platforms) {
+void MakeLevel(std::initializer_list<PlatformPlace> platforms) {
   TGame& game = *Game;
   game.NewGame();
   game.SetLevel(1);
-  for (const PlatformSpec& spec : platforms) {
+  for (const PlatformPlace& place : platforms) {
     auto* p = new TPlatform();
     game.Platforms.push_back(p);
-    p->Setup(1, true, static_cast<uint8_t>(spec.blocks));
-    p->X = spec.x;
-    p->Y = spec.y;
+    p->Setup(1, true, static_cast<uint8_t>(place.blocks));
+    p->X = place.x;
+    p->Y = place.y;
     p->MoveAndPlace();
   }
   TMorv* far = NewMorv(1);

@@ -13,7 +13,7 @@ class TDemutator;
 
 namespace chain {
 
-struct PlatformSpec {
+struct PlatformPlace {
   int blocks;
   Real80 x;
   Real80 y;
@@ -22,7 +22,7 @@ struct PlatformSpec {
 // An empty level 1 with the given platforms (block kind 1) and one creature
 // far away, so that the level never completes by itself; the clock is full
 // and no phase (arrival, time over, hit) runs.
-void MakeLevel(std::initializer_list<PlatformSpec> platforms);
+void MakeLevel(std::initializer_list<PlatformPlace> platforms);
 // A creature of `kind` standing on platform p at x.
 TMorv* AddMorv(int kind, int p, Real80 x);
 // An enemy of `kind` standing on platform p at x.

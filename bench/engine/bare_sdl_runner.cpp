@@ -61,7 +61,7 @@ void DrawText(SDL_Renderer* r, const eng::FontData& font, const SizedAtlas& a, c
 
 }  // namespace
 
-RunResult RunBareScene(const SceneSpec& spec, const ScenePictures& pictures, const eng::FontData& font,
+RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const eng::FontData& font,
                        bool headless, const std::string& renderer_name, int frames) {
   RunResult result;
   result.renderer = renderer_name;
@@ -86,9 +86,9 @@ RunResult RunBareScene(const SceneSpec& spec, const ScenePictures& pictures, con
   for (const eng::Image& f : pictures.figures) figures.push_back(Upload(r, f, SDL_BLENDMODE_BLEND));
   SDL_Texture* spark = Upload(r, pictures.particle, SDL_BLENDMODE_ADD);
   const SizedAtlas small = MakeAtlas(r, font, 0.5f), large = MakeAtlas(r, font, 0.8f);
-  const std::vector<SpritePlace> places = MakeSpritePlaces(spec.sprites);
+  const std::vector<SpritePlace> places = MakeSpritePlaces(mix.sprites);
 
-  std::vector<Spark> sparks(static_cast<size_t>(spec.particles));
+  std::vector<Spark> sparks(static_cast<size_t>(mix.particles));
   for (size_t i = 0; i < sparks.size(); ++i) {
     const int e = static_cast<int>(i / 100);
     sparks[i] = {400 + 25 * (-14.f + 28.f * (e % 10) / 9.f), 300 - 25 * (-10.f + 20.f * (e / 10) / 5.f),
@@ -125,7 +125,7 @@ RunResult RunBareScene(const SceneSpec& spec, const ScenePictures& pictures, con
       s.age += 1 / 75.f;
       if (s.age >= s.life) s.age -= s.life;
     }
-    for (int line = 0; line < spec.texts; ++line) {
+    for (int line = 0; line < mix.texts; ++line) {
       DrawText(r, font, line % 3 == 0 ? large : small, SceneText(frame, line), 400 + 25 * (-15.f + 16.f * (line % 2)),
                300 - 25 * (11.f - 0.55f * (line / 2)));
     }

@@ -8,15 +8,15 @@
 
 #include "image.h"
 
-struct SceneSpec {
+struct SceneMix {
   const char* name;
   int sprites;
   int particles;  // live particles once the emitters have filled up
   int texts;
 };
 
-inline constexpr SceneSpec kTypicalScene{"typical", 120, 1000, 4};
-inline constexpr SceneSpec kHeavyScene{"heavy", 300, 5000, 40};
+inline constexpr SceneMix kTypicalScene{"typical", 120, 1000, 4};
+inline constexpr SceneMix kHeavyScene{"heavy", 300, 5000, 40};
 
 // Sprite pictures and places, the same in every run.
 struct ScenePictures {

@@ -26,21 +26,21 @@ int main(int argc, char** argv) {
   std::printf("ms per frame (median): wall clock (processor time of the drawing thread); ratio of processor times\n");
   std::printf("%-8s %-10s %-22s %18s %18s %6s\n", "scene", "canvas", "renderer", "engine", "bare SDL", "ratio");
   for (int windowed = 0; !pacing_only && windowed <= (have_display ? 1 : 0); ++windowed) {
-    for (const SceneSpec* spec : {&kTypicalScene, &kHeavyScene}) {
+    for (const SceneMix* mix : {&kTypicalScene, &kHeavyScene}) {
       // Alternating runs, the better of two each, so that a busy moment of
       // the machine does not decide the comparison.
-      RunResult ours = RunEngineScene(*spec, pictures, !windowed, frames, false);
+      RunResult ours = RunEngineScene(*mix, pictures, !windowed, frames, false);
       if (!ours.ok) {
-        std::printf("%-8s %-10s engine could not open\n", spec->name, windowed ? "window" : "off-screen");
+        std::printf("%-8s %-10s engine could not open\n", mix->name, windowed ? "window" : "off-screen");
         continue;
       }
       const std::string bare_renderer = windowed ? ours.renderer : "software";
-      RunResult bare = RunBareScene(*spec, pictures, font, !windowed, bare_renderer, frames);
-      const RunResult ours2 = RunEngineScene(*spec, pictures, !windowed, frames, false);
-      const RunResult bare2 = RunBareScene(*spec, pictures, font, !windowed, bare_renderer, frames);
+      RunResult bare = RunBareScene(*mix, pictures, font, !windowed, bare_renderer, frames);
+      const RunResult ours2 = RunEngineScene(*mix, pictures, !windowed, frames, false);
+      const RunResult bare2 = RunBareScene(*mix, pictures, font, !windowed, bare_renderer, frames);
       if (ours2.ok && ours2.cpu_ms_per_frame < ours.cpu_ms_per_frame) ours = ours2;
       if (bare2.ok && bare2.cpu_ms_per_frame < bare.cpu_ms_per_frame) bare = bare2;
-      std::printf("%-8s %-10s %-22s %8.2f (%7.2f) %8.2f (%7.2f) %6.2f\n", spec->name,
+      std::printf("%-8s %-10s %-22s %8.2f (%7.2f) %8.2f (%7.2f) %6.2f\n", mix->name,
                   windowed ? "window" : "off-screen", ours.renderer.c_str(), ours.ms_per_frame,
                   ours.cpu_ms_per_frame, bare.ms_per_frame, bare.cpu_ms_per_frame,
                   bare.cpu_ms_per_frame > 0 ? ours.cpu_ms_per_frame / bare.cpu_ms_per_frame : 0.0);
@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
   }
 
   if (have_display) {
-    const SceneSpec empty{"empty", 0, 0, 0};
-    for (const SceneSpec* spec : {&empty, &kTypicalScene}) {
-      const RunResult paced = RunEngineScene(*spec, pictures, false, frames, true);
+    const SceneMix empty{"empty", 0, 0, 0};
+    for (const SceneMix* mix : {&empty, &kTypicalScene}) {
+      const RunResult paced = RunEngineScene(*mix, pictures, false, frames, true);
       std::vector<double> deviation;
       for (double i : paced.intervals_ms) deviation.push_back(std::fabs(i - 1000.0 / 75.0));
       std::printf("pacing (%s scene, window, %zu frames): mean interval %.3f ms, median |interval - 13.333| %.3f ms, "
                   "worst %.3f ms\n",
-                  spec->name, paced.intervals_ms.size(), Mean(paced.intervals_ms), Median(deviation),
+                  mix->name, paced.intervals_ms.size(), Mean(paced.intervals_ms), Median(deviation),
                   deviation.empty() ? 0.0 : *std::max_element(deviation.begin(), deviation.end()));
     }
   } else {

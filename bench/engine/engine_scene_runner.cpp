@@ -33,7 +33,7 @@ std::string EngineRendererName() {
 
 }  // namespace
 
-RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, bool headless, int frames, bool paced) {
+RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, bool headless, int frames, bool paced) {
   RunResult result;
   if (!BindEngine(MORV_ENGINE_LIBRARY)) {
     std::fprintf(stderr, "cannot load %s\n", MORV_ENGINE_LIBRARY);
@@ -61,7 +61,7 @@ RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, b
 
   std::vector<int> figure_textures;
   for (const eng::Image& f : pictures.figures) figure_textures.push_back(Texture(f));
-  const std::vector<SpritePlace> places = MakeSpritePlaces(spec.sprites);
+  const std::vector<SpritePlace> places = MakeSpritePlaces(mix.sprites);
   std::vector<int> sprites;
   for (const SpritePlace& p : places) {
     const int s = iSpriteCreate("data\\sprite.x", camera);
@@ -75,7 +75,7 @@ RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, b
 
   // Systems of 100 particles, each filled by one emitter.
   std::vector<int> emitters;
-  for (int i = 0; i < spec.particles / 100; ++i) {
+  for (int i = 0; i < mix.particles / 100; ++i) {
     const int system = iParticleCreate("data\\particle_clot.dds", 100);
     iParticleRenderModeSet(system, 1);
     const float from[3] = {1, 0.5f, 0}, to[3] = {1, 0, 0}, none[3] = {0, 0, 0};
@@ -106,7 +106,7 @@ RunResult RunEngineScene(const SceneSpec& spec, const ScenePictures& pictures, b
       iSpriteLocationSet(sprites[i], at);
     }
     for (int e : emitters) iParticleEmitterEmit(e, 15, 1);
-    for (int line = 0; line < spec.texts; ++line) {
+    for (int line = 0; line < mix.texts; ++line) {
       const float at[2] = {-15.f + 16.f * (line % 2), 11.f - 0.55f * (line / 2)};
       const float scale[2] = {line % 3 == 0 ? 0.8f : 0.5f, line % 3 == 0 ? 0.8f : 0.5f};
       iPrint(SceneText(frame, line).c_str(), at, scale, 0.1f, font);

@@ -67,20 +67,20 @@ class GameTest : public ::testing::Test {
 
   // An empty level with the given platforms (kind 4) and one creature far
   // away, so that the level is not complete; the hero stands on nothing.
-  struct PlatformSpec {
+  struct PlatformPlace {
     int blocks;
     Real80 x;
     Real80 y;
   };
-  void MakeLevel(std::initializer_list<PlatformSpec> platforms) {
+  void MakeLevel(std::initializer_list<PlatformPlace> platforms) {
     game->NewGame();
     game->SetLevel(1);
-    for (const PlatformSpec& spec : platforms) {
+    for (const PlatformPlace& place : platforms) {
       auto* p = new TPlatform();
       game->Platforms.push_back(p);
-      p->Setup(4, true, static_cast<uint8_t>(spec.blocks));
-      p->X = spec.x;
-      p->Y = spec.y;
+      p->Setup(4, true, static_cast<uint8_t>(place.blocks));
+      p->X = place.x;
+      p->Y = place.y;
       p->MoveAndPlace();
     }
     TMorv* far = NewMorv(1);
