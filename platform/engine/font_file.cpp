@@ -27,21 +27,31 @@ void Put16(std::vector<uint8_t>* out, uint16_t v) {
   out->push_back(static_cast<uint8_t>(v >> 8));
 }
 
+bool Fail(std::string* why, const char* reason) {
+  if (why != nullptr) *why = reason;
+  return false;
+}
+
 }  // namespace
 
-bool ParseFont(const std::vector<uint8_t>& bytes, FontData* out) {
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kFontMagic, 4) != 0) return false;
+bool ParseFont(const std::vector<uint8_t>& bytes, FontData* out, std::string* why) {
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kFontMagic, 4) != 0)
+    return Fail(why, "not a font file");
   const uint8_t* p = bytes.data();
-  if (U32(p + 4) != kFontVersion) return false;
+  if (U32(p + 4) != kFontVersion) return Fail(why, "a font file of another version");
   FontData font;
   font.cap_height = U32(p + 8);
   font.line_height = U32(p + 12);
   const uint32_t count = U32(p + 16);
   const uint32_t png_size = U32(p + 20);
-  if (font.cap_height == 0 || count > 256) return false;
+  if (font.cap_height == 0 || count > 256) return Fail(why, "font header out of range");
   const size_t glyphs_end = kHeaderSize + kRecordSize * count;
-  if (bytes.size() < glyphs_end || bytes.size() - glyphs_end < png_size) return false;
-  if (!DecodePng(p + glyphs_end, png_size, &font.atlas)) return false;
+  if (bytes.size() < glyphs_end || bytes.size() - glyphs_end < png_size) return Fail(why, "font file cut short");
+  std::string atlas_why;
+  if (!DecodePng(p + glyphs_end, png_size, &font.atlas, &atlas_why)) {
+    if (why != nullptr) *why = "font atlas: " + atlas_why;
+    return false;
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* r = p + kHeaderSize + kRecordSize * i;
     FontGlyph g;
@@ -53,18 +63,19 @@ bool ParseFont(const std::vector<uint8_t>& bytes, FontData* out) {
     g.left = static_cast<int16_t>(U16(r + 10));
     g.top = static_cast<int16_t>(U16(r + 12));
     g.advance = U16(r + 14);
-    if (g.x + g.width > font.atlas.width || g.y + g.height > font.atlas.height) return false;
+    if (g.x + g.width > font.atlas.width || g.y + g.height > font.atlas.height)
+      return Fail(why, "a glyph outside the font atlas");
     font.glyphs[r[0]] = g;
   }
   *out = std::move(font);
   return true;
 }
 
-bool ReadFontFile(const std::string& path, FontData* out) {
+bool ReadFontFile(const std::string& path, FontData* out, std::string* why) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return Fail(why, "cannot be opened");
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseFont(bytes, out);
+  return ParseFont(bytes, out, why);
 }
 
 std::vector<uint8_t> SerializeFont(const FontData& font, const std::vector<uint8_t>& atlas_png) {

@@ -43,8 +43,9 @@ struct FontData {
 constexpr char kFontMagic[4] = {'M', 'W', 'F', 'T'};
 constexpr uint32_t kFontVersion = 1;
 
-bool ParseFont(const std::vector<uint8_t>& bytes, FontData* out);
-bool ReadFontFile(const std::string& path, FontData* out);
+// False on a damaged file or atlas, with the reason in *why when given.
+bool ParseFont(const std::vector<uint8_t>& bytes, FontData* out, std::string* why = nullptr);
+bool ReadFontFile(const std::string& path, FontData* out, std::string* why = nullptr);
 // The atlas is stored as the given PNG bytes.
 std::vector<uint8_t> SerializeFont(const FontData& font, const std::vector<uint8_t>& atlas_png);
 

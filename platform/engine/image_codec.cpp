@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace eng {
 
@@ -36,19 +38,49 @@ uint32_t Channel(uint32_t value, uint32_t mask) {
   return max == 255 ? v : (v * 255 + max / 2) / max;
 }
 
+void Fail(std::string* why, std::string reason) {
+  if (why != nullptr) *why = std::move(reason);
+}
+
+// True when a picture of width x height may be read.
+bool SizeAllowed(uint64_t width, uint64_t height, std::string* why) {
+  if (width == 0 || height == 0) {
+    Fail(why, "a picture of no pixels");
+    return false;
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+    Fail(why, std::to_string(width) + " x " + std::to_string(height) + " pixels: more than a picture may have (" +
+                  std::to_string(kMaxPictureSide) + " a side, " + std::to_string(kMaxPicturePixels) + " in all)");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool DecodePng(const void* data, size_t size, Image* out) {
+bool DecodePng(const void* data, size_t size, Image* out, std::string* why) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, data, size)) return false;
+  if (!png_image_begin_read_from_memory(&png, data, size)) {
+    Fail(why, std::string("not a readable PNG: ") + png.message);
+    return false;
+  }
+  // The header's size decides the buffer: refuse an oversized one before
+  // allocating. libpng then inflates the pixel data row by row into that
+  // buffer and never beyond it, so a stream that inflates to more (a zlib
+  // bomb) ends at the last row.
+  if (!SizeAllowed(png.width, png.height, why)) {
+    png_image_free(&png);
+    return false;
+  }
   png.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: 0xAARRGGBB as a little-endian word
   Image image;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
   image.pixels.resize(static_cast<size_t>(png.width) * png.height);
   if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+    Fail(why, std::string("damaged PNG: ") + png.message);
     png_image_free(&png);
     return false;
   }
@@ -56,21 +88,29 @@ bool DecodePng(const void* data, size_t size, Image* out) {
   return true;
 }
 
-bool DecodeDds(const void* data, size_t size, Image* out) {
+bool DecodeDds(const void* data, size_t size, Image* out, std::string* why) {
   const auto* p = static_cast<const uint8_t*>(data);
-  if (size < kDdsHeaderSize || std::memcmp(p, "DDS ", 4) != 0 || ReadU32(p + 4) != 124) return false;
+  if (size < kDdsHeaderSize || std::memcmp(p, "DDS ", 4) != 0 || ReadU32(p + 4) != 124) {
+    Fail(why, "not a DDS picture (header missing or cut short)");
+    return false;
+  }
   const uint32_t height = ReadU32(p + 12);
   const uint32_t width = ReadU32(p + 16);
   const uint32_t pf_flags = ReadU32(p + 80);
   const uint32_t bits = ReadU32(p + 88);
   const uint32_t rmask = ReadU32(p + 92), gmask = ReadU32(p + 96), bmask = ReadU32(p + 100);
   const uint32_t amask = (pf_flags & kDdpfAlphaPixels) ? ReadU32(p + 104) : 0;
-  if ((pf_flags & kDdpfFourCC) || !(pf_flags & kDdpfRgb)) return false;  // compressed: not ours
-  if (bits != 32 && bits != 24) return false;
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+  if ((pf_flags & kDdpfFourCC) || !(pf_flags & kDdpfRgb) || (bits != 32 && bits != 24)) {
+    Fail(why, "a DDS format other than uncompressed 24- or 32-bit colour");
+    return false;
+  }
+  if (!SizeAllowed(width, height, why)) return false;
   const size_t bytes = bits / 8;
   const size_t needed = static_cast<size_t>(width) * height * bytes;
-  if (size - kDdsHeaderSize < needed) return false;
+  if (size - kDdsHeaderSize < needed) {
+    Fail(why, "DDS pixel data cut short");
+    return false;
+  }
   Image image;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
@@ -87,18 +127,21 @@ bool DecodeDds(const void* data, size_t size, Image* out) {
   return true;
 }
 
-bool DecodeImage(const void* data, size_t size, Image* out) {
-  if (data == nullptr) return false;
-  if (size >= 8 && std::memcmp(data, kPngMagic, 8) == 0) return DecodePng(data, size, out);
-  if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, out);
+bool DecodeImage(const void* data, size_t size, Image* out, std::string* why) {
+  if (data != nullptr && size >= 8 && std::memcmp(data, kPngMagic, 8) == 0) return DecodePng(data, size, out, why);
+  if (data != nullptr && size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, out, why);
+  Fail(why, "neither a PNG nor a DDS picture");
   return false;
 }
 
-bool LoadImageFile(const std::string& path, Image* out) {
+bool LoadImageFile(const std::string& path, Image* out, std::string* why) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    Fail(why, "cannot be opened");
+    return false;
+  }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodeImage(bytes.data(), bytes.size(), out);
+  return DecodeImage(bytes.data(), bytes.size(), out, why);
 }
 
 bool EncodePng(const Image& image, bool with_alpha, std::vector<uint8_t>* out) {

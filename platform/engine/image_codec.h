@@ -10,11 +10,18 @@
 
 namespace eng {
 
-// PNG or DDS, told apart by their first bytes. False on anything else.
-bool DecodeImage(const void* data, size_t size, Image* out);
-bool DecodePng(const void* data, size_t size, Image* out);
-bool DecodeDds(const void* data, size_t size, Image* out);
-bool LoadImageFile(const std::string& path, Image* out);
+// The largest picture the engine reads. The game's largest is a backdrop of
+// 2048 x 1024; a header claiming more is refused before anything is
+// allocated, so that a damaged or hostile file costs no memory.
+constexpr uint32_t kMaxPictureSide = 8192;
+constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+
+// PNG or DDS, told apart by their first bytes. False on anything else, with
+// the reason in *why when given.
+bool DecodeImage(const void* data, size_t size, Image* out, std::string* why = nullptr);
+bool DecodePng(const void* data, size_t size, Image* out, std::string* why = nullptr);
+bool DecodeDds(const void* data, size_t size, Image* out, std::string* why = nullptr);
+bool LoadImageFile(const std::string& path, Image* out, std::string* why = nullptr);
 
 // PNG with alpha (with_alpha) or without.
 bool EncodePng(const Image& image, bool with_alpha, std::vector<uint8_t>* out);

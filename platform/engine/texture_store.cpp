@@ -1,5 +1,7 @@
 #include "texture_store.h"
 
+#include <cstdio>
+
 #include "image_codec.h"
 
 namespace eng {
@@ -45,15 +47,24 @@ SDL_Texture* Texture::ForSize(int dest_width, int dest_height) {
   return levels_[level];
 }
 
+// A picture that cannot be read is reported and the game goes on without it.
 int TextureStore::CreateFromFile(const std::string& path) {
   Image image;
-  if (!LoadImageFile(path, &image)) return 0;
+  std::string why;
+  if (!LoadImageFile(path, &image, &why)) {
+    std::fprintf(stderr, "Morv World engine: picture %s not loaded: %s\n", path.c_str(), why.c_str());
+    return 0;
+  }
   return Create(std::move(image));
 }
 
 int TextureStore::CreateFromMemory(const void* data, size_t size) {
   Image image;
-  if (!DecodeImage(data, size, &image)) return 0;
+  std::string why;
+  if (!DecodeImage(data, size, &image, &why)) {
+    std::fprintf(stderr, "Morv World engine: picture from memory (%zu bytes) not loaded: %s\n", size, why.c_str());
+    return 0;
+  }
   return Create(std::move(image));
 }
 
