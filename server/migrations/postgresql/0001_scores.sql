@@ -1,0 +1,8 @@
+-- The table of submitted scores.
+CREATE TABLE scores (
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  name TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  received TIMESTAMPTZ NOT NULL DEFAULT now()
+);

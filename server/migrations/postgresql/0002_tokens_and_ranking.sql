@@ -1,0 +1,10 @@
+-- One-time tokens of the version reply, shared by every server process, and
+-- the index that the table pages walk.
+CREATE TABLE tokens (
+  token TEXT PRIMARY KEY,
+  client TEXT NOT NULL,
+  expires DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX tokens_by_client ON tokens (client, expires);
+CREATE INDEX tokens_by_expiry ON tokens (expires);
+CREATE INDEX scores_by_rank ON scores (score DESC, id);

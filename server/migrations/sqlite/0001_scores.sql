@@ -1,0 +1,9 @@
+-- The table of submitted scores; files made before migrations existed already
+-- have it in this form.
+CREATE TABLE IF NOT EXISTS scores (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  received TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);

@@ -1,0 +1,1 @@
+"""Morv World score server: records, storage, pages and the web application."""
