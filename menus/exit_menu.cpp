@@ -8,6 +8,8 @@
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
 #include "online/conn_thread.h"
+#include "online/game_link.h"
+#include "online/pending_submission.h"
 #include "platform/engine_api.h"
 #include "shell/game_over_timers.h"
 #include "shell/game_state.h"
@@ -104,7 +106,12 @@ void TExitMenu::Yes() {
       break;
     case gsConfirmSubmit:
     case gsSubmitFailed:
-      StartSubmission();
+      // Only a result that is known is sent; with none (its file was lost
+      // in a restart) the dialog ends as with NO.
+      if (PendingResult())
+        StartSubmission();
+      else
+        No();
       break;
     default:
       break;
@@ -131,13 +138,14 @@ void TExitMenu::No() {
     case gsConfirmExitToMenu:
       iPrintsHide();
       Hide();
-      GameState = gsPlaying;
+      ResumePlay();
       Game->ResetHeroPriority();
       iSpriteHide(CursorSprite);
       break;
     case gsConfirmSubmit:
     case gsSubmitFailed:
       // Not sent: the game ends and the table is shown.
+      ClearPendingResult();
       iPrintsHide();
       Hide();
       MainMenu->Show();
@@ -158,4 +166,5 @@ void TExitMenu::StartSubmission() {
   // Each attempt gets a fresh submission thread; GameState 24 shows "Please
   // wait..." until it reports back.
   ::StartSubmission();
+  SubmissionStarted();
 }

@@ -38,7 +38,8 @@ void THelpMenu::Show() {
 
 void THelpMenu::Hide() {
   iSpriteHide(FrameSprite);
-  iSpriteHide(PageSprites[0]);
+  // Whichever page is shown, not only the first.
+  for (int i = 0; i < kPages; ++i) iSpriteHide(PageSprites[i]);
 }
 
 void THelpMenu::Select(bool up) {

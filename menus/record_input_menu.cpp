@@ -5,6 +5,7 @@
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
+#include "online/pending_submission.h"
 #include "platform/engine_api.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
@@ -34,6 +35,9 @@ void TRecordInputMenu::Init() {
 
 void TRecordInputMenu::Show() {
   iSpriteShow(FrameSprite);
+  // Typing the name: the name is the selected item (underlined), whatever
+  // the previous entry ended on.
+  Selected = 1;
   Game->RaiseHeroPriority();
   GameState = gsNameEntryName;
 }
@@ -92,6 +96,9 @@ void TRecordInputMenu::Store() {
     entry.Score = Game->GetScore();
   }
   Settings.Country.assign(Country.substr(0, 10));
+  // The result the send dialog offers, kept apart from the game and the
+  // texts, which a restart does not keep.
+  SetPendingResult({Name, Game->GetScore(), Settings.Country.str()});
   GameState = gsConfirmSubmit;
   Hide();
   ExitMenu->Show();

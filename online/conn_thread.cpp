@@ -56,7 +56,7 @@ void ConnThrd::Execute() {
     reply.clear();
   }
   if (!VersionReplyAccepted(reply)) {
-    GameState = gsSubmitFailed;
+    HandBackSubmission(false);
     return;
   }
   const std::string token = ServerToken(reply);
@@ -74,7 +74,7 @@ void ConnThrd::Execute() {
 
   // The menus and the game belong to the engine thread: the return to the
   // main menu runs there, between two frames.
-  PostToEngine(&ReturnToMainMenu);
+  HandBackSubmission(true);
 }
 
 void StartSubmission() {

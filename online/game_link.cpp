@@ -3,13 +3,38 @@
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
-#include "menus/record_input_menu.h"
+#include "online/pending_submission.h"
 #include "platform/engine_api.h"
+#include "shell/engine_tasks.h"
 #include "shell/game_state.h"
+#include "shell/music.h"
 #include "shell/records.h"
 
+namespace {
+
+TScreenToken g_waiting;  // engine thread
+
+}  // namespace
+
 SubmissionInputs ReadSubmissionInputs() {
-  return SubmissionInputs{RecordInputMenu->Name, Game->GetScore(), Settings.Country.str()};
+  const std::optional<TPendingResult> pending = PendingResult();
+  if (!pending) return SubmissionInputs{};
+  return SubmissionInputs{pending->name, pending->score, pending->country};
+}
+
+void SubmissionStarted() { g_waiting = CurrentScreen(); }
+
+void HandBackSubmission(bool reached) {
+  PostToEngine([reached] {
+    if (!StillOn(g_waiting)) return;
+    if (reached) {
+      ReturnToMainMenu();
+    } else {
+      // "Can't connect": the dialog's frame is still shown; the result is
+      // kept for another try.
+      GameState = gsSubmitFailed;
+    }
+  });
 }
 
 void ReturnToMainMenu() {
@@ -18,7 +43,11 @@ void ReturnToMainMenu() {
   MainMenu->Show();
   Game->HideGameSprites();
   Game->NewGame();
+  ClearPendingResult();
   GameState = gsMainMenu;
+  GameState.NewGeneration();  // the game has ended
   MainMenu->Show();
   InMenus = 1;
+  // Back in the front end: its song, as after every other end of a game.
+  if (Settings.Music == 1) PlayMusic("1");
 }

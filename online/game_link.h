@@ -1,5 +1,5 @@
 // What the submission reads from and does to the rest of the game: the
-// player's name, score and country, and the return to the main menu.
+// result to send, and its end, handed back to the engine thread.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,12 +7,22 @@
 struct SubmissionInputs {
   std::string name;     // as typed on the name-entry screen
   int32_t score = 0;    // the finished game's score
-  std::string country;  // the country of the settings
+  std::string country;  // the country stored with it
 };
 
-// Read on the submission thread while GameState is 24, when nothing writes them.
+// The result waiting to be sent (see pending_submission.h); empty texts and
+// score 0 when none waits (the dialogs start no submission then). Read on
+// the submission thread while GameState is 24, when nothing writes it.
 SubmissionInputs ReadSubmissionInputs();
 
-// Clears the texts, hides the dialog, shows the main menu, starts a new game
-// and sets GameState 3 and InMenus 1. Runs on the engine thread.
+// The dialog has just started a submission ("Please wait...", state 24):
+// its end will act only while that screen is still shown. Engine thread.
+void SubmissionStarted();
+// From the submission thread, at its end: the server was reached (the
+// result was sent) or not. The change of screen runs on the engine thread,
+// and not at all when the waiting screen is gone meanwhile.
+void HandBackSubmission(bool reached);
+
+// Clears the texts, hides the dialog, shows the main menu with its song,
+// starts a new game and sets GameState 3 and InMenus 1. Engine thread.
 void ReturnToMainMenu();

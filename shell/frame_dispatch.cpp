@@ -14,6 +14,7 @@
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/main_form.h"
+#include "shell/minimise.h"
 #include "shell/music.h"
 #include "shell/records.h"
 #include "shell/startup_resources.h"
@@ -24,16 +25,6 @@ void PrintHudLine(const std::string& text, float x) {
   const float at[2] = {x, 10.5f};
   const float scale[2] = {0.8f, 0.8f};
   iPrint(text.c_str(), at, scale, 0.1f, MenuFont);
-}
-
-// Sound and music come back once the minimised window is normal again.
-void ReturnFromMinimised() {
-  if (RestorePending != 1 || engWindowMinimized() != 0) return;
-  Settings.Sound = SoundSaved;
-  Settings.Music = MusicSaved;
-  RestorePending = 0;
-  engAudioMute(0);
-  if (Settings.Music == 1) PlayMusic(InMenus == 1 ? "1" : "2");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The form's two end-of-game timers: one second after the last life the
 // game-over picture, two seconds later the high-score check. The timers fire
-// on the user-interface thread; what touches the game, the menus or the
-// engine is handed to the engine thread.
+// on the user-interface thread; their steps run on the engine thread, and
+// only while the screen they were armed for is still the one shown (a new
+// state, a game ended or started, moves the screen's generation on).
 #include "shell/game_over_timers.h"
+
+#include <mutex>
 
 #include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
@@ -15,6 +18,31 @@
 #include "shell/music.h"
 #include "shell/startup_resources.h"
 
+namespace {
+
+// The screen each timer was armed for: written on the engine thread when it
+// is armed, read on the user-interface thread when it fires.
+std::mutex g_mutex;
+TScreenToken g_picture_for;
+TScreenToken g_check_for;
+
+void Arm(TFormTimer& timer, TScreenToken& slot) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    slot = CurrentScreen();
+  }
+  // A full interval from now, for this screen only.
+  timer.SetEnabled(false);
+  timer.SetEnabled(true);
+}
+
+TScreenToken ArmedFor(const TScreenToken& slot) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return slot;
+}
+
+}  // namespace
+
 int32_t FindRecordSlot(int32_t score, const THighScoreTable& table) {
   int32_t slot = 0;
   for (int32_t place = 10; place >= 1; --place)
@@ -24,6 +52,8 @@ int32_t FindRecordSlot(int32_t score, const THighScoreTable& table) {
 
 bool RunHighScoreCheck() {
   iSpriteHide(GameOverSprite);
+  // The game has ended: whatever was armed for it is gone.
+  GameState.NewGeneration();
   const int32_t slot = FindRecordSlot(Game->GetScore(), HighScoreTable);
   if (slot != 0) {
     RecordSlot = slot;
@@ -41,21 +71,38 @@ bool RunHighScoreCheck() {
   return false;
 }
 
+bool GameIsOver() { return Game != nullptr && Game->GameOver; }
+
 void SwitchOnEndOfGameTimer() {
-  if (MainForm != nullptr) MainForm->Timer6.SetEnabled(true);
+  if (MainForm != nullptr) Arm(MainForm->GameOverPictureTimer, g_picture_for);
 }
 
-void Timer6Timer() {
-  MainForm->Timer7.SetEnabled(true);
-  GameState = gsGameOver;
-  MainForm->Timer6.SetEnabled(false);
+void ResumePlay() {
+  GameState = gsPlaying;
+  if (GameIsOver()) SwitchOnEndOfGameTimer();
 }
 
-void Timer7Timer() {
+void ArmHighScoreCheck() {
+  if (MainForm != nullptr) Arm(MainForm->HighScoreCheckTimer, g_check_for);
+}
+
+void GameOverPictureTimerFired() {
+  MainForm->GameOverPictureTimer.SetEnabled(false);
+  const TScreenToken armed = ArmedFor(g_picture_for);
+  PostToEngine([armed] {
+    if (!StillOn(armed)) return;  // play was left, or the game ended
+    GameState = gsGameOver;
+    ArmHighScoreCheck();
+  });
+}
+
+void HighScoreCheckTimerFired() {
   // Off at once, so that it cannot fire again before the engine has run the
   // check.
-  MainForm->Timer7.SetEnabled(false);
-  PostToEngine([] {
+  MainForm->HighScoreCheckTimer.SetEnabled(false);
+  const TScreenToken armed = ArmedFor(g_check_for);
+  PostToEngine([armed] {
+    if (!StillOn(armed)) return;
     if (!RunHighScoreCheck()) {
       StopMusic("1");
       PlayMusic("1");

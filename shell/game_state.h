@@ -1,10 +1,12 @@
-// The front end's state byte and the other one-byte flags shared between the
+// The front end's state and the other one-byte flags shared between the
 // user-interface thread, the engine thread and the submission thread.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
-enum : uint8_t {
+// What the screen is. The numbers are stored in "data\boss.dat" and must
+// not change; the values not listed are never entered.
+enum TGameState : uint8_t {
   gsPlaying = 2,
   gsMainMenu = 3,
   gsOptions = 4,
@@ -26,8 +28,44 @@ enum : uint8_t {
   gsSubmitFailed = 25,
 };
 
-// What the screen is; see the state table of the front end.
-extern std::atomic<uint8_t> GameState;
+// The state with a generation that moves on at every change of state (and
+// whenever a game ends or starts), so that work armed for one screen or game
+// (a form timer, a task posted to the engine thread) can tell that it is
+// gone and drop itself. Written on the engine thread only; read anywhere.
+class TGameStateCell {
+ public:
+  TGameState load() const { return value_.load(); }
+  operator TGameState() const { return load(); }
+  TGameStateCell& operator=(TGameState s) {
+    if (value_.exchange(s) != s) generation_.fetch_add(1);
+    return *this;
+  }
+  // A stored byte (the restart record keeps the state as its number).
+  TGameStateCell& operator=(uint8_t raw) { return *this = static_cast<TGameState>(raw); }
+  // Moves the generation on without a change of state (a game ended or
+  // started).
+  void NewGeneration() { generation_.fetch_add(1); }
+  uint32_t Generation() const { return generation_.load(); }
+
+ private:
+  std::atomic<TGameState> value_{gsMainMenu};
+  std::atomic<uint32_t> generation_{0};
+};
+
+extern TGameStateCell GameState;
+
+// What a timer or a posted task was armed for: the state and its generation.
+struct TScreenToken {
+  TGameState state = gsMainMenu;
+  uint32_t generation = 0;
+};
+// The screen as it is now.
+inline TScreenToken CurrentScreen() { return {GameState.load(), GameState.Generation()}; }
+// True while the screen `token` was taken on is still the one shown.
+inline bool StillOn(const TScreenToken& token) {
+  return GameState.load() == token.state && GameState.Generation() == token.generation;
+}
+
 // 1 while the front end owns the screen, 0 while a game is in progress.
 extern std::atomic<uint8_t> InMenus;
 // 1 after the boss key or Alt+Tab minimised the window (sound and music are

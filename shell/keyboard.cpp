@@ -8,15 +8,14 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "platform/engine_api.h"
+#include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/minimise.h"
 #include "shell/music.h"
 #include "shell/records.h"
 #include "shell/restart.h"
 #include "shell/startup_resources.h"
-
-std::atomic<uint8_t> SoundSaved{0};
-std::atomic<uint8_t> MusicSaved{0};
 
 namespace {
 
@@ -38,22 +37,6 @@ char LetterOf(int code) {
 bool AcceptedBossKey(int code) {
   return (code >= 2 && code <= 27) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
          (code >= 59 && code <= 69) || code == 87 || code == 88;
-}
-
-// Windowed: hide the window and silence the game until it is normal again.
-void MinimiseSequence() {
-  // A second request before the window came back must not overwrite the
-  // saved values with the silenced ones.
-  if (RestorePending == 0) {
-    MusicSaved = Settings.Music;
-    SoundSaved = Settings.Sound;
-    RestorePending = 1;
-  }
-  engWindowMinimize();
-  engAudioMute(1);
-  Settings.Sound = 0;
-  Settings.Music = 0;
-  StopMusic("1");
 }
 
 // The arrows of a YES/NO dialog: one toggle a frame.
@@ -223,10 +206,7 @@ void KeyboardHandler() {
 
   // Alt+Tab: leave the game's window.
   if ((held & modAlt) != 0 && Down(KEY_TAB) && GameState != gsOptionsBossKey) {
-    if (Settings.Display != 0)
-      MinimiseSequence();
-    else
-      RequestRestart(RestartKind::HideFullScreen);
+    LeaveGameWindow();
   }
 
   // Alt+Enter switches between window and full screen, in the front end only.
@@ -249,7 +229,7 @@ void KeyboardHandler() {
     case gsSubmitFailed: DialogKeys(); break;
     case gsHighScores: HighScoreKeys(); break;
     case gsPaused:
-      if (Click(KEY_PAUSE)) GameState = gsPlaying;
+      if (Click(KEY_PAUSE)) ResumePlay();
       break;
     case gsNameEntry: NameEntryKeys(); break;
     case gsNameEntryName: NameTypingKeys(RecordInputMenu->Name); break;

@@ -13,6 +13,7 @@
 #include "platform/engine_api.h"
 #include "platform/random.h"
 #include "shell/engine_tasks.h"
+#include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/music.h"
 #include "shell/records.h"
@@ -22,12 +23,12 @@
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm()
-    : Timer1(100, [] { Timer1Timer(); }),
-      Timer2(100, [] { Timer2Timer(); }),
-      Timer3(100, [] { Timer3Timer(); }),
-      Timer4(100, [] { Timer4Timer(); }),
-      Timer6(1000, [] { Timer6Timer(); }),
-      Timer7(2000, [] { Timer7Timer(); }) {
+    : HideCloseTimer(100, [] { CloseAndStartAgainTimerFired(); }),
+      DisplayCloseTimer(100, [] { CloseAndStartAgainTimerFired(); }),
+      QuitCloseTimer(100, [] { QuitTimerFired(); }),
+      WebPageCloseTimer(100, [] { CloseAndStartAgainTimerFired(); }),
+      GameOverPictureTimer(1000, [] { GameOverPictureTimerFired(); }),
+      HighScoreCheckTimer(2000, [] { HighScoreCheckTimerFired(); }) {
   ThreeImpact.OnInit = [] {
     WindowBeforeStartup();
     ThreeImpactInit();
@@ -46,13 +47,13 @@ TMainForm::TMainForm()
   };
   ThreeImpact.SkipSettingsPanel = true;
   Relaunch = [] { return StartProgramAgain(); };
-  for (TFormTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer6, &Timer7})
+  for (TFormTimer* t : AllTimers())
     UiLoop().AddTimer(t);
 }
 
 TMainForm::~TMainForm() {
   ThreeImpact.Stop();
-  for (TFormTimer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer6, &Timer7})
+  for (TFormTimer* t : AllTimers())
     UiLoop().RemoveTimer(t);
 }
 
@@ -92,17 +93,23 @@ void TMainForm::FormCreate() {
   } else {
     Placement();
   }
+  OpenPagesOfRestart();
+}
+
+void OpenPagesOfRestart() {
+  // Each page opens once: the record in memory is written again by a later
+  // restart of this process, which must not open the page again.
   if (RestartRecord.OpenHomePage != 0) OpenHomePage();
   if (RestartRecord.OpenScorePage != 0) OpenScorePage();
+  RestartRecord.OpenHomePage = 0;
+  RestartRecord.OpenScorePage = 0;
 }
 
 void TMainForm::Placement() {
   // The engine opens its window centred on the screen, or full screen by the
-  // settings record it is given; the game's own cursor replaces the system's
-  // over a window.
-  const bool windowed = Settings.Display != 0;
+  // settings record it is given; the start-up resources hide the system
+  // cursor there (the game draws its own).
   ThreeImpact.Start(nullptr);
-  if (windowed) PostToEngine([] { iWindowsMouseHide(1); });
 }
 
 void TMainForm::FormActivate() {
@@ -113,7 +120,9 @@ void TMainForm::FormActivate() {
   // a running host keeps it, and the start-up resources and the saved game
   // are made once.
   if (!ThreeImpact.Running()) Placement();
-  PostToEngine([] { PlayMusic("1"); });
+  // The song of the screen the restart came back to: the level's during a
+  // game.
+  PostToEngine([] { PlaySongOfScreen(); });
 }
 
 void TMainForm::ApplicationEvents1Activate() {

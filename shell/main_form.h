@@ -3,6 +3,7 @@
 // host and owns the form's timers. On Linux the engine makes and places the
 // window itself; the form is the user-interface thread's loop around it.
 #pragma once
+#include <array>
 #include <atomic>
 #include <functional>
 
@@ -46,10 +47,28 @@ class TMainForm {
   std::function<bool()> Relaunch;
 
   TThreeImpact ThreeImpact;
-  // Close, or close and start again (100 ms each; see the restart code).
-  TFormTimer Timer1, Timer2, Timer3, Timer4;
-  TFormTimer Timer6;  // game over: 1 s to the game-over picture
-  TFormTimer Timer7;  // game over: 2 s more to the high-score check
+  // 100 ms after the engine was told to stop (see the restart code):
+  TFormTimer HideCloseTimer;     // close and start again minimised
+  TFormTimer DisplayCloseTimer;  // close and start again in the other mode
+  TFormTimer QuitCloseTimer;     // close: the program ends
+  TFormTimer WebPageCloseTimer;  // close and start again, opening a page
+  // The end of a game (see game_over_timers.h):
+  TFormTimer GameOverPictureTimer;  // 1 s from the last life to the picture
+  TFormTimer HighScoreCheckTimer;   // 2 s more to the high-score check
+
+  // The timers' former names, still used by the play tests.
+  TFormTimer& Timer1 = HideCloseTimer;
+  TFormTimer& Timer2 = DisplayCloseTimer;
+  TFormTimer& Timer3 = QuitCloseTimer;
+  TFormTimer& Timer4 = WebPageCloseTimer;
+  TFormTimer& Timer6 = GameOverPictureTimer;
+  TFormTimer& Timer7 = HighScoreCheckTimer;
+
+  // Every timer of the form, in the order above.
+  std::array<TFormTimer*, 6> AllTimers() {
+    return {&HideCloseTimer, &DisplayCloseTimer, &QuitCloseTimer, &WebPageCloseTimer,
+            &GameOverPictureTimer, &HighScoreCheckTimer};
+  }
 
  private:
   // Starts the engine host in the display mode of the settings and hides the
@@ -64,6 +83,11 @@ class TMainForm {
   std::atomic<bool> start_again_{false};
 };
 
+// After a restart that was asked to open a web page: opens it, and forgets
+// the request so that a later restart of this process does not open it
+// again. User-interface thread (FormCreate).
+void OpenPagesOfRestart();
+
 // The one main form, made by the program's entry point.
 extern TMainForm* MainForm;
 
@@ -72,12 +96,7 @@ void ThreeImpactInit();  // start-up resources
 void ThreeImpactRun();   // one frame
 void ThreeImpactExit();  // the engine is ending: iExit
 
-// The form's timer handlers (user-interface thread). Switch a timer on with
-// MainForm->TimerN.SetEnabled(true) from any thread; the close timers are in
-// close_timers.cpp, the game-over timers with the front end.
-void Timer1Timer();  // close the form, then start the program again
-void Timer2Timer();  // close the form, then start the program again
-void Timer3Timer();  // close the form (quit)
-void Timer4Timer();  // close the form, then start the program again
-void Timer6Timer();  // Timer7 on, game-over picture, Timer6 off
-void Timer7Timer();  // the high-score check at the end of a game
+// The close timers' handlers (user-interface thread, close_timers.cpp); the
+// end-of-game timers' handlers are in game_over_timers.h.
+void CloseAndStartAgainTimerFired();  // hide, display and web-page restarts
+void QuitTimerFired();                // close the form (quit)

@@ -16,6 +16,8 @@ void PlayMusic(const std::string& name, bool /*from_resource*/) {
   if (CurrentSong != 0) SongPlay(CurrentSong);
 }
 
+void PlaySongOfScreen() { PlayMusic(InMenus == 1 ? "1" : "2"); }
+
 void StopMusic(const std::string& /*name*/) {
   if (CurrentSong != 0) SongFree(CurrentSong);
   CurrentSong = 0;
@@ -29,5 +31,5 @@ void ContinueMusic() {
     return;
   }
   // The position came back to 0 after it had moved on: the module ended.
-  if (Settings.Music == 1) PlayMusic(InMenus == 1 ? "1" : "2");
+  if (Settings.Music == 1) PlaySongOfScreen();
 }

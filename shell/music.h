@@ -13,6 +13,8 @@ extern std::atomic<int32_t> LastSongOrder;
 // Starts song `name` from the start (freeing the one playing) when the Music
 // setting is 1; otherwise does nothing. from_resource is always false.
 void PlayMusic(const std::string& name, bool from_resource = false);
+// The song of the screen: "1" in the front end, "2" during a game.
+void PlaySongOfScreen();
 // Stops and frees the song playing, if any. The name is not used.
 void StopMusic(const std::string& name);
 // Once a frame: when the order position has come back to 0 after it had

@@ -7,6 +7,7 @@
 
 #include "gameplay/game.h"
 #include "gameplay/snapshot.h"
+#include "online/pending_submission.h"
 #include "platform/browser.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
@@ -16,21 +17,25 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-// A restart that keeps the game: the record with the start mode, and the
-// snapshot while a game is in progress. A snapshot that cannot be written is
+// A restart that keeps the game: the snapshot while a game is in progress,
+// and the record with the start mode. A snapshot that cannot be written is
 // reported and removed by SaveSnapshot; the next process then opens the main
-// menu instead of a game it cannot rebuild.
+// menu instead of a game it cannot rebuild. The record goes last: it is what
+// makes the next process look for a game, so a crash before it leaves an
+// ordinary start, never a record that names a state over an older game.
 void SaveForNextProcess(uint8_t start_mode) {
-  WriteRestartRecord(start_mode);
   if (IsSnapshotState(GameState)) SaveSnapshot(*Game);
+  // A result waiting to be sent is not part of the game's snapshot.
+  if (IsSubmissionState(GameState)) SavePendingResult();
+  WriteRestartRecord(start_mode);
 }
 
 TFormTimer& CloseTimer(uint8_t type) {
   switch (type) {
-    case kInterruptHide: return MainForm->Timer1;
-    case kInterruptDisplay: return MainForm->Timer2;
-    case kInterruptQuit: return MainForm->Timer3;
-    default: return MainForm->Timer4;
+    case kInterruptHide: return MainForm->HideCloseTimer;
+    case kInterruptDisplay: return MainForm->DisplayCloseTimer;
+    case kInterruptQuit: return MainForm->QuitCloseTimer;
+    default: return MainForm->WebPageCloseTimer;
   }
 }
 

@@ -14,10 +14,10 @@ enum class RestartKind : uint8_t {
 
 // The kinds of interrupt, each with its close timer of the main form.
 enum : uint8_t {
-  kInterruptHide = 1,     // Timer1: close and start again (minimised)
-  kInterruptDisplay = 2,  // Timer2: close and start again (other display mode)
-  kInterruptQuit = 3,     // Timer3: close, and the program ends
-  kInterruptWebPage = 4,  // Timer4: close and start again (the page opens)
+  kInterruptHide = 1,     // HideCloseTimer: close and start again (minimised)
+  kInterruptDisplay = 2,  // DisplayCloseTimer: close and start again (other display mode)
+  kInterruptQuit = 3,     // QuitCloseTimer: close, and the program ends
+  kInterruptWebPage = 4,  // WebPageCloseTimer: close and start again (the page opens)
 };
 
 // Stops the engine (its host leaves the loop and runs its exit sequence) and

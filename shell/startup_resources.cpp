@@ -9,6 +9,7 @@
 #include "creatures/enemy.h"
 #include "creatures/morv.h"
 #include "gameplay/asset_pack.h"
+#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
@@ -20,11 +21,14 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "online/pending_submission.h"
 #include "platform/engine_api.h"
+#include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/music.h"
 #include "shell/records.h"
+#include "shell/window_events.h"
 
 int32_t MainCamera = 0;
 float CameraLocation[3] = {0, 0, -10};
@@ -71,22 +75,53 @@ void PlaceRestoredGame() {
   Game->Hero->PlaceHero();
 }
 
+// The loading picture is drawn at once, except while a start minimised
+// waits for its window: that window is not to be seen.
+void DrawLoadingPicture() {
+  if (!WaitingForWindow()) iSpriteRender(LoadingSprite, -1);
+}
+
 void ShowScreenOfState() {
   switch (GameState.load()) {
     case gsMainMenu: MainMenu->Show(); break;
     case gsOptions:
-    case gsOptionsCountry: OptMenu->Show(); break;
+    case gsOptionsCountry:
+    case gsOptionsBossKey:
+      // The options edit the current settings, whichever of their three
+      // states the restart came in.
+      SettingsEdit = Settings;
+      OptMenu->Show();
+      break;
     case gsHelp: HelpMenu->Show(); break;
     case gsConfirmQuit:
     case gsConfirmClearTable:
     case gsConfirmSubmit:
-    case gsSubmitFailed: ExitMenu->Show(); break;
+    case gsSubmitFailed:
+    case gsSubmitting: ExitMenu->Show(); break;
     case gsHighScores: RecordsMenu->Show(); break;
     case gsNameEntry:
     case gsNameEntryName:
     case gsNameEntryCountry: RecordInputMenu->Show(); break;
     default: break;
   }
+}
+
+// The send dialogs after a restart: the result read back from its own
+// file is offered again (a submission that was running is reported as not
+// sent, so that it can be tried again). Without it nothing can be sent: the
+// dialog ends as with NO, at the high-score table.
+void ResumeSubmission() {
+  const uint8_t s = GameState;
+  if (!IsSubmissionState(s)) return;
+  if (!LoadPendingResult()) {
+    GameState = gsSubmitFailed;
+    ExitMenu->No();
+    return;
+  }
+  if (s == gsSubmitting) GameState = gsSubmitFailed;
+  // The dialog stands over the title screen, as when it was opened.
+  Game->HideGameSprites();
+  ShowTitleBackdrops();
 }
 
 }  // namespace
@@ -103,6 +138,8 @@ void HideTitleBackdrops() {
 
 void ThreeImpactInit() {
   iEscEnable(0);  // Esc is the game's key
+  // The game draws its own cursor, in a window and in full screen alike.
+  iWindowsMouseHide(1);
 
   MainCamera = iCameraCreate(0, 0, 1, 1);
   CameraLocation[0] = 0;
@@ -117,8 +154,8 @@ void ThreeImpactInit() {
   iSpriteTextureSwap(LoadingSprite, iTextureCreate("data\\loading.png"));
   SetScale(LoadingSprite, 20, 15);
   iSpritePrioritySet(LoadingSprite, 1);
-  iSpriteShow(LoadingSprite);
-  iSpriteRender(LoadingSprite, -1);
+  if (!WaitingForWindow()) iSpriteShow(LoadingSprite);
+  DrawLoadingPicture();
 
   BackdropSprites[0] = MakeBackdrop(2, 1000005);
   SetScale(BackdropSprites[0], 20, 15);
@@ -139,7 +176,7 @@ void ThreeImpactInit() {
   SetScale(GameOverSprite, 18, 8);
   SetLocation(GameOverSprite, 0, 0);
 
-  iSpriteRender(LoadingSprite, -1);
+  DrawLoadingPicture();
 
   // A game interrupted by a self-restart: its engine objects are made again
   // and the game is read back from the snapshot. A snapshot that cannot be
@@ -156,7 +193,7 @@ void ThreeImpactInit() {
     }
   }
 
-  iSpriteRender(LoadingSprite, -1);
+  DrawLoadingPicture();
 
   MainMenu->Init();
   HelpMenu->Init();
@@ -165,12 +202,12 @@ void ThreeImpactInit() {
   RecordInputMenu->Init();
   ExitMenu->Init();
 
-  iSpriteRender(LoadingSprite, -1);
+  DrawLoadingPicture();
 
   // The font's textures are made without mip levels.
   iTextureMipLevelsSet(0);
   MenuFont = iFontCreate("data\\_font\\Bountiful.wid", MainCamera);
-  iSpriteRender(LoadingSprite, -1);
+  DrawLoadingPicture();
   iTextureMipLevelsSet(1);
 
   CursorSprite = CreateTexturedSprite("data\\sprite.x", "data\\cursor.png", 1, 1);
@@ -179,11 +216,10 @@ void ThreeImpactInit() {
   const float middle[2] = {0.5f, 0.5f};
   iMouseReset(middle);
 
-  if (GameState == gsOptions) SettingsEdit = Settings;
-
   ShowScreenOfState();
+  ResumeSubmission();
 
-  iSpriteRender(LoadingSprite, -1);
+  DrawLoadingPicture();
 
   if (InMenus == 1) ShowTitleBackdrops();
 
@@ -199,14 +235,11 @@ void ThreeImpactInit() {
   if (s == gsPlaying || s == gsPaused || s == gsConfirmExitToMenu || s == gsLevelStart)
     Game->ShowGameSprites();
 
-  // States whose thread did not survive the restart: the game-over picture
-  // leads to the high-score check as before, and a submission that was
-  // running is reported as not sent, so that it can be tried again.
-  if (s == gsGameOver) MainForm->Timer7.SetEnabled(true);
-  if (s == gsSubmitting) {
-    GameState = gsSubmitFailed;
-    ExitMenu->Show();
-  }
+  // The timers did not survive the restart: a game whose last life is gone
+  // goes on to the game-over picture, and the picture to the high-score
+  // check, as before.
+  if (s == gsPlaying && GameIsOver()) SwitchOnEndOfGameTimer();
+  if (s == gsGameOver) ArmHighScoreCheck();
 
   if (InMenus == 1) PlayMusic("1");
 }

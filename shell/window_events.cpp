@@ -9,6 +9,7 @@
 #include "platform/engine_constants.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
+#include "shell/minimise.h"
 #include "shell/restart.h"
 #include "shell/ui_loop.h"
 
@@ -45,6 +46,7 @@ void WindowCameBack() {
 }
 
 void Minimised() {
+  NoteWindowMinimised();
   if (g_hidden == kMinimiseAsked) {
     g_hidden = kMinimised;
     return;
@@ -52,6 +54,15 @@ void Minimised() {
   // Only the player's own minimise pauses: the boss key in a window pauses
   // by itself, and Alt+Tab leaves the state as it is.
   if (g_hidden == kShown && RestorePending == 0 && GameState == gsPlaying) GameState = gsPaused;
+}
+
+// Under a window manager Alt+Tab never reaches the game: the window only
+// loses its focus. During play that is the Alt+Tab path, so the level does
+// not run on unseen with its sound.
+void FocusLost() {
+  if (g_hidden != kShown) return;  // a start minimised waits for its window
+  const uint8_t s = GameState;
+  if (s == gsPlaying || s == gsLevelStart) LeaveGameWindow();
 }
 
 void Restored() {
@@ -69,6 +80,7 @@ void HandleWindowEvent(int event) {
     case ENG_EVENT_MINIMIZED: Minimised(); break;
     case ENG_EVENT_MAXIMIZE: SwitchDisplayMode(); break;
     case ENG_EVENT_RESTORED: Restored(); break;
+    case ENG_EVENT_FOCUS_LOST: FocusLost(); break;
     default: break;
   }
 }

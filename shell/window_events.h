@@ -16,7 +16,9 @@ bool WindowEventsBeforeFrame();
 // - minimised by the player: a running level pauses;
 // - maximise: the display switch (the window is never maximised);
 // - brought back: the application's activation, and the end of a start
-//   minimised.
+//   minimised;
+// - focus lost during play: what Alt+Tab does (a window manager keeps
+//   Alt+Tab from the game).
 void HandleWindowEvent(int event);
 
 // The next start is a minimised one: call before the engine host starts.

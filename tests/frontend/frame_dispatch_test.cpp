@@ -1,5 +1,6 @@
 // One frame of the front end: a new game is started in the frame it was
 // chosen, the HUD and pause texts, the banner, and the end-of-game timers.
+#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/snapshot.h"
@@ -10,6 +11,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "shell/engine_tasks.h"
+#include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/music.h"
@@ -49,14 +51,17 @@ TEST_F(FrameDispatchTest, RestartInStatesWhoseWorkDidNotSurvive) {
   StartGameFromMenu();
   ASSERT_TRUE(SaveSnapshot(*Game));
   StartAgainIn(gsGameOver, 0);
-  EXPECT_TRUE(MainForm->Timer7.Enabled());
+  EXPECT_TRUE(MainForm->HighScoreCheckTimer.Enabled());
   EXPECT_TRUE(Game->ResourcesCreated);
   EXPECT_EQ(CurrentSong, 0);  // no menu song during a game
-  MainForm->Timer7.SetEnabled(false);
-  // A submission that was running: reported as not sent, so it can be retried.
+  MainForm->HighScoreCheckTimer.SetEnabled(false);
+  // A submission that was running with no stored result to send again (the
+  // result survives in a file of its own; see the restart tests): nothing
+  // is sent, the table is shown.
   StartAgainIn(gsSubmitting, 0);
-  EXPECT_EQ(int(GameState), int(gsSubmitFailed));
-  EXPECT_TRUE(eng->Sprite(ExitMenu->FrameSprite).visible);
+  EXPECT_EQ(int(GameState), int(gsHighScores));
+  EXPECT_FALSE(eng->Sprite(ExitMenu->FrameSprite).visible);
+  EXPECT_EQ(InMenus, 1);
 }
 
 TEST_F(FrameDispatchTest, RestartDuringPlayShowsTheGameNotTheMenu) {
@@ -170,16 +175,19 @@ TEST_F(FrameDispatchTest, GameOverTimersLeadToTheCheckOnTheEngineThread) {
   StartGameFromMenu();
   Game->SetScore(3000);
   Game->GameOver = true;
-  MainForm->Timer6.SetEnabled(true);
-  Timer6Timer();
+  SwitchOnEndOfGameTimer();
+  EXPECT_TRUE(MainForm->GameOverPictureTimer.Enabled());
+  GameOverPictureTimerFired();
+  EXPECT_FALSE(MainForm->GameOverPictureTimer.Enabled());
+  EXPECT_EQ(int(GameState), int(gsPlaying));  // the step waits for the engine thread
+  RunEngineTasks();
   EXPECT_EQ(int(GameState), int(gsGameOver));
-  EXPECT_FALSE(MainForm->Timer6.Enabled());
-  EXPECT_TRUE(MainForm->Timer7.Enabled());
+  EXPECT_TRUE(MainForm->HighScoreCheckTimer.Enabled());
   Frame();  // state 23: nothing happens
   EXPECT_EQ(int(GameState), int(gsGameOver));
 
-  Timer7Timer();
-  EXPECT_FALSE(MainForm->Timer7.Enabled());
+  HighScoreCheckTimerFired();
+  EXPECT_FALSE(MainForm->HighScoreCheckTimer.Enabled());
   EXPECT_EQ(int(GameState), int(gsGameOver));  // the check waits for the engine thread
   RunEngineTasks();
   EXPECT_EQ(int(GameState), int(gsNameEntryName));
@@ -192,8 +200,10 @@ TEST_F(FrameDispatchTest, GameOverTimersLeadToTheCheckOnTheEngineThread) {
 TEST_F(FrameDispatchTest, GameOverWithoutARecordRestartsTheMenuSong) {
   StartGameFromMenu();
   Game->SetScore(50);
-  Timer6Timer();
-  Timer7Timer();
+  SwitchOnEndOfGameTimer();
+  GameOverPictureTimerFired();
+  RunEngineTasks();
+  HighScoreCheckTimerFired();
   RunEngineTasks();
   EXPECT_EQ(int(GameState), int(gsMainMenu));
   EXPECT_EQ(InMenus, 1);

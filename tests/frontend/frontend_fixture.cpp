@@ -83,9 +83,7 @@ void FrontEndTest::StartAgainIn(uint8_t state, uint8_t in_menus) {
 }
 
 void FrontEndTest::TearDown() {
-  MainForm->Timer6.SetEnabled(false);
-  MainForm->Timer7.SetEnabled(false);
-  MainForm->Timer3.SetEnabled(false);
+  for (TFormTimer* t : MainForm->AllTimers()) t->SetEnabled(false);
   ClearEngineTasks();
   DeleteGlobals();
   std::error_code ec;

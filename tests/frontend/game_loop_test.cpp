@@ -26,8 +26,8 @@ class GameLoopTest : public FrontEndTest {
   // come, then the work they handed to the engine thread before its frame.
   void PollTimersAfter(std::chrono::milliseconds elapsed) {
     const auto now = std::chrono::steady_clock::now() + elapsed;
-    MainForm->Timer6.Poll(now);
-    MainForm->Timer7.Poll(now);
+    MainForm->GameOverPictureTimer.Poll(now);
+    MainForm->HighScoreCheckTimer.Poll(now);
     RunEngineTasks();
   }
 
@@ -69,7 +69,7 @@ TEST_F(GameLoopTest, FromTheMenuThroughAGameToTheTableAndBack) {
   }
   ASSERT_TRUE(Game->GameOver);
   EXPECT_TRUE(time_over_shown);
-  EXPECT_TRUE(MainForm->Timer6.Enabled());
+  EXPECT_TRUE(MainForm->GameOverPictureTimer.Enabled());
   EXPECT_TRUE(eng->Sprite(GameOverSprite).visible);
 
   // Before a second has passed nothing changes; then the game-over state.

@@ -76,7 +76,7 @@ class FormRestartTest : public ::testing::Test {
     ResetWindowEvents();
     harness::InstallRecordingEngine();
     fake_engine::InstallLifeCycleOver();
-    GameState = 0;
+    GameState = uint8_t{0};
     InMenus = 0;
     RestartRecord = {};
     form_ = std::make_unique<TMainForm>();

@@ -49,15 +49,16 @@ class RestartTest : public FrontEndTest {
   }
 
   static void StopCloseTimers() {
-    for (TFormTimer* t : {&MainForm->Timer1, &MainForm->Timer2, &MainForm->Timer3, &MainForm->Timer4})
+    for (TFormTimer* t : {&MainForm->HideCloseTimer, &MainForm->DisplayCloseTimer,
+                          &MainForm->QuitCloseTimer, &MainForm->WebPageCloseTimer})
       t->SetEnabled(false);
   }
 
-  // Which close timer runs: 1..4, 0 when none.
+  // Which close timer runs: 1..4 (the interrupt's type), 0 when none.
   static int CloseTimerOn() {
     int on = 0;
-    const TFormTimer* timers[] = {&MainForm->Timer1, &MainForm->Timer2, &MainForm->Timer3,
-                                  &MainForm->Timer4};
+    const TFormTimer* timers[] = {&MainForm->HideCloseTimer, &MainForm->DisplayCloseTimer,
+                                  &MainForm->QuitCloseTimer, &MainForm->WebPageCloseTimer};
     for (int i = 0; i < 4; ++i) {
       if (timers[i]->Enabled()) {
         EXPECT_EQ(on, 0) << "more than one close timer runs";

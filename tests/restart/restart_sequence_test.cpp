@@ -9,6 +9,7 @@
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
+#include "platform/browser.h"
 #include "shell/game_state.h"
 #include "shell/records.h"
 #include "tests/restart/restart_fixture.h"
@@ -108,10 +109,9 @@ TEST_F(RestartSequenceTest, EachTriggerLeavesItsRecordSnapshotAndTimer) {
   }
 }
 
-// The in-memory record keeps the bytes read at start: after a start that
-// opened the home page, a display switch asks the next start to open it
-// again.
-TEST_F(RestartSequenceTest, RecordKeepsTheBytesReadAtStart) {
+// The in-memory record keeps the bytes read at start, but a page that the
+// start opened is not asked for again by a later restart of the process.
+TEST_F(RestartSequenceTest, RecordKeepsTheBytesReadAtStartButOpensAPageOnce) {
   ForgetRestart();
   {
     std::ofstream out(UserFile("data\\boss.dat"), std::ios::binary);
@@ -120,10 +120,13 @@ TEST_F(RestartSequenceTest, RecordKeepsTheBytesReadAtStart) {
   }
   ASSERT_TRUE(ReadStartupFiles());
   EXPECT_FALSE(UserBytes("data\\boss.dat").has_value());
+  SetBrowserCommand("/bin/true");
+  OpenPagesOfRestart();  // as the form does at start
+  SetBrowserCommand("xdg-open");
   StartAgainIn(GameState, InMenus);
   eng->HoldKey(KEY_LMENU);
   PressFrame(KEY_RETURN);
-  EXPECT_EQ(UserBytes("data\\boss.dat"), (Bytes{1, 3, 1, 1, 1, 0}));
+  EXPECT_EQ(UserBytes("data\\boss.dat"), (Bytes{1, 3, 1, 1, 0, 0}));
 }
 
 // A restart keeps the game: the next process, starting in the saved state,
