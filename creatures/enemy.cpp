@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "creatures/morv.h"
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
@@ -248,53 +247,11 @@ void TEnemy::Update() {
 }
 
 void TEnemy::CatchHero() {
-  TGame& game = *Game;
-  THero& hero = *game.Hero;
-  if (SoundOn()) iSoundPlayNow(hero.ShoutSound, 0);
-
-  if (game.GetLives() >= 2) {
-    // The followers are set free where they stand.
-    for (TMorv* m : hero.Followers) m->Following = 0;
-    hero.Followers.clear();
-
-    // The smoke rises where he was caught.
-    game.HitEmitterLocation[0] = static_cast<float>(hero.X * 5.5L / 16);
-    game.HitEmitterLocation[1] = static_cast<float>(hero.Y * 5.5L / 16);
-    game.HitEmitterLocation[2] = 0;
-
-    iSpriteHide(hero.Sprite);
-    const TPlatform* start = game.Platforms[0];
-    hero.Y = start->Y + start->HalfHeight + hero.HalfHeight + 0.1L;
-    hero.X = -10.0L;
-    hero.PlaceHero();
-
-    game.ScrollingBack = true;
-    game.SetScore(game.GetScore() - 10);
-
-    game.SetLives(game.GetLives() - 1);
-    game.ShowLifeIcons();
-
-    hero.Falling = 0;
-    hero.JumpStep = 0;
-    if (hero.Running) {
-      hero.SwapTexture(hero.RunTextures[hero.Direction][hero.RunFrame],
-                       hero.IdleTextures[hero.IdleFrame]);
-      hero.Running = 0;
-    }
-
-    // It eats the hero.
-    ShowTexture(EatTextures[1]);
-    ActionFrame = 1;
-    Eating = 1;
-
-    iSpriteShow(game.SplashSprite);
-    game.HitTime = 1.0L;
-  } else {
-    // The last life: the game is over, the lives stay and the enemy walks on.
-    iSpriteShow(GameOverSprite);
-    game.GameOver = true;
-    SwitchOnEndOfGameTimer();
-    game.RaiseHeroPriority();
-    if (SoundOn()) iSoundPlayNow(game.GameOverSound, 0);
-  }
+  Game->Hero->Caught();
+  // With the last life the game is over and the enemy walks on; otherwise it
+  // eats the hero.
+  if (Game->GameOver) return;
+  ShowTexture(EatTextures[1]);
+  ActionFrame = 1;
+  Eating = 1;
 }

@@ -64,27 +64,9 @@ void TGame::FreeLevelObjects() {
 void TGame::ClearLevel() {
   FreeLevelObjects();
 
-  if (Hero != nullptr) {
-    THero& h = *Hero;
-    h.Followers.clear();
-    h.ScrollPos = 0;
-    if (h.Running || h.Jumping || h.Falling) {
-      h.Running = 0;
-      h.Jumping = 0;
-      h.Falling = 0;
-      h.Delivering = 0;
-      iSpriteTextureSwap(h.Sprite, h.RunTextures[h.Direction][h.RunFrame]);
-      h.RunFrame = 1;
-      iSpriteTextureSwap(h.Sprite, h.IdleTextures[h.IdleFrame]);
-    }
-    iSpriteTextureSwap(h.Sprite, h.IdleTextures[h.IdleFrame]);
-    h.IdleFrame = 1;
-    iSpriteTextureSwap(h.Sprite, h.IdleTextures[1]);
-    iSpriteHide(h.Sprite);
-  }
+  if (Hero != nullptr) Hero->ResetForLevel();
+  ResetPhase();
 
-  WalkingOut = false;
-  WalkOutCountdown = 0;
   iSpritePrioritySet(UfoSprite, 0);
   CameraLocation[0] = 0;
   CameraLocation[1] = 0;

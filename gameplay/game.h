@@ -21,7 +21,41 @@ class TMorv;
 class TEnemy;
 class TBonus;
 
-class TGame {
+// How a life is lost: caught by an enemy, fallen out of the level, or out of
+// time. The cause decides the sound, the hero's layer and what the level does.
+enum class TLossCause : uint8_t { Enemy, Fall, TimeOut };
+
+// The phase of the running level: every flag, countdown and timer that
+// belongs to one level and must not outlive it. Some flags coexist (a game
+// over while the field scrolls back), so this is a struct, not one enum.
+// Reset() gives the state before a level's first frame; StartLevel, ClearLevel,
+// NewGame and the restore of a saved game all go through it, so a field added
+// here is reset everywhere at once.
+struct TLevelPhase {
+  int32_t UfoCountdown = 0;
+  int32_t WalkOutCountdown = 0;
+  bool WalkingOut = false;
+  bool Arriving = false;
+  bool ScrollingBack = false;
+  bool TimeOver = false;
+  bool LevelComplete = false;
+  bool GameOver = false;
+  Real80 TimeLeft = 0;
+  Real80 ClockTime = 0;
+  Real80 TimeOverTimer = -1;
+  Real80 LevelCompleteTimer = -1;
+  Real80 LevelTime = 0;
+  Real80 SnowTime = -1;
+  Real80 HitTime = -1;
+  // The hit smoke's place in particle space; x 100 keeps it off the field.
+  float HitEmitterLocation[3] = {100.0f, 0, 0};
+
+  void ResetPhase() { *this = TLevelPhase{}; }
+  // Is an outcome of the level (complete, out of time, game over) under way?
+  bool Ending() const { return LevelComplete || TimeOver || GameOver; }
+};
+
+class TGame : public TLevelPhase {
  public:
   static constexpr int kBlobCount = 134;
 
@@ -41,9 +75,21 @@ class TGame {
 
   // Empties the level and starts a game at score 0, 3 lives, level 0.
   void NewGame();
-  // Frees every level object, resets the hero, the walk-out, the UFO priority
-  // and the camera location, and stops the music.
+  // Frees every level object, resets the level phase and the hero's level
+  // state (his look back to standing), the UFO priority and the camera
+  // location, and stops the music.
   void ClearLevel();
+
+  // A life is lost (at least two left): the hero goes back to the start and
+  // the field scrolls back, or for a time-out the same level starts again.
+  // With the last life the game ends instead. The only way a life is lost.
+  void LoseLife(TLossCause cause);
+  // The last life is gone: the game-over picture, the end-of-game timer, and
+  // per cause the jingle and the hero's layer. Acts once per game.
+  void EndGame(TLossCause cause);
+  // Puts the UFO where the level's phase and scroll say it stands, on the
+  // layer it has in that phase (after a restore).
+  void PlaceUfo();
 
   // Engine objects of the playing screen, once per process (game_resources.cpp).
   void CreateGameResources();
@@ -81,7 +127,6 @@ class TGame {
   float UfoGravity[3] = {};
   int32_t HitParticles = 0;
   int32_t HitEmitter = 0;
-  float HitEmitterLocation[3] = {};  // particle space
   bool ResourcesCreated = false;
 
   // Level objects, owned; freed only by ClearLevel. Platforms 0..2 are the
@@ -92,21 +137,6 @@ class TGame {
   std::vector<TEnemy*> Enemies;
   std::vector<TBonus*> Bonuses;
 
-  int32_t UfoCountdown = 0;
-  int32_t WalkOutCountdown = 0;
-  bool WalkingOut = false;
-  bool Arriving = false;
-  bool ScrollingBack = false;
-  bool TimeOver = false;
-  bool LevelComplete = false;
-  bool GameOver = false;
-  Real80 TimeLeft = 0;
-  Real80 ClockTime = 0;
-  Real80 TimeOverTimer = 0;
-  Real80 LevelCompleteTimer = 0;
-  Real80 LevelTime = 0;
-  Real80 SnowTime = 0;
-  Real80 HitTime = 0;
   int32_t LevelCompleteSound = 0;
   int32_t GameOverSound = 0;
   int32_t UfoSound = 0;

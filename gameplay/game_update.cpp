@@ -5,7 +5,6 @@
 #include "creatures/enemy.h"
 #include "creatures/morv.h"
 #include "gameplay/bonus.h"
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
@@ -91,18 +90,7 @@ void TGame::UpdateGame() {
         TimeOverTimer -= kTimerStep;
       } else {
         TimeOver = false;
-        if (GetLives() >= 2) {
-          // The same level again, one life less.
-          ClearLevel();
-          GameState = gsLevelStart;
-          SetLevel(GetLevel() - 1);
-          SetLives(GetLives() - 1);
-          return;
-        }
-        iSpriteShow(GameOverSprite);
-        GameOver = true;
-        RaiseHeroPriority();
-        SwitchOnEndOfGameTimer();
+        LoseLife(TLossCause::TimeOut);
         return;
       }
     } else if (LevelComplete) {
@@ -163,7 +151,9 @@ void TGame::UpdateGame() {
     } else {
       for (TEnemy* e : Enemies) e->Update();
     }
-    if (removed == Morvs.size()) {
+    // The level is complete only while no other outcome is under way: a
+    // game lost in this frame, or a time-out, wins over it.
+    if (removed == Morvs.size() && !Ending()) {
       LevelComplete = true;
       LevelCompleteTimer = kMessageTime;
       if (SoundOn()) iSoundPlayNow(LevelCompleteSound, 0);

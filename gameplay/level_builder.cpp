@@ -95,6 +95,7 @@ void TGame::BuildLevel() {
       p->Y = cy;
       if (Random(10) == 1) p->Moving = true;
       p->Range = Random(30) + 10;
+      p->Place();
     }
     cx += 12;
     toggle = 1 - toggle;

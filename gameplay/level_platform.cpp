@@ -48,6 +48,10 @@ void TPlatform::MoveAndPlace() {
     if (Offset > Range || -Offset > Range) MovingRight = !MovingRight;
     X += MovingRight ? 0.06L : -0.06L;
   }
+  Place();
+}
+
+void TPlatform::Place() {
   Real80 bx = FirstBlockX(X, Blocks.size());
   for (int32_t block : Blocks) {
     const float at[2] = {static_cast<float>(bx), static_cast<float>(Y)};

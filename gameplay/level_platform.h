@@ -20,6 +20,8 @@ class TPlatform {
   void Setup(uint8_t kind, bool useCount, uint8_t count);
   // Moves a sliding platform one frame and puts every block at its place.
   void MoveAndPlace();
+  // Puts every block at its place without moving the platform.
+  void Place();
 
   // The collision box (1.0 of half width per block).
   Box GetBox() const { return MakeBox(X, Y, HalfWidth, HalfHeight); }

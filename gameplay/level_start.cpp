@@ -9,6 +9,21 @@
 
 namespace {
 constexpr int32_t kUfoFrames = 160;
+constexpr float kUfoX = -11.0f;
+constexpr float kUfoLanded = -7.0f;
+constexpr float kUfoDescentStep = 0.125f;
+constexpr float kScrollStep = 0.03f;
+}  // namespace
+
+void TGame::PlaceUfo() {
+  // It stands where the arrival left it, moved with the field by the scroll,
+  // behind the platforms; while it comes down it flies in front of them.
+  const int32_t scroll = Hero != nullptr ? Hero->ScrollPos : 0;
+  const bool descending = Arriving && UfoCountdown > 0;
+  const float at[2] = {kUfoX - kScrollStep * static_cast<float>(scroll),
+                       descending ? kUfoLanded + kUfoDescentStep * static_cast<float>(UfoCountdown) : kUfoLanded};
+  iSpriteLocationSet(UfoSprite, at);
+  iSpritePrioritySet(UfoSprite, descending ? 0 : 2);
 }
 
 void TGame::StartLevel() {
@@ -42,10 +57,12 @@ void TGame::StartLevel() {
 
   BuildLevel();
 
+  // Nothing of the last level or game goes on into this one.
+  ResetPhase();
+  Hero->ResetLevelState();
   Arriving = true;
   UfoCountdown = kUfoFrames;
-  const float ufoAt[2] = {-11.0f, static_cast<float>(kUfoFrames * 0.125 - 7)};
-  iSpriteLocationSet(UfoSprite, ufoAt);
+  PlaceUfo();
 
   iSpriteHide(LoadingSprite);
   ShowGameSprites();
@@ -53,18 +70,6 @@ void TGame::StartLevel() {
 
   TimeLeft = 20.0L / level * 1.5L + 40;
   LevelTime = TimeLeft + 0.1L;
-
-  SnowTime = -1.0L;
-  HitEmitterLocation[0] = 100.0f;
-  GameOver = false;
-  // A game lost by a fall ends while the field still scrolls back; the new
-  // level must not inherit that phase (it would replay the walk-out).
-  ScrollingBack = false;
-  TimeOver = false;
-  TimeOverTimer = -1.0L;
-  LevelComplete = false;
-  LevelCompleteTimer = -1.0L;
-  HitTime = -1.0L;
 
   iSpriteColorSet(Sandclock->Sprite, 1, 1, 1, 1);
   PlayMusic("2");

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -28,13 +31,17 @@
 namespace snapshot {
 namespace {
 
-constexpr const char* kFiles[5] = {kGameFile, kHeroFile, kPlatformsFile, kMorvsFile, kEnemiesFile};
+// The record files of a snapshot, in the order they are written and stamped
+// in the commit file. A new file of the snapshot joins this list, the
+// Snapshot below, EncodeFiles, ReadFiles and a step of RestoreSnapshot.
+constexpr const char* kFiles[] = {kGameFile, kHeroFile, kPlatformsFile, kMorvsFile, kEnemiesFile};
+constexpr size_t kFileCount = std::size(kFiles);
 
 // Demutators stand this far above their platforms after a restore.
 constexpr Real80 kDemutatorLift = 3.8L;
 constexpr int kMaxDemutators = 8;
 
-// What the five files hold, read or about to be written.
+// What the record files hold, read or about to be written.
 struct Snapshot {
   GameRecord game;
   HeroRecord hero;
@@ -113,6 +120,119 @@ bool ReadAll(const std::string& path, Bytes& bytes, std::string& why) {
   }
   close(fd);
   return ok;
+}
+
+// ---- Commit file ---------------------------------------------------------
+
+// "data\\snapshot.dat" makes the record files one snapshot. It is written
+// whole and renamed into place last, after every record file is in place,
+// and removed first when a new snapshot is written; a restore takes the
+// record files only when each has the size and CRC-32 that it lists. So a
+// crash at any moment of a save leaves the old snapshot, the new one, or
+// none that can be restored; never a mix. Little-endian:
+//
+//   0   8  "MorvSnap"
+//   8   4  format, 1
+//  12   4  number of record files n (5)
+//  16   8  generation: 1 for the first save, one more for each save after
+//  24  8n  per record file, in the order of kFiles: size, CRC-32
+//  24+8n 4 CRC-32 of the bytes before
+constexpr char kCommitMagic[8] = {'M', 'o', 'r', 'v', 'S', 'n', 'a', 'p'};
+constexpr uint32_t kCommitFormat = 1;
+constexpr size_t kCommitSize = 24 + 8 * kFileCount + 4;
+
+struct FileStamp {
+  uint32_t size = 0;
+  uint32_t crc = 0;
+};
+
+struct Commit {
+  uint64_t generation = 0;
+  FileStamp files[kFileCount];
+};
+
+// CRC-32 (the one of zip and PNG: reflected, polynomial 0xEDB88320).
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void PutU32(Bytes& b, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t GetU32(const Bytes& b, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 4; i-- > 0;) v = (v << 8) | b[at + i];
+  return v;
+}
+
+FileStamp StampOf(const Bytes& bytes) {
+  return FileStamp{static_cast<uint32_t>(bytes.size()), Crc32(bytes.data(), bytes.size())};
+}
+
+Bytes EncodeCommit(const Commit& c) {
+  Bytes b(kCommitSize, 0);
+  std::memcpy(b.data(), kCommitMagic, sizeof kCommitMagic);
+  PutU32(b, 8, kCommitFormat);
+  PutU32(b, 12, static_cast<uint32_t>(kFileCount));
+  PutU32(b, 16, static_cast<uint32_t>(c.generation));
+  PutU32(b, 20, static_cast<uint32_t>(c.generation >> 32));
+  for (size_t i = 0; i < kFileCount; ++i) {
+    PutU32(b, 24 + 8 * i, c.files[i].size);
+    PutU32(b, 28 + 8 * i, c.files[i].crc);
+  }
+  PutU32(b, kCommitSize - 4, Crc32(b.data(), kCommitSize - 4));
+  return b;
+}
+
+// The commit file's contents; false with the reason when it is not one.
+bool DecodeCommit(const Bytes& b, Commit& c, std::string& why) {
+  if (b.size() != kCommitSize) {
+    why = "holds " + std::to_string(b.size()) + " bytes instead of " + std::to_string(kCommitSize);
+    return false;
+  }
+  if (std::memcmp(b.data(), kCommitMagic, sizeof kCommitMagic) != 0 ||
+      GetU32(b, 8) != kCommitFormat || GetU32(b, 12) != kFileCount) {
+    why = "is not a snapshot list of this game";
+    return false;
+  }
+  if (GetU32(b, kCommitSize - 4) != Crc32(b.data(), kCommitSize - 4)) {
+    why = "is damaged (its check sum differs)";
+    return false;
+  }
+  c.generation = GetU32(b, 16) | static_cast<uint64_t>(GetU32(b, 20)) << 32;
+  for (size_t i = 0; i < kFileCount; ++i) c.files[i] = FileStamp{GetU32(b, 24 + 8 * i), GetU32(b, 28 + 8 * i)};
+  return true;
+}
+
+// The generation of the snapshot that lies in the folder now, 0 when none.
+uint64_t CurrentGeneration() {
+  Bytes bytes;
+  std::string why;
+  Commit c;
+  if (!ReadAll(UserFile(kCommitFile), bytes, why) || !DecodeCommit(bytes, c, why)) return 0;
+  return c.generation;
+}
+
+// Removes a file; a missing one is no error.
+void RemoveFile(const std::string& path) {
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, "cannot remove", path);
+}
+
+// Removes the whole snapshot, the commit file first (best effort).
+void RemoveSnapshotFiles() {
+  unlink(UserFile(kCommitFile).c_str());
+  for (const char* name : kFiles) unlink(UserFile(name).c_str());
 }
 
 // ---- Save ----------------------------------------------------------------
@@ -211,58 +331,59 @@ std::vector<Bytes> EncodeFiles(const Snapshot& s) {
 
 // ---- Restore -------------------------------------------------------------
 
-// Reads and decodes the five files; throws std::runtime_error with the
-// reason when one cannot be read or holds what the game cannot hold.
+// Reads the snapshot: the commit file, then every record file, which must
+// have the size and CRC-32 listed there; decodes the records and checks
+// their values. Throws std::runtime_error with the reason when the snapshot
+// is missing, not whole, or holds what the game cannot hold.
 Snapshot ReadFiles() {
-  Snapshot s;
-  Bytes bytes[5];
-  for (int i = 0; i < 5; ++i) {
-    const std::string path = UserFile(kFiles[i]);
-    std::string why;
-    if (!ReadAll(path, bytes[i], why)) throw std::runtime_error(path + " cannot be read: " + why);
-  }
-  auto wrong = [](const char* name, const std::string& what) {
+  auto fail = [](const char* name, const std::string& what) {
     return std::runtime_error(UserFile(name) + " " + what);
   };
-  if (bytes[0].size() != GameRecord::kSize)
-    throw wrong(kGameFile, "holds " + std::to_string(bytes[0].size()) + " bytes instead of 152");
-  Decode(bytes[0].data(), s.game);
-  if (bytes[1].size() != HeroRecord::kSize)
-    throw wrong(kHeroFile, "holds " + std::to_string(bytes[1].size()) + " bytes instead of 504");
-  Decode(bytes[1].data(), s.hero);
-  if (!DecodeAll(bytes[2], s.platforms)) throw wrong(kPlatformsFile, "ends in a record cut short");
-  if (!DecodeAll(bytes[3], s.morvs)) throw wrong(kMorvsFile, "ends in a record cut short");
-  if (!DecodeAll(bytes[4], s.enemies)) throw wrong(kEnemiesFile, "ends in a record cut short");
+  Bytes bytes;
+  std::string why;
+  Commit commit;
+  if (!ReadAll(UserFile(kCommitFile), bytes, why))
+    throw fail(kCommitFile, "cannot be read: " + why);
+  if (!DecodeCommit(bytes, commit, why)) throw fail(kCommitFile, why);
 
-  for (size_t i = 0; i < s.platforms.size(); ++i) {
-    const int32_t n = s.platforms[i].Blocks;
-    if (n < 0 || n > 255)
-      throw wrong(kPlatformsFile, "record " + std::to_string(i) + " has " + std::to_string(n) + " blocks");
+  Bytes files[kFileCount];
+  for (size_t i = 0; i < kFileCount; ++i) {
+    if (!ReadAll(UserFile(kFiles[i]), files[i], why))
+      throw fail(kFiles[i], "cannot be read: " + why);
+    const FileStamp stamp = StampOf(files[i]);
+    if (stamp.size != commit.files[i].size || stamp.crc != commit.files[i].crc)
+      throw fail(kFiles[i], "is not the one of saved game " + std::to_string(commit.generation) +
+                                " (its size or check sum differs)");
   }
-  for (size_t i = 0; i < s.morvs.size(); ++i) {
-    const int kind = s.morvs[i].Kind;
-    if (kind < 1 || kind > 4)
-      throw wrong(kMorvsFile, "record " + std::to_string(i) + " has kind " + std::to_string(kind));
-  }
-  for (size_t i = 0; i < s.enemies.size(); ++i) {
-    const EnemyRecord& e = s.enemies[i];
-    if (e.Kind < 1 || e.Kind > 4)
-      throw wrong(kEnemiesFile, "record " + std::to_string(i) + " has kind " + std::to_string(e.Kind));
-    if (e.Platform < 0 || static_cast<size_t>(e.Platform) >= s.platforms.size())
-      throw wrong(kEnemiesFile, "record " + std::to_string(i) + " stands on platform " +
-                                    std::to_string(e.Platform) + " of " +
-                                    std::to_string(s.platforms.size()));
-  }
-  for (int i = 0; i < HeroRecord::kFollowerSlots; ++i) {
-    const int32_t j = s.hero.Followers[static_cast<size_t>(i)];
-    if (j >= 0 && static_cast<size_t>(j) >= s.morvs.size())
-      throw wrong(kHeroFile, "follower " + std::to_string(i) + " is creature " + std::to_string(j) +
-                                 " of " + std::to_string(s.morvs.size()));
-  }
+
+  Snapshot s;
+  if (files[0].size() != GameRecord::kSize)
+    throw fail(kGameFile, "holds " + std::to_string(files[0].size()) + " bytes instead of 152");
+  Decode(files[0].data(), s.game);
+  if (files[1].size() != HeroRecord::kSize)
+    throw fail(kHeroFile, "holds " + std::to_string(files[1].size()) + " bytes instead of 504");
+  Decode(files[1].data(), s.hero);
+  if (!DecodeAll(files[2], s.platforms)) throw fail(kPlatformsFile, "ends in a record cut short");
+  if (!DecodeAll(files[3], s.morvs)) throw fail(kMorvsFile, "ends in a record cut short");
+  if (!DecodeAll(files[4], s.enemies)) throw fail(kEnemiesFile, "ends in a record cut short");
+
+  // Every value in its range.
+  auto check = [&](const char* name, size_t index, const std::string& problem, bool one_record) {
+    if (problem.empty()) return;
+    throw fail(name, (one_record ? "" : "record " + std::to_string(index) + ": ") + problem);
+  };
+  check(kGameFile, 0, Check(s.game), true);
+  for (size_t i = 0; i < s.platforms.size(); ++i) check(kPlatformsFile, i, Check(s.platforms[i]), false);
+  for (size_t i = 0; i < s.morvs.size(); ++i) check(kMorvsFile, i, Check(s.morvs[i]), false);
+  for (size_t i = 0; i < s.enemies.size(); ++i)
+    check(kEnemiesFile, i, Check(s.enemies[i], s.platforms.size()), false);
+  check(kHeroFile, 0, Check(s.hero, s.morvs.size()), true);
   return s;
 }
 
 void ApplyGame(TGame& game, const GameRecord& g) {
+  // What the record does not hold starts as at a level's first frame.
+  game.ResetPhase();
   game.SetLevel(g.Level);
   // A negative score is ignored by SetScore; it then reads 0, not what a
   // fresh game object happens to hold.
@@ -338,6 +459,7 @@ void ApplyMorvs(TGame& game, const std::vector<MorvRecord>& morvs) {
 void ApplyHero(TGame& game, const HeroRecord& r) {
   if (game.Hero == nullptr) return;
   THero& h = *game.Hero;
+  h.ResetLevelState();
   h.X = r.X;
   h.Y = r.Y;
   h.HalfHeight = r.HalfHeight;
@@ -384,27 +506,40 @@ bool LevelIsEmpty(const TGame& game) {
 bool SaveSnapshot(const TGame& game) {
   using namespace snapshot;
   const std::vector<Bytes> files = EncodeFiles(Capture(game));
-  std::string paths[5];
-  std::string temps[5];
-  int step = 0;
+  Commit commit;
+  for (size_t i = 0; i < kFileCount; ++i) commit.files[i] = StampOf(files[i]);
+  std::string paths[kFileCount];
+  std::string temps[kFileCount];
+  std::string commit_path;
+  std::string commit_temp;
   try {
-    for (int i = 0; i < 5; ++i) {
+    commit.generation = CurrentGeneration() + 1;
+    commit_path = UserFile(kCommitFile);
+    commit_temp = commit_path + ".tmp";
+    for (size_t i = 0; i < kFileCount; ++i) {
       paths[i] = UserFile(kFiles[i]);
       temps[i] = paths[i] + ".tmp";
     }
-    for (int i = 0; i < 5; ++i) WriteFlushed(temps[i], files[static_cast<size_t>(i)]);
-    for (step = 0; step < 5; ++step)
-      if (rename(temps[step].c_str(), paths[step].c_str()) != 0)
-        ThrowFileError(errno, "cannot replace", paths[step]);
-    SyncFolderOf(paths[0]);
+    for (size_t i = 0; i < kFileCount; ++i) WriteFlushed(temps[i], files[i]);
+    // From here until the new commit file is in place there is no snapshot
+    // to restore, whatever mix of record files lies in the folder.
+    RemoveFile(commit_path);
+    for (size_t i = 0; i < kFileCount; ++i)
+      if (rename(temps[i].c_str(), paths[i].c_str()) != 0)
+        ThrowFileError(errno, "cannot replace", paths[i]);
+    SyncFolderOf(commit_path);
+    WriteFlushed(commit_temp, EncodeCommit(commit));
+    if (rename(commit_temp.c_str(), commit_path.c_str()) != 0)
+      ThrowFileError(errno, "cannot replace", commit_path);
+    SyncFolderOf(commit_path);
     return true;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "MorvWorld: the game cannot be saved: %s.\n", e.what());
     // Neither half a snapshot nor an older game is left to be restored.
-    for (int i = 0; i < 5; ++i) {
-      if (!temps[i].empty()) unlink(temps[i].c_str());
-      if (!paths[i].empty()) unlink(paths[i].c_str());
-    }
+    if (!commit_temp.empty()) unlink(commit_temp.c_str());
+    for (const std::string& temp : temps)
+      if (!temp.empty()) unlink(temp.c_str());
+    RemoveSnapshotFiles();
     return false;
   }
 }
@@ -412,10 +547,17 @@ bool SaveSnapshot(const TGame& game) {
 bool RestoreSnapshot(TGame& game) {
   using namespace snapshot;
   Snapshot s;
+  bool readable = true;
   try {
     s = ReadFiles();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "MorvWorld: the saved game cannot be restored: %s.\n", e.what());
+    readable = false;
+  }
+  // The snapshot acts once, like the restart record: a later restart that
+  // does not save a game must not find this one.
+  RemoveSnapshotFiles();
+  if (!readable) {
     game.NewGame();
     return false;
   }
@@ -427,5 +569,6 @@ bool RestoreSnapshot(TGame& game) {
   ApplyMorvs(game, s.morvs);
   ApplyHero(game, s.hero);
   ApplyEnemies(game, s.enemies);
+  game.PlaceUfo();
   return true;
 }

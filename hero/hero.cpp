@@ -127,6 +127,31 @@ void THero::StopRunning() {
   SwapTexture(left, IdleTextures[1]);
 }
 
+void THero::ResetForLevel() {
+  // The look follows the flags: leave what is shown for standing frame 1.
+  const int32_t shown = ShownTexture();
+  ResetLevelState();
+  RunFrame = 1;
+  IdleFrame = 1;
+  SwapTexture(shown, IdleTextures[1]);
+  iSpriteHide(Sprite);
+}
+
+void THero::BackToStart() {
+  iSpriteHide(Sprite);
+  if (!Game->Platforms.empty()) {
+    const TPlatform* first = Game->Platforms[0];
+    Y = first->Y + first->HalfHeight + HalfHeight + 0.1L;
+  }
+  X = -10;
+  PlaceHero();
+}
+
+void THero::Caught() {
+  if (SoundOn()) iSoundPlayNow(ShoutSound, 0);
+  Game->LoseLife(TLossCause::Enemy);
+}
+
 bool THero::HitsPlatform(Real80 dx, Real80 dy) const {
   const Box moved = GetBox(dx, dy);
   for (const TPlatform* p : Game->Platforms) {

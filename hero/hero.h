@@ -29,7 +29,26 @@ extern int32_t KeyCodeLeft;
 extern int32_t KeyCodeRight;
 extern int32_t KeyCodeDown;
 
-class THero {
+// What the hero carries from one frame of a level to the next and must not
+// take into the next level or game: his motion, the jump curve's position, the
+// scroll, his followers and the delivery under way. ResetLevelState() puts all
+// of it back at once, so a field added here cannot be forgotten.
+struct THeroLevelState {
+  uint8_t Running = 0;
+  uint8_t Falling = 0;
+  uint8_t Jumping = 0;
+  uint8_t Delivering = 0;
+  int32_t JumpStep = 0;
+  int32_t ScrollPos = 0;
+  Real80 StandOffset = 0;
+  std::vector<TMorv*> Followers;  // not owned: the creatures belong to Game->Morvs
+  int32_t DemutatorKind = 0;
+  int32_t DemutatorIndex = 0;
+
+  void ResetLevelState() { *this = THeroLevelState{}; }
+};
+
+class THero : public THeroLevelState {
  public:
   // Jet pack, sounds, sprite and textures; standing frame 1 at (-10, -8).
   void CreateHeroResources();
@@ -41,6 +60,14 @@ class THero {
   void StopRunning();
   // Shows running frame 1 facing `direction` without running (in the air).
   void FaceAir(uint8_t direction);
+  // Back to the state before a level's first frame: no motion, no followers,
+  // no delivery, jump curve and scroll at their start, standing frame 1 shown.
+  void ResetForLevel();
+  // Out of the field for a lost life: hidden, on the first start platform at
+  // x -10, no longer falling, the jump curve at its start.
+  void BackToStart();
+  // An enemy caught him: his shout, then a life is lost or the game ends.
+  void Caught();
   // Would the hero's box, moved by (dx, dy), overlap any platform?
   bool HitsPlatform(Real80 dx, Real80 dy) const;
 
@@ -97,18 +124,8 @@ class THero {
   uint32_t IdleTick = 0;
   uint32_t RunTick = 0;
   int32_t RunFrame = 0;
-  int32_t JumpStep = 0;
-  int32_t ScrollPos = 0;
   int32_t ScrollMax = 0;
-  uint8_t Running = 0;
-  uint8_t Falling = 0;
-  uint8_t Jumping = 0;
-  uint8_t Delivering = 0;
   Real80 SpareReal = 0;
-  Real80 StandOffset = 0;
-  std::vector<TMorv*> Followers;  // not owned: the creatures belong to Game->Morvs
-  int32_t DemutatorKind = 0;
-  int32_t DemutatorIndex = 0;
   int32_t StepSound = 0;
   int32_t JumpSound = 0;
   int32_t ShoutSound = 0;

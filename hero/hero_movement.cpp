@@ -1,7 +1,6 @@
 // The hero's frame: running, jumping, falling, landing, riding the sliding
 // platforms, scrolling the level, and falling out of it.
 #include "creatures/morv.h"
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
@@ -272,36 +271,4 @@ void THero::ScrollWorld(uint8_t toLeft) {
   }
 }
 
-void THero::FallOutOfLevel() {
-  if (SoundOn()) iSoundPlayNow(DieSound, 0);
-
-  for (TMorv* follower : Followers) {
-    iSpriteHide(follower->Sprite);
-    follower->Removed = 1;
-    if (Game->GetScore() >= 10) Game->SetScore(Game->GetScore() - 10);
-  }
-  iSpriteHide(Sprite);
-
-  if (!Game->Platforms.empty()) {
-    const TPlatform* first = Game->Platforms[0];
-    Y = first->Y + first->HalfHeight + HalfHeight + 0.1L;
-  }
-  X = -10;
-  PlaceHero();
-  Game->ScrollingBack = true;
-
-  for (int i = 1; i <= 3; ++i) iSpriteHide(Game->LifeIcons[i]);
-  if (Game->GetLives() <= 1) {
-    iSpriteShow(GameOverSprite);
-    Game->GameOver = true;
-    SwitchOnEndOfGameTimer();
-    if (SoundOn()) iSoundPlayNow(Game->GameOverSound, 0);
-    return;
-  }
-  Game->SetLives(Game->GetLives() - 1);
-  Game->ShowLifeIcons();
-  Game->HitEmitterLocation[0] = 100.0f;
-  Falling = 0;
-  JumpStep = 0;
-  SwapTexture(RunTextures[Direction][RunFrame], IdleTextures[IdleFrame]);
-}
+void THero::FallOutOfLevel() { Game->LoseLife(TLossCause::Fall); }

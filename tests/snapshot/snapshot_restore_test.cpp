@@ -1,11 +1,14 @@
 // What RestoreSnapshot rebuilds from the five files, and how it refuses
-// files it cannot use.
+// files it cannot use: a set that is not whole, and values out of range.
+#include <cstdint>
+#include <limits>
 #include <typeinfo>
 
 #include "tests/snapshot/snapshot_fixture.h"
 
 namespace {
 
+using snapshot::kCommitFile;
 using snapshot::kEnemiesFile;
 using snapshot::kGameFile;
 using snapshot::kHeroFile;
@@ -49,7 +52,7 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   EXPECT_EQ(r->LevelTime, 70.1L);
   EXPECT_EQ(r->SnowTime, 0.4L);
   EXPECT_EQ(r->ClockTime, 0);  // not stored
-  EXPECT_EQ(r->HitTime, 0);
+  EXPECT_LT(r->HitTime, 0);  // not stored: no hit effect
 
   ASSERT_EQ(r->Platforms.size(), game->Platforms.size());
   for (size_t i = 0; i < r->Platforms.size(); ++i) {
@@ -101,6 +104,12 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   // Pick-ups are not kept.
   EXPECT_FALSE(game->Bonuses.empty());
   EXPECT_TRUE(r->Bonuses.empty());
+
+  // The snapshot acts once.
+  ExpectNoSnapshot();
+  testing::internal::CaptureStderr();
+  RestoreIntoNewGame(false);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("snapshot.dat"), std::string::npos);
 }
 
 TEST_F(SnapshotTest, DemutatorsAreBuiltFromTheLastStandingPlatformsDownToTwo) {
@@ -188,30 +197,35 @@ TEST_F(SnapshotTest, DeliveryIntoADemutatorThatIsNotRebuiltEnds) {
   }
 }
 
-// A snapshot file changed so that it cannot be restored.
+// A snapshot whose set of files is not whole: a file missing, changed or cut
+// short after the commit file was written, or a commit file that is missing
+// or damaged.
 struct Damage {
   const char* name;
-  const char* file;
+  const char* file;  // the file changed, named in the report
   void (*change)(std::vector<uint8_t>& bytes);
   bool remove;
+  bool relist;  // the commit file lists the changed file anew
 };
 
 using B = std::vector<uint8_t>;
 const Damage kDamage[] = {
-    {"game file missing", kGameFile, nullptr, true},
-    {"hero file missing", kHeroFile, nullptr, true},
-    {"enemy file missing", kEnemiesFile, nullptr, true},
-    {"game file short", kGameFile, [](B& b) { b.pop_back(); }, false},
-    {"hero file long", kHeroFile, [](B& b) { b.push_back(0); }, false},
-    {"last creature cut short", kMorvsFile, [](B& b) { b.resize(b.size() - 1); }, false},
-    {"platform record cut short", kPlatformsFile, [](B& b) { b.resize(b.size() + 20); }, false},
-    {"creature of kind 5", kMorvsFile, [](B& b) { b[32 * 2] = 5; }, false},
-    {"creature of kind 0", kMorvsFile, [](B& b) { b[0] = 0; }, false},
-    {"enemy of kind 5", kEnemiesFile, [](B& b) { b[40 * 3] = 5; }, false},
-    {"enemy on a platform beyond the list",
-     kEnemiesFile, [](B& b) { SnapshotTest::SetI32(b, 40 + 32, 6); }, false},
-    {"follower beyond the creatures", kHeroFile, [](B& b) { SnapshotTest::SetI32(b, 92 + 4, 5); }, false},
-    {"platform of -1 blocks", kPlatformsFile, [](B& b) { SnapshotTest::SetI32(b, 64 + 44, -1); }, false},
+    {"commit file missing", kCommitFile, nullptr, true, false},
+    {"game file missing", kGameFile, nullptr, true, false},
+    {"hero file missing", kHeroFile, nullptr, true, false},
+    {"enemy file missing", kEnemiesFile, nullptr, true, false},
+    {"game file short", kGameFile, [](B& b) { b.pop_back(); }, false, false},
+    {"hero file long", kHeroFile, [](B& b) { b.push_back(0); }, false, false},
+    {"a byte of the platforms changed", kPlatformsFile, [](B& b) { b[70] ^= 1; }, false, false},
+    {"last creature cut short", kMorvsFile, [](B& b) { b.resize(b.size() - 1); }, false, false},
+    {"game file short, listed so", kGameFile, [](B& b) { b.pop_back(); }, false, true},
+    {"last creature cut short, listed so", kMorvsFile, [](B& b) { b.resize(b.size() - 1); }, false,
+     true},
+    {"platform record cut short, listed so", kPlatformsFile, [](B& b) { b.resize(b.size() + 20); },
+     false, true},
+    {"commit file's check sum wrong", kCommitFile, [](B& b) { b[30] ^= 0x40; }, false, false},
+    {"commit file of another format", kCommitFile, [](B& b) { b[8] = 2; }, false, false},
+    {"commit file short", kCommitFile, [](B& b) { b.pop_back(); }, false, false},
 };
 
 TEST_F(SnapshotTest, DamagedSnapshotIsReportedAndLeavesAFreshGame) {
@@ -230,6 +244,7 @@ TEST_F(SnapshotTest, DamagedSnapshotIsReportedAndLeavesAFreshGame) {
       d.change(b);
       Write(d.file, b);
     }
+    if (d.relist) Reseal();
     // The game holding a level is the one restored into: nothing of it, and
     // nothing half-built, may be left after the failure.
     testing::internal::CaptureStderr();
@@ -247,17 +262,203 @@ TEST_F(SnapshotTest, DamagedSnapshotIsReportedAndLeavesAFreshGame) {
     EXPECT_EQ(game->GetScore(), 0);
     EXPECT_EQ(game->GetLevel(), 0);
     EXPECT_EQ(game->GetLives(), 3);
+    // A damaged snapshot is not tried again at the next start.
+    ExpectNoSnapshot();
   }
 }
 
-TEST_F(SnapshotTest, NegativeStoredScoreIsIgnoredAndReadsZero) {
+// Files of two saves put together, each whole on its own: never restored.
+TEST_F(SnapshotTest, FilesOfTwoSavesAreNotRestoredTogether) {
   MakeRichLevel();
+  game->SetLevel(1);
+  game->SetScore(100);
   Save();
-  Bytes b = Read(kGameFile);
-  SetI32(b, 4, -30);
-  Write(kGameFile, b);
-  TGame* r = RestoreIntoNewGame();
-  EXPECT_EQ(r->GetScore(), 0);
+  Bytes first[6];
+  for (int i = 0; i < 5; ++i) first[i] = Read(kRecordFiles[i]);
+  first[5] = Read(kCommitFile);
+
+  game->SetLevel(3);
+  game->SetScore(3333);
+  game->Platforms[3]->Offset = 5;
+  Save();
+  struct Case {
+    const char* name;
+    int file;  // taken from the first save: 0..4 a record file, 5 the commit file
+  };
+  for (const Case c : {Case{"game file of the first", 0}, Case{"platforms of the first", 2},
+                       Case{"commit file of the first", 5}}) {
+    SCOPED_TRACE(c.name);
+    Bytes second[6];
+    for (int i = 0; i < 5; ++i) second[i] = Read(kRecordFiles[i]);
+    second[5] = Read(kCommitFile);
+    Write(c.file == 5 ? kCommitFile : kRecordFiles[c.file], first[c.file]);
+    testing::internal::CaptureStderr();
+    TGame* r = RestoreIntoNewGame(false);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be restored"), std::string::npos);
+    EXPECT_EQ(r->GetScore(), 0);
+    EXPECT_TRUE(r->Platforms.empty());
+    // The second save as it was, for the next case.
+    for (int i = 0; i < 5; ++i) Write(kRecordFiles[i], second[i]);
+    Write(kCommitFile, second[5]);
+  }
+  TGame* r = RestoreIntoNewGame(true);
+  EXPECT_EQ(r->GetScore(), 3333);
+  EXPECT_EQ(r->GetLevel(), 3);
+}
+
+// One field of a whole, well-formed set changed to a value the game cannot
+// hold (or, where `accepted`, to the edge of its range).
+enum class As { I32, U8, F32, Real };
+struct OutOfRange {
+  const char* name;
+  const char* file;
+  size_t at;  // byte offset in the file
+  As as;
+  long double value;
+  bool accepted;
+};
+
+constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double kIntMax = std::numeric_limits<int32_t>::max();
+constexpr long double kIntMin = std::numeric_limits<int32_t>::min();
+
+// The saved level: MakeRichLevel, level 4, score 500, 2 lives, name "ZED",
+// creature 4 following, the hero 10 steps into the scroll of 800, platform 3
+// sliding with range 27, 6 platforms, 5 creatures, 4 enemies.
+const OutOfRange kOutOfRange[] = {
+    {"level INT_MAX", kGameFile, 0, As::I32, kIntMax, false},
+    {"level 0", kGameFile, 0, As::I32, 0, false},
+    {"level -3", kGameFile, 0, As::I32, -3, false},
+    {"level 1", kGameFile, 0, As::I32, 1, true},
+    {"score near INT_MAX", kGameFile, 4, As::I32, kIntMax - 99, false},
+    {"score -30", kGameFile, 4, As::I32, -30, false},
+    {"score at the cap", kGameFile, 4, As::I32, 1'000'000'000, true},
+    {"table place 11", kGameFile, 8, As::I32, 11, false},
+    {"table place 10", kGameFile, 8, As::I32, 10, true},
+    {"lives 0", kGameFile, 12, As::I32, 0, false},
+    {"lives 4", kGameFile, 12, As::I32, 4, false},
+    {"lives 3", kGameFile, 12, As::I32, 3, true},
+    {"name of 11 characters", kGameFile, 16, As::U8, 11, false},
+    {"name with a control character", kGameFile, 18, As::U8, 7, false},
+    {"backdrop at infinity", kGameFile, 28, As::F32, kInf, false},
+    {"backdrop at NaN", kGameFile, 48, As::F32, kNaN, false},
+    {"UFO countdown 161", kGameFile, 52, As::I32, 161, false},
+    {"UFO countdown -1", kGameFile, 52, As::I32, -1, false},
+    {"UFO countdown 160", kGameFile, 52, As::I32, 160, true},
+    {"walk-out countdown 41", kGameFile, 56, As::I32, 41, false},
+    {"WalkingOut 2", kGameFile, 60, As::U8, 2, false},
+    {"TimeOver 255", kGameFile, 64, As::U8, 255, false},
+    {"TimeOverTimer NaN", kGameFile, 72, As::Real, kNaN, false},
+    {"TimeOverTimer 2.5", kGameFile, 72, As::Real, 2.5L, false},
+    {"TimeOverTimer 2", kGameFile, 72, As::Real, 2, true},
+    {"LevelCompleteTimer infinite", kGameFile, 88, As::Real, kInf, false},
+    {"TimeLeft 1e6", kGameFile, 104, As::Real, 1e6L, false},
+    {"TimeLeft -2", kGameFile, 104, As::Real, -2, false},
+    {"TimeLeft just run out", kGameFile, 104, As::Real, -0.01333L, true},
+    {"LevelTime -5", kGameFile, 120, As::Real, -5, false},
+    {"SnowTime 6", kGameFile, 136, As::Real, 6, false},
+    {"SnowTime off", kGameFile, 136, As::Real, -1, true},
+    {"hero X infinite", kHeroFile, 0, As::Real, kInf, false},
+    {"hero Y 1e6", kHeroFile, 10, As::Real, 1e6L, false},
+    {"hero HalfWidth 0", kHeroFile, 34, As::Real, 0, false},
+    {"JumpStep INT_MIN", kHeroFile, 44, As::I32, kIntMin, false},
+    {"JumpStep 101", kHeroFile, 44, As::I32, 101, false},
+    {"ScrollPos -1", kHeroFile, 48, As::I32, -1, false},
+    {"ScrollPos past ScrollMax", kHeroFile, 48, As::I32, 801, false},
+    {"ScrollPos at ScrollMax", kHeroFile, 48, As::I32, 800, true},
+    {"ScrollMax 100", kHeroFile, 52, As::I32, 100, false},
+    {"Delivering 2", kHeroFile, 56, As::U8, 2, false},
+    {"StandOffset -1", kHeroFile, 80, As::Real, -1, false},
+    {"follower -2", kHeroFile, 92, As::I32, -2, false},
+    {"follower beyond the creatures", kHeroFile, 96, As::I32, 5, false},
+    {"creature following twice", kHeroFile, 96, As::I32, 4, false},
+    {"DemutatorKind 5", kHeroFile, 496, As::I32, 5, false},
+    {"DemutatorIndex 8", kHeroFile, 500, As::I32, 8, false},
+    {"DemutatorIndex -1", kHeroFile, 500, As::I32, -1, true},
+    {"platform X NaN", kPlatformsFile, 64 + 0, As::Real, kNaN, false},
+    {"platform HalfHeight 0", kPlatformsFile, 64 + 24, As::Real, 0, false},
+    {"platform of 0 blocks", kPlatformsFile, 64 + 44, As::I32, 0, false},
+    {"platform of -1 blocks", kPlatformsFile, 64 + 44, As::I32, -1, false},
+    {"platform of 17 blocks", kPlatformsFile, 64 + 44, As::I32, 17, false},
+    {"platform Moving 2", kPlatformsFile, 64 + 48, As::U8, 2, false},
+    {"platform Range -1", kPlatformsFile, 192 + 52, As::I32, -1, false},
+    {"platform Range 1000", kPlatformsFile, 192 + 52, As::I32, 1000, false},
+    {"platform Offset INT_MIN", kPlatformsFile, 192 + 56, As::I32, kIntMin, false},
+    {"platform Offset two past its range", kPlatformsFile, 192 + 56, As::I32, 29, false},
+    {"platform Offset one past its range", kPlatformsFile, 192 + 56, As::I32, -28, true},
+    {"creature of kind 0", kMorvsFile, 0, As::U8, 0, false},
+    {"creature of kind 5", kMorvsFile, 64, As::U8, 5, false},
+    {"creature X 1e9", kMorvsFile, 32 + 8, As::Real, 1e9L, false},
+    {"creature Removed 3", kMorvsFile, 28, As::U8, 3, false},
+    {"enemy of kind 5", kEnemiesFile, 120, As::U8, 5, false},
+    {"enemy on platform -1", kEnemiesFile, 40 + 32, As::I32, -1, false},
+    {"enemy on a platform beyond the list", kEnemiesFile, 40 + 32, As::I32, 6, false},
+    {"enemy Y minus infinity", kEnemiesFile, 18, As::Real, -kInf, false},
+    {"enemy Dead 2", kEnemiesFile, 28, As::U8, 2, false},
+};
+
+void Put(std::vector<uint8_t>& b, size_t at, As as, long double v) {
+  switch (as) {
+    case As::I32: SnapshotTest::SetI32(b, at, static_cast<int32_t>(v)); break;
+    case As::U8: b.at(at) = static_cast<uint8_t>(v); break;
+    case As::F32: {
+      const float f = static_cast<float>(v);
+      uint32_t u;
+      std::memcpy(&u, &f, sizeof u);
+      SnapshotTest::SetI32(b, at, static_cast<int32_t>(u));
+      break;
+    }
+    case As::Real: {
+      const Real80Bytes r = Real80ToBytes(v);
+      std::copy(r.begin(), r.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+      break;
+    }
+  }
+}
+
+TEST_F(SnapshotTest, ValuesOutOfRangeAreRefusedAsADamagedSnapshot) {
+  MakeRichLevel();
+  game->SetLevel(4);
+  game->SetScore(500);
+  game->SetLives(2);
+  RecordInputMenu->Name = "ZED";
+  hero->Followers = {game->Morvs[4]};
+  game->Morvs[4]->Following = 1;
+  hero->ScrollPos = 10;
+  Save();
+  Bytes saved[6];
+  for (int i = 0; i < 5; ++i) saved[i] = Read(kRecordFiles[i]);
+  saved[5] = Read(kCommitFile);
+
+  // As saved, the set is restored: the table's refusals come from its values.
+  ASSERT_NE(RestoreIntoNewGame(true), nullptr);
+
+  for (const OutOfRange& c : kOutOfRange) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 5; ++i) Write(kRecordFiles[i], saved[i]);
+    Write(kCommitFile, saved[5]);
+    Bytes b = Read(c.file);
+    Put(b, c.at, c.as, c.value);
+    Write(c.file, b);
+    Reseal();
+
+    testing::internal::CaptureStderr();
+    TGame* r = RestoreIntoNewGame(c.accepted);
+    const std::string report = testing::internal::GetCapturedStderr();
+    ExpectNoSnapshot();
+    if (c.accepted) {
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(r->Platforms.size(), 6u);
+      continue;
+    }
+    EXPECT_NE(report.find("cannot be restored"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string(c.file).substr(5)), std::string::npos) << report;
+    EXPECT_EQ(r->GetLevel(), 0);
+    EXPECT_EQ(r->GetScore(), 0);
+    EXPECT_TRUE(r->Platforms.empty());
+    EXPECT_TRUE(r->Morvs.empty());
+  }
 }
 
 }  // namespace
