@@ -13,9 +13,9 @@ JSON_PATH = "/scores.json"
 STYLE = """
 :root { color-scheme: dark; }
 * { box-sizing: border-box; }
+html { background: #0d1033; }
 body { margin: 0; font: 17px/1.5 "DejaVu Sans", Verdana, sans-serif; color: #f4f1ff;
-  background: #0d1033 radial-gradient(ellipse at 50% -10%, #3b2a8c 0%, #141a4d 45%, #0d1033 80%) no-repeat;
-  min-height: 100vh; }
+  background: radial-gradient(ellipse 700px 320px at 50% 0, #3b2a8c, rgba(13, 16, 51, 0)) no-repeat; }
 main { max-width: 860px; margin: 0 auto; padding: 24px 20px 48px; }
 header { text-align: center; padding: 20px 0 8px; }
 h1 { margin: 0; font-size: 44px; letter-spacing: 2px; color: #ffd84a;
@@ -43,7 +43,7 @@ th:nth-child(1), td:nth-child(1), th:nth-child(3), td:nth-child(3) { text-align:
 td:nth-child(1) { color: #9fe3ff; width: 4.5em; }
 td:nth-child(3) { color: #ffd84a; font-weight: bold; }
 td:nth-child(5) { color: #b9b5da; white-space: nowrap; }
-tbody tr:nth-child(-n+3) td:nth-child(2) { font-weight: bold; }
+tbody.first tr:nth-child(-n+3) td:nth-child(2) { font-weight: bold; }
 nav.pages { display: flex; justify-content: space-between; align-items: center; gap: 12px;
   margin-top: 14px; flex-wrap: wrap; }
 nav.pages span.off { color: #6d6a99; }
@@ -104,7 +104,7 @@ def _rows_html(rows, first_rank):
 def _table(rows, first_rank, caption):
     parts = ["<table>", "<caption>%s</caption>" % html.escape(caption),
              "<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th>Country</th>"
-             "<th>Date</th></tr></thead>", "<tbody>"]
+             "<th>Date</th></tr></thead>", '<tbody class="first">' if first_rank == 1 else "<tbody>"]
     parts += _rows_html(rows, first_rank)
     parts += ["</tbody>", "</table>"]
     return "\n".join(parts)
@@ -159,7 +159,7 @@ def table_page(rows, page, per_page, total):
     else:
         table = "<p>No scores yet.</p>"
     body = "\n".join([
-        _header("World's high scores"),
+        _header("World\u2019s high scores"),
         "<section>", table,
         '<nav class="pages" aria-label="Pages">%s<span>Page %d of %d</span>%s</nav>'
         % (prev, page, pages, nxt),
@@ -167,7 +167,7 @@ def table_page(rows, page, per_page, total):
         '<footer><p><a href="/">About the game</a> &middot; <a href="%s">This table as data</a></p></footer>'
         % html.escape(JSON_PATH + ("" if page == 1 else "?page=%d" % page)),
     ])
-    return _document("Morv World - World's high scores", body)
+    return _document("Morv World \u2013 world\u2019s high scores", body)
 
 
 def table_json(rows, page, per_page, total):
