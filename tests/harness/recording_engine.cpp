@@ -365,6 +365,7 @@ EngineTable MakeTable() {
 void RecordingEngine::Reset() { *this = RecordingEngine(); }
 
 void RecordingEngine::NextFrame(uint32_t ms) {
+  if (onFrameEnd) onFrameEnd();
   prints.clear();
   keysClicked.clear();
   mouseClicks.clear();

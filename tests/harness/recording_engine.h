@@ -33,6 +33,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -109,7 +110,10 @@ class RecordingEngine {
 
   // End of a frame: texts and clicks of this frame are dropped and the
   // millisecond clock advances by `ms` (13 ms, about 75 frames a second).
+  // `onFrameEnd`, when set, runs first, while the frame's texts and clicks
+  // are still readable (a test that checks every frame, whoever plays it).
   void NextFrame(uint32_t ms = 13);
+  std::function<void()> onFrameEnd;
 
   // Input of the coming frame.
   void HoldKey(int code);

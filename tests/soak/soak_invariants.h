@@ -1,0 +1,105 @@
+// The rules that the soak checks after every frame, whoever played it (the
+// random player, the level bot, a timer, a restart). Each rule reads only
+// public state: the game's globals and what the recording engine recorded.
+// The game keeps moving its fields around; where a field lives is known in
+// ReadPhase and nowhere else.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/records.h"
+
+class TGame;
+namespace harness {
+class RecordingEngine;
+}
+
+namespace soak {
+
+// The flags and steps of the level's phase and of the hero's move, wherever
+// the game keeps them.
+struct PhaseView {
+  bool arriving = false;
+  bool scrollingBack = false;
+  bool levelComplete = false;
+  bool timeOver = false;
+  bool gameOver = false;
+  bool delivering = false;
+  bool falling = false;
+  bool jumping = false;
+  int32_t jumpStep = 0;
+};
+PhaseView ReadPhase(const TGame& game);
+
+// One broken rule.
+struct Violation {
+  std::string rule;    // short stable name, e.g. "screen-sprites"
+  std::string detail;  // what was seen
+  bool fatal = false;  // the next frame would read out of bounds: stop
+};
+
+// The rules, with what they must remember from frame to frame and from one
+// process of the game to the next.
+class Invariants {
+ public:
+  // A new process of the game has started (its engine is fresh): the
+  // per-process baselines are taken from what its start-up recorded.
+  void ProcessStarted(const harness::RecordingEngine& eng);
+
+  // After every frame; returns the rules broken in it.
+  std::vector<Violation> AfterFrame(const harness::RecordingEngine& eng);
+
+  // The server received a score record with this name and score.
+  std::vector<Violation> RecordSent(const std::string& name, int32_t score);
+
+  // What the run went through, so that a run shows what it covered.
+  struct Coverage {
+    int games = 0;          // games begun from the main menu
+    int levelStarts = 0;
+    int levelsCompleted = 0;
+    int livesLost = 0;
+    int gamesOver = 0;
+    int tableEntries = 0;
+    int recordsSent = 0;
+    int deliveries = 0;
+  };
+  const Coverage& coverage() const { return coverage_; }
+
+ private:
+  void CheckIndices(std::vector<Violation>& out) const;
+  void CheckLevelStart(const harness::RecordingEngine& eng, std::vector<Violation>& out);
+  void CheckJingles(const harness::RecordingEngine& eng, std::vector<Violation>& out);
+  void CheckScreen(const harness::RecordingEngine& eng, std::vector<Violation>& out) const;
+  void TrackGame(std::vector<Violation>& out);
+  void CheckTable(std::vector<Violation>& out);
+
+  // Per process.
+  int loadingRenders_ = 0;
+  int jingles_ = 0;
+  bool firstFrame_ = true;
+
+  // Across processes: the game in progress and what it reached.
+  int gameSerial_ = 0;
+  bool inGame_ = false;
+  int32_t gameScore_ = 0;     // the score at the last frame of play
+  int32_t gameLives_ = 0;
+  bool gameOverSeen_ = false;
+  bool levelCompleteSeen_ = false;
+  bool deliveringSeen_ = false;
+  uint8_t prevInMenus_ = 1;
+  std::set<int> gamesEntered_;  // serials with an entry in the table
+  struct Entry {
+    int serial;
+    std::string name;
+    int32_t score;
+  };
+  std::vector<Entry> entries_;  // entries made by finished games, in order
+  THighScoreTable prevTable_{};
+  bool haveTable_ = false;
+
+  Coverage coverage_;
+};
+
+}  // namespace soak

@@ -1,0 +1,703 @@
+#include "tests/soak/soak_run.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "hero/hero.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "online/conn_thread.h"
+#include "online/record_encoder.h"
+#include "platform/browser.h"
+#include "platform/engine_api.h"
+#include "platform/engine_constants.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "shell/engine_tasks.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/main_form.h"
+#include "shell/music.h"
+#include "shell/records.h"
+#include "shell/restart.h"
+#include "shell/startup_resources.h"
+#include "shell/ui_loop.h"
+#include "shell/window_events.h"
+#include "tests/creatures/level_bot.h"
+#include "tests/harness/recording_engine.h"
+#include "tests/online/loopback_server.h"
+
+namespace soak {
+
+std::string Failure::Describe() const {
+  std::ostringstream s;
+  s << "rule " << rule << " broken at frame " << frame << " of seed " << seed << " (replay with MORV_SOAK_SEED="
+    << seed << "): " << detail << "\n  last inputs, oldest first:";
+  for (const std::string& line : lastInputs) s << "\n    " << line;
+  return s.str();
+}
+
+bool SeedFromEnvironment(uint32_t& seed) {
+  const char* text = getenv("MORV_SOAK_SEED");
+  if (text == nullptr || *text == '\0') return false;
+  seed = static_cast<uint32_t>(strtoul(text, nullptr, 10));
+  return true;
+}
+
+bool FramesFromEnvironment(int& frames) {
+  const char* text = getenv("MORV_SOAK_FRAMES");
+  if (text == nullptr || *text == '\0') return false;
+  frames = static_cast<int>(strtol(text, nullptr, 10));
+  return frames > 0;
+}
+
+namespace {
+
+using Clock = TFormTimer::Clock;
+
+// The form's timers run on a virtual clock that starts far beyond any
+// reading of the steady clock: a timer the game has just switched on (on
+// the real clock) is moved onto the virtual one at the end of the frame, and
+// the timers fire when the virtual clock says so, 13 ms a frame.
+constexpr auto kVirtualEpoch = std::chrono::hours(24 * 365 * 40);
+constexpr auto kRealClockHorizon = std::chrono::hours(24 * 365);
+
+// The form's timers: the close timers of a restart or quit, and the others.
+std::vector<TFormTimer*> CloseTimers() {
+  return {&MainForm->HideCloseTimer, &MainForm->DisplayCloseTimer, &MainForm->QuitCloseTimer,
+          &MainForm->WebPageCloseTimer};
+}
+std::vector<TFormTimer*> OtherTimers() {
+  return {&MainForm->GameOverPictureTimer, &MainForm->HighScoreCheckTimer};
+}
+bool QuitTimerOn() { return MainForm->QuitCloseTimer.Enabled(); }
+
+// The window as a window manager keeps it: the game's minimise request
+// minimises it (and the manager reports it), the player brings it back.
+struct WindowModel {
+  bool minimised = false;
+  bool manager = true;  // without one nothing minimises the window
+};
+WindowModel g_window;
+
+void InstallWindowModel() {
+  ::engWindowMinimize = [] {
+    if (!g_window.manager || g_window.minimised) return;
+    g_window.minimised = true;
+    harness::Engine().QueueWindowEvent(ENG_EVENT_MINIMIZED);
+  };
+  ::engWindowRestore = [] {
+    if (!g_window.minimised) return;
+    g_window.minimised = false;
+    harness::Engine().QueueWindowEvent(ENG_EVENT_RESTORED);
+  };
+  ::engWindowMinimized = [] { return g_window.minimised ? 1 : 0; };
+}
+
+// The user-interface thread's posted work (the form's activation, which
+// would start a real engine host here and only picks the song) is dropped.
+void DropUiWork() {
+  UiLoop().Quit();
+  UiLoop().Run();
+}
+
+template <typename T>
+void Free(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
+void FreeGlobals() {
+  Free(MainMenu);
+  Free(HelpMenu);
+  Free(ExitMenu);
+  Free(RecordsMenu);
+  Free(OptMenu);
+  Free(RecordInputMenu);
+  Free(Game);
+  Free(GreenLabel);
+}
+
+std::string MakeTempDir(const char* what) {
+  std::string pattern = std::string("/tmp/morv_soak_") + what + "_XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "/tmp";
+  return pattern;
+}
+
+// The name and score of a score record as the server receives it: the
+// symbols back to bits, the bits back to 8-bit characters, then its fields.
+bool DecodeRecord(const std::string& encoded, std::string& name, int32_t& score) {
+  std::string bits;
+  for (char c : encoded) {
+    const size_t v = SymbolAlphabet.find(c);
+    if (v == std::string_view::npos) return false;
+    for (int b = 4; b >= 0; --b) bits += ((v >> b) & 1) ? '1' : '0';
+  }
+  const size_t chars = bits.size() / 8;
+  bits.erase(0, bits.size() - chars * 8);  // the padding in front
+  std::string record;
+  for (size_t i = 0; i < chars; ++i) record += static_cast<char>(std::stoi(bits.substr(i * 8, 8), nullptr, 2));
+  bool have_name = false, have_score = false;
+  std::stringstream fields(record);
+  std::string field;
+  while (std::getline(fields, field, '|')) {
+    if (field.rfind("name=", 0) == 0) {
+      name = field.substr(5);
+      have_name = true;
+    } else if (field.rfind("score=", 0) == 0) {
+      score = static_cast<int32_t>(std::stol(field.substr(6)));
+      have_score = true;
+    }
+  }
+  return have_name && have_score;
+}
+
+struct StopRun {};
+
+// World position of a menu item's box, to hover and click.
+struct Spot {
+  double x, y;
+};
+
+const std::map<uint8_t, std::vector<Spot>>& ItemSpots() {
+  static const std::map<uint8_t, std::vector<Spot>> spots = [] {
+    std::map<uint8_t, std::vector<Spot>> m;
+    m[gsMainMenu] = {{0, 3.5}, {0, 0.75}, {0, -1.75}, {0, -4.25}, {0, -7}, {0, -9.75}};
+    const std::vector<Spot> options = {{0.5, 4.5},  {5, 4.5},   {0.2, 2.5}, {5, 2.5}, {0.2, 0.5},
+                                       {5, 0.5},    {3, -1.4},  {3, -3.2},  {-3, -5.5}, {-2.5, -7}};
+    m[gsOptions] = m[gsOptionsCountry] = m[gsOptionsBossKey] = options;
+    m[gsHelp] = {{-2.75, -7}, {1.5, -7}, {4.75, -7}};
+    const std::vector<Spot> dialog = {{-1.5, -2.5}, {2.5, -2.5}};
+    for (uint8_t s : {gsConfirmQuit, gsConfirmClearTable, gsConfirmExitToMenu, gsConfirmSubmit, gsSubmitFailed})
+      m[s] = dialog;
+    m[gsHighScores] = {{-5.75, -6}, {2.5, -6}, {0, -7}};
+    const std::vector<Spot> entry = {{0, 0}, {0, -2.6}, {-5, -5.5}, {-4, -7}};
+    m[gsNameEntry] = m[gsNameEntryName] = m[gsNameEntryCountry] = entry;
+    return m;
+  }();
+  return spots;
+}
+
+const int kLetters[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P,
+                        KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L,
+                        KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
+const int kMenuKeys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_RETURN, KEY_ESCAPE, KEY_BACK,
+                         KEY_PAUSE, KEY_TAB, KEY_F5, KEY_1, KEY_LSHIFT, KEY_SPACE};
+
+class Soak {
+ public:
+  explicit Soak(const Options& options) : options_(options), rng_(options.seed) {}
+
+  Result Go() {
+    user_dir_ = MakeTempDir("user");
+    game_dir_ = MakeTempDir("game");
+    SetUserDir(user_dir_);
+    SetGameDir(game_dir_);
+    SetBrowserCommand("/bin/true");  // pages "open" without a browser
+    saved_link_ = SubmissionServer;
+    server_ = std::make_unique<LoopbackServer>(
+        [this](const std::string& request) { return Answer(request); });
+    SubmissionServer.root = server_->Root();
+    SubmissionServer.http.connect_timeout_ms = 2000;
+    SubmissionServer.http.total_timeout_ms = 5000;
+
+    // The player's first settings: either display mode, music on or off.
+    TSettings first = DefaultSettings();
+    first.Display = static_cast<uint8_t>(rng_() % 2);
+    first.Music = static_cast<uint8_t>(rng_() % 4 == 0 ? 0 : 1);
+    WriteSettings(first);
+
+    try {
+      StartProcess();
+      while (frame_ < options_.frames) Frame();
+    } catch (const StopRun&) {
+      result_.stoppedEarly = true;
+    }
+    Finish();
+    result_.frames = frame_;
+    result_.coverage = invariants_.coverage();
+    return result_;
+  }
+
+ private:
+  // ---- Processes ---------------------------------------------------------
+
+  // A start of the program, as its entry point and its engine host make it:
+  // the files read, the global objects made, the engine opened (minimised
+  // after the boss key in full screen) and its start-up resources made.
+  void StartProcess() {
+    ++result_.processes;
+    if (SubmissionThread) SubmissionThread->WaitFor();
+    if (eng_ != nullptr) eng_->onFrameEnd = nullptr;
+    FreeGlobals();
+    eng_ = &harness::InstallRecordingEngine();
+    eng_->onFrameEnd = [this] { EndOfFrame(); };
+    g_window = WindowModel{};
+    g_window.manager = rng_() % 8 != 0;
+    InstallWindowModel();
+    ResetInterrupt();
+    ResetWindowEvents();
+    ResetInputState();
+    ClearEngineTasks();
+    DropUiWork();
+    MainForm = nullptr;
+    form_.reset();
+    form_ = std::make_unique<TMainForm>();
+    MainForm = form_.get();
+    RandSeed(static_cast<uint32_t>(rng_()));
+    held_.clear();
+    bot_.reset();
+    closing_ = -1;
+
+    RestorePending = 0;
+    CurrentSong = 0;
+    LastSongOrder = 0;
+    RecordSlot = 0;
+    InMenus = 1;
+    GameState = 0;
+    restarted_ = ReadStartupFiles();
+    MainMenu = new TMainMenu();
+    HelpMenu = new THelpMenu();
+    ExitMenu = new TExitMenu();
+    RecordsMenu = new TRecordsMenu();
+    OptMenu = new TOptMenu();
+    RecordInputMenu = new TRecordInputMenu();
+    Game = new TGame();
+    if (!restarted_) GameState = gsMainMenu;
+    const bool minimised = restarted_ && RestartRecord.StartMode == 0;
+    if (minimised) {
+      StartMinimised();
+      ++result_.minimisedStarts;
+    }
+    WindowBeforeStartup();
+    ThreeImpactInit();
+    if (restarted_) OpenPagesOfRestart();
+    invariants_.ProcessStarted(*eng_);
+    history_.push_back("process " + std::to_string(result_.processes) + " starts in state " +
+                       std::to_string(int(GameState.load())) + (minimised ? ", minimised" : "") +
+                       (restarted_ ? ", after a restart" : ""));
+    if (options_.verbose)
+      std::printf("seed %u frame %d: process %d starts in state %d%s\n", options_.seed, frame_,
+                  result_.processes, int(GameState.load()), minimised ? " minimised" : "");
+  }
+
+  void Finish() {
+    if (SubmissionThread) SubmissionThread->WaitFor();
+    if (eng_ != nullptr) eng_->onFrameEnd = nullptr;
+    ClearEngineTasks();
+    DropUiWork();
+    FreeGlobals();
+    MainForm = nullptr;
+    form_.reset();
+    ResetInterrupt();
+    ResetWindowEvents();
+    server_.reset();
+    SubmissionServer = saved_link_;
+    SetBrowserCommand("xdg-open");
+    std::error_code ec;
+    std::filesystem::remove_all(user_dir_, ec);
+    std::filesystem::remove_all(game_dir_, ec);
+  }
+
+  // ---- Frames ------------------------------------------------------------
+
+  // One frame as the engine host runs it: the work handed to the engine
+  // thread, then the window's events and the game's frame.
+  void Frame() {
+    DropUiWork();
+    for (TFormTimer* t : OtherTimers()) t->Poll(VirtualNow());
+    RebaseTimers();
+    RunEngineTasks();
+    const int bot_frames = ChooseInput();
+    if (bot_frames > 0 && RunBot(bot_frames) > 0) {
+      // The bot's frames ended through the engine's frame end, one by one.
+    } else {
+      MainForm->ThreeImpact.OnRun();
+      eng_->NextFrame();
+    }
+    AfterFrame();
+  }
+
+  // The end of every frame, whoever played it (the engine's frame end).
+  void EndOfFrame() {
+    // The submission thread's exchange is over before the next frame, so
+    // that a run can be replayed.
+    if (SubmissionThread) SubmissionThread->WaitFor();
+    for (const std::string& query : TakeSent()) {
+      std::string name;
+      int32_t score = 0;
+      if (!DecodeRecord(query, name, score)) {
+        Report({{"record-reached", "the server got a record it cannot read: " + query, false}});
+        continue;
+      }
+      Report(invariants_.RecordSent(name, score));
+    }
+    ++frame_;
+    vms_ += 13;
+    eng_->systemTimer += 0.013f;
+    RebaseTimers();
+    std::ostringstream line;
+    line << "frame " << frame_ << " state " << int(GameState.load()) << (bot_active_ ? " bot" : "") << ": "
+         << (bot_active_ ? KeysText() : input_);
+    if (options_.verbose && GameState != last_state_) {
+      std::printf("  %s\n", line.str().c_str());
+      last_state_ = GameState;
+    }
+    history_.push_back(line.str());
+    if (history_.size() > 16) history_.pop_front();
+    input_.clear();
+    Report(invariants_.AfterFrame(*eng_));
+  }
+
+  void Report(const std::vector<Violation>& violations) {
+    bool fatal = false;
+    for (const Violation& v : violations) {
+      ++result_.failuresTotal;
+      fatal = fatal || v.fatal;
+      bool seen = false;
+      for (const Failure& f : result_.failures) seen = seen || f.rule == v.rule;
+      if (!seen)
+        result_.failures.push_back(
+            {v.rule, v.detail, options_.seed, frame_, std::vector<std::string>(history_.begin(), history_.end())});
+    }
+    if (fatal) throw StopRun{};
+  }
+
+  // A stop (restart or quit) ends the process a few frames later, when its
+  // close timer fires; frames may run until then.
+  void AfterFrame() {
+    if (closing_ < 0) {
+      if (!InterruptMade()) return;
+      closing_ = static_cast<int>(rng_() % 4);
+      quitting_ = QuitTimerOn();
+      bool any = false;
+      for (TFormTimer* t : CloseTimers()) any = any || t->Enabled();
+      if (!any) closing_ = 0;  // no close timer: the engine stopped, the program goes
+      return;
+    }
+    if (closing_-- > 0) return;
+    if (quitting_) ++result_.quits;
+    eng_->ReleaseAllKeys();
+    StartProcess();
+  }
+
+  Clock::time_point VirtualNow() const {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(kVirtualEpoch) +
+                             std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(vms_)));
+  }
+
+  // A timer switched on by the game counts from the real clock: move it onto
+  // the virtual clock, from now.
+  void RebaseTimers() {
+    const Clock::time_point real = Clock::now();
+    std::vector<TFormTimer*> timers = CloseTimers();
+    for (TFormTimer* t : OtherTimers()) timers.push_back(t);
+    for (TFormTimer* t : timers) {
+      if (!t->Enabled() || t->DueIn(real) > kRealClockHorizon) continue;
+      t->SetEnabled(false);
+      t->SetEnabled(true, VirtualNow());
+    }
+  }
+
+  // A stretch of play by the level bot; returns the frames it played.
+  int RunBot(int frames) {
+    const int key = result_.processes * 100000 + invariants_.coverage().levelStarts;
+    if (!bot_ || bot_key_ != key) {
+      bot_ = std::make_unique<bot::LevelBot>(*Game, *eng_);
+      bot_key_ = key;
+    }
+    ReleaseHeld();
+    bot_active_ = true;
+    const int before = bot_->stats().frames;
+    const int budget = options_.botFrames < 0 ? frames : std::min(frames, options_.botFrames - result_.botFrames);
+    bot_->PlayLevel(before + std::min(budget, options_.frames - frame_));
+    bot_active_ = false;
+    const int played = bot_->stats().frames - before;
+    result_.botFrames += played;
+    eng_->ReleaseAllKeys();
+    return played;
+  }
+
+  // ---- Input -------------------------------------------------------------
+
+  // Sets the input of the coming frame; returns the length of a stretch of
+  // play by the level bot instead (0: a frame of random input).
+  int ChooseInput() {
+    // Keys held for a stretch run out.
+    for (auto it = held_.begin(); it != held_.end();) {
+      if (--it->second <= 0) {
+        eng_->ReleaseKey(it->first);
+        it = held_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    const uint8_t s = GameState;
+    if (g_window.minimised) {
+      // No keys reach a minimised window; the player brings it back.
+      ReleaseHeld();
+      if (Chance(1, 40)) {
+        g_window.minimised = false;
+        WindowEvent(ENG_EVENT_RESTORED, "restore");
+      }
+      return 0;
+    }
+    GlobalEvents(s);
+    if (s == gsPlaying && Game != nullptr && !Game->GameOver) return PlayInput();
+    if (s == gsPaused && Chance(1, 30)) Tap(KEY_PAUSE);
+    if (s == gsConfirmExitToMenu && Chance(1, 20)) DialogAnswer(1, 3);
+    if (InMenuScreen(s) && Chance(1, 4)) MenuAction(s);
+    return 0;
+  }
+
+  static bool InMenuScreen(uint8_t s) {
+    return ItemSpots().count(s) != 0 && s != gsConfirmExitToMenu;
+  }
+
+  // Keys and window events that can come in any state.
+  void GlobalEvents(uint8_t s) {
+    if (Chance(8, 10000)) BossKey();
+    if (Chance(8, 10000)) AltTab();
+    if (Chance(12, 10000)) AltEnter();
+    if (Chance(10, 10000)) {
+      ReleaseHeld();
+      g_window.minimised = true;
+      WindowEvent(ENG_EVENT_MINIMIZED, "player minimises");
+    }
+    if (Chance(15, 10000)) {
+      ReleaseHeld();  // the engine lets go of every key with the focus
+      WindowEvent(ENG_EVENT_FOCUS_LOST, "focus lost");
+    }
+    if (Chance(10, 10000)) WindowEvent(ENG_EVENT_CLOSE, "close");
+    if (Chance(4, 10000)) WindowEvent(ENG_EVENT_MAXIMIZE, "maximise");
+    if (Chance(8, 10000)) Tap(KEY_PAUSE);
+    if (s == gsPlaying && Chance(6, 10000)) Tap(KEY_ESCAPE);
+    if (Chance(30, 10000)) MouseTo(Uniform(-17, 17), Uniform(-13, 13));
+  }
+
+  // Play: arrows held for stretches, mostly onwards and jumping, or a
+  // stretch of the level bot.
+  int PlayInput() {
+    const bool bot_left = options_.botFrames < 0 || result_.botFrames < options_.botFrames;
+    if (options_.bot && bot_left && held_.empty() && Chance(1, 4)) return 200 + static_cast<int>(rng_() % 1300);
+    if (!held_.empty()) return 0;
+    const int frames = 5 + static_cast<int>(rng_() % 85);
+    switch (rng_() % 20) {
+      case 0: case 1: case 2: case 3: case 4: case 5: Hold(KEY_RIGHT, frames); break;
+      case 6: case 7: case 8: case 9:
+        Hold(KEY_RIGHT, frames);
+        Tap(KEY_UP);
+        break;
+      case 10: case 11: Hold(KEY_LEFT, frames); break;
+      case 12: Hold(KEY_LEFT, frames); Tap(KEY_UP); break;
+      case 13: Tap(KEY_UP); Hold(KEY_UP, frames); break;
+      case 14: Hold(KEY_DOWN, frames); break;
+      case 15: Hold(KEY_RIGHT, frames); Hold(KEY_LEFT, frames); break;
+      default: Hold(0, frames); break;  // stands still for a while
+    }
+    return 0;
+  }
+
+  // One action on a menu screen: mostly what a player does there, sometimes
+  // a key or a click anywhere.
+  void MenuAction(uint8_t s) {
+    if (Chance(1, 3)) {
+      if (Chance(1, 2)) {
+        Tap(kMenuKeys[rng_() % std::size(kMenuKeys)]);
+      } else {
+        const auto& spots = ItemSpots().at(s);
+        const Spot& at = spots[rng_() % spots.size()];
+        ClickAt(at.x + Uniform(-0.3, 0.3), at.y + Uniform(-0.3, 0.3));
+      }
+      return;
+    }
+    switch (s) {
+      case gsMainMenu:
+        if (Chance(3, 5)) ClickAt(0, 3.5);  // new game
+        else Tap(Chance(1, 2) ? KEY_DOWN : KEY_RETURN);
+        break;
+      case gsConfirmQuit: DialogAnswer(1, 4); break;
+      case gsHighScores:
+        if (Chance(1, 2)) Tap(KEY_ESCAPE);
+        else ClickAt(-5.75, -6);
+        break;
+      case gsNameEntryName:
+      case gsNameEntryCountry:
+        if (Chance(6, 10)) {
+          const bool shift = Chance(3, 10);
+          if (shift) Hold(KEY_LSHIFT, 1);
+          Tap(kLetters[rng_() % std::size(kLetters)]);
+        } else if (Chance(1, 10)) {
+          Tap(KEY_BACK);
+        } else {
+          Tap(Chance(1, 2) ? KEY_RETURN : KEY_DOWN);
+        }
+        break;
+      case gsNameEntry:
+        if (Chance(1, 2)) ClickAt(-5, -5.5);  // OK
+        else Tap(Chance(1, 2) ? KEY_DOWN : KEY_RETURN);
+        break;
+      case gsConfirmSubmit:
+      case gsSubmitFailed:
+        failNextSend_ = Chance(1, 4);
+        DialogAnswer(3, 5);
+        break;
+      case gsOptionsCountry:
+        Tap(Chance(4, 5) ? kLetters[rng_() % std::size(kLetters)] : KEY_RETURN);
+        break;
+      case gsOptionsBossKey:
+        Tap(Chance(1, 2) ? KEY_F12 : static_cast<int>(2 + rng_() % 87));
+        break;
+      default:
+        Tap(kMenuKeys[rng_() % std::size(kMenuKeys)]);
+        break;
+    }
+  }
+
+  // YES with probability yes_in / out_of, else NO; by key or by click.
+  void DialogAnswer(int yes_in, int out_of) {
+    const bool yes = Chance(yes_in, out_of);
+    if (Chance(1, 2)) {
+      ClickAt(yes ? -1.5 : 2.5, -2.5);
+      return;
+    }
+    if ((ExitMenu->Selection == TExitMenu::kYes) != yes) Tap(KEY_LEFT);
+    else Tap(yes || Chance(1, 2) ? KEY_RETURN : KEY_ESCAPE);
+  }
+
+  void BossKey() {
+    const TSettings& s = Settings;
+    if (s.BossKeyShift) Hold(KEY_LSHIFT, 1);
+    if (s.BossKeyAlt) Hold(KEY_LMENU, 1);
+    if (s.BossKeyCtrl) Hold(KEY_LCONTROL, 1);
+    Tap(s.BossKey);
+    input_ += "(boss key) ";
+  }
+  void AltTab() {
+    Hold(KEY_LMENU, 2);
+    Tap(KEY_TAB);
+  }
+  void AltEnter() {
+    Hold(KEY_LMENU, 2);
+    Tap(KEY_RETURN);
+  }
+
+  void Tap(int code) {
+    eng_->PressKey(code);
+    held_[code] = std::max(held_[code], 1);
+    input_ += "press " + std::to_string(code) + " ";
+  }
+  void Hold(int code, int frames) {
+    if (code == 0) {
+      held_[0] = frames;  // a pause in the player's input
+      return;
+    }
+    eng_->HoldKey(code);
+    held_[code] = std::max(held_[code], frames);
+    input_ += "hold " + std::to_string(code) + "x" + std::to_string(frames) + " ";
+  }
+  void ReleaseHeld() {
+    for (const auto& [code, frames] : held_)
+      if (code != 0) eng_->ReleaseKey(code);
+    held_.clear();
+    eng_->ReleaseAllKeys();
+  }
+  void MouseTo(double x, double y) {
+    eng_->SetMouse(static_cast<float>((x + 16) / 32), static_cast<float>((12 - y) / 24));
+    std::ostringstream s;
+    s << "mouse (" << x << ", " << y << ") ";
+    input_ += s.str();
+  }
+  void ClickAt(double x, double y) {
+    MouseTo(x, y);
+    eng_->ClickMouse(0);
+    input_ += "click ";
+  }
+  void WindowEvent(int event, const char* what) {
+    eng_->QueueWindowEvent(event);
+    input_ += std::string("window: ") + what + " ";
+  }
+
+  std::string KeysText() const {
+    std::string s = "keys";
+    for (int k : eng_->keysDown) s += " " + std::to_string(k);
+    return s;
+  }
+
+  bool Chance(int in, int out_of) { return static_cast<int>(rng_() % static_cast<uint32_t>(out_of)) < in; }
+  double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+
+  // ---- The score server --------------------------------------------------
+
+  std::optional<std::string> Answer(const std::string& request) {
+    if (request.find("version.pl?version") != std::string::npos)
+      return failNextSend_ ? LoopbackServer::Reply("503 Service Unavailable", "")
+                           : LoopbackServer::Reply("200 OK", "OK|1|x|0|s0ak|");
+    const size_t at = request.find("&inf=");
+    if (at != std::string::npos) {
+      const size_t from = at + 5;
+      const size_t to = request.find_first_of(" \r\n", from);
+      std::lock_guard<std::mutex> lock(sent_mutex_);
+      sent_.push_back(request.substr(from, to - from));
+      return LoopbackServer::Reply("200 OK", "OK");
+    }
+    return LoopbackServer::Reply("404 Not Found", "");
+  }
+
+  std::vector<std::string> TakeSent() {
+    std::lock_guard<std::mutex> lock(sent_mutex_);
+    std::vector<std::string> out;
+    out.swap(sent_);
+    return out;
+  }
+
+  const Options options_;
+  std::mt19937 rng_;
+  Result result_;
+  Invariants invariants_;
+  harness::RecordingEngine* eng_ = nullptr;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<LoopbackServer> server_;
+  SubmissionLink saved_link_;
+  std::mutex sent_mutex_;
+  std::vector<std::string> sent_;
+  std::atomic<bool> failNextSend_{false};
+  std::unique_ptr<bot::LevelBot> bot_;
+  int bot_key_ = -1;
+  bool bot_active_ = false;
+  std::map<int, int> held_;  // key code -> frames left (0: no key, a pause)
+  std::string input_;
+  std::deque<std::string> history_;
+  std::string user_dir_, game_dir_;
+  int frame_ = 0;
+  int64_t vms_ = 0;
+  int closing_ = -1;
+  bool quitting_ = false;
+  bool restarted_ = false;
+  uint8_t last_state_ = 0;
+};
+
+}  // namespace
+
+Result Run(const Options& options) {
+  Soak soak(options);
+  return soak.Go();
+}
+
+}  // namespace soak

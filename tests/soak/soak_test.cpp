@@ -1,0 +1,67 @@
+// Random play of the whole game, seeded: menus, games, pauses, the boss key,
+// display switches, window events, the end-of-game timers, name entries,
+// submissions and every self-restart, with the game's rules checked after
+// every frame. A broken rule names its seed; MORV_SOAK_SEED=<seed> replays
+// it alone, MORV_SOAK_FRAMES=<n> plays n frames per seed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/soak/soak_run.h"
+
+namespace {
+
+// Under ThreadSanitizer the soak is there for the threads it starts (the
+// submission and its server), which a shorter run meets as well.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kFramesPerSeed = 1500;
+#else
+constexpr int kFramesPerSeed = 6000;
+#endif
+// The level bot plays well but thinks hard: a share of each run is its play.
+constexpr int kBotFramesPerSeed = 1200;
+
+TEST(Soak, RandomPlayKeepsTheRules) {
+  std::vector<uint32_t> seeds = {1, 2, 3, 4};
+  uint32_t seed = 0;
+  if (soak::SeedFromEnvironment(seed)) seeds = {seed};
+  int frames = kFramesPerSeed;
+  soak::FramesFromEnvironment(frames);
+
+  soak::Invariants::Coverage total;
+  int processes = 0;
+  int botFrames = 0;
+  for (uint32_t s : seeds) {
+    soak::Options options;
+    options.seed = s;
+    options.frames = frames;
+    options.botFrames = getenv("MORV_SOAK_FRAMES") != nullptr ? -1 : kBotFramesPerSeed;
+    options.verbose = getenv("MORV_SOAK_VERBOSE") != nullptr;
+    const soak::Result r = soak::Run(options);
+    const soak::Invariants::Coverage& c = r.coverage;
+    std::printf(
+        "seed %u: %d frames (%d by the bot), %d processes (%d minimised, %d quits), %d games, %d level "
+        "starts, %d levels complete, %d lives lost, %d games over, %d deliveries, %d table entries, %d "
+        "records sent; %d rule breaks%s\n",
+        s, r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
+        c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent,
+        r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
+    for (const soak::Failure& f : r.failures) ADD_FAILURE() << f.Describe();
+    total.games += c.games;
+    total.levelStarts += c.levelStarts;
+    total.livesLost += c.livesLost;
+    total.gamesOver += c.gamesOver;
+    processes += r.processes;
+    botFrames += r.botFrames;
+  }
+  // The runs went where they are meant to go.
+  EXPECT_GT(total.games, 0);
+  EXPECT_GE(total.levelStarts, total.games);
+  EXPECT_GT(total.gamesOver, 0);
+  EXPECT_GT(total.livesLost, 0);
+  EXPECT_GT(processes, static_cast<int>(seeds.size()));
+  EXPECT_GT(botFrames, 0);
+}
+
+}  // namespace
