@@ -1,0 +1,88 @@
+// A picture of the main menu after the game-over race: Esc in the second
+// after the last life, YES, and the old game's timers running out over the
+// menu. Run under a display (e.g. Xvfb):
+//   frontend_race_screens <game folder> <output folder>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+
+#include "gameplay/game.h"
+#include "menus/exit_menu.h"
+#include "menus/main_menu.h"
+#include "platform/engine_api.h"
+#include "platform/engine_binding.h"
+#include "platform/paths.h"
+#include "shell/game_state.h"
+#include "shell/main_form.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+std::string g_out;
+int g_frame = 0;
+int g_over_at = -1;
+
+void Save(const char* name) {
+  const std::string path = g_out + "/" + name + ".png";
+  std::printf("%s %s\n", engSaveFrame(path.c_str()) ? "saved" : "FAILED", path.c_str());
+  std::fflush(stdout);
+}
+
+// Before each frame of the engine thread.
+void ScriptFrame() {
+  ++g_frame;
+  if (g_frame == 60) {
+    MainMenu->Selected = 1;
+    MainMenu->NewGame();
+  }
+  if (g_frame == 360) {
+    Game->SetScore(50);  // no record: the game ends at the main menu
+    Game->SetLives(1);
+    Game->TimeLeft = 0.05L;
+  }
+  if (g_over_at < 0 && g_frame > 360 && Game->GameOver) {
+    g_over_at = g_frame;
+    // Esc, as the keyboard handler does in play, then YES.
+    GameState = gsConfirmExitToMenu;
+    iSpriteShow(CursorSprite);
+    Game->RaiseHeroPriority();
+    ExitMenu->Show();
+    ExitMenu->Selection = TExitMenu::kYes;
+  }
+  if (g_over_at > 0 && g_frame == g_over_at + 10) ExitMenu->Yes();
+  // Four seconds later both of the old game's timers have had their time.
+  if (g_over_at > 0 && g_frame == g_over_at + 310) Save("main_menu_after_game_over_esc");
+  if (g_over_at > 0 && g_frame == g_over_at + 312) {
+    std::printf("state %d\n", int(GameState));
+    MainForm->Close();
+  }
+  if (g_frame > 5000) MainForm->Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s <game folder> <output folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string game_dir = argv[1];
+  g_out = argv[2];
+  char pattern[] = "/tmp/morv_race_XXXXXX";
+  SetUserDir(mkdtemp(pattern));
+  SetGameDir(game_dir);
+  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
+    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
+    return 1;
+  }
+  MainForm = new TMainForm();
+  MainForm->ThreeImpact.OnRun = [] {
+    ScriptFrame();
+    ThreeImpactRun();
+  };
+  MainForm->FormCreate();
+  MainForm->Run();
+  MainForm->ThreeImpact.Stop();
+  return g_over_at > 0 ? 0 : 1;
+}
