@@ -1,6 +1,7 @@
 #include "engine_binding.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +13,13 @@ namespace {
 std::atomic<bool> g_loaded{false};
 std::atomic<bool> g_bound{false};
 }  // namespace
+
+std::string EngineLibraryPath(const std::string& program_dir) {
+  const std::string beside = program_dir + "/" + kEngineLibraryName;
+  const std::string installed = program_dir + "/../lib/morvworld/" + kEngineLibraryName;
+  if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0) return installed;
+  return beside;
+}
 
 bool EngineLoaded() { return g_loaded; }
 void SetEngineLoaded(bool loaded) { g_loaded = loaded; }
@@ -26,7 +34,7 @@ void ResetEngineBinding() {
 bool BindEngine(const std::string& path) {
   if (g_bound) return g_loaded;
   g_bound = true;
-  const std::string file = path.empty() ? ProgramDir() + "/" + kEngineLibraryName : path;
+  const std::string file = path.empty() ? EngineLibraryPath(ProgramDir()) : path;
   void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     // The reason (missing file, missing dependency) helps whoever installs the game.

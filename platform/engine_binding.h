@@ -8,7 +8,11 @@
 bool EngineLoaded();
 void SetEngineLoaded(bool loaded);
 
-// Loads the library at `path` (default: the engine beside the executable).
+// The engine library for a program in `program_dir`: beside it (the build
+// tree), else in the installed tree's lib/morvworld/ next to bin/.
+std::string EngineLibraryPath(const std::string& program_dir);
+
+// Loads the library at `path` (default: EngineLibraryPath of the executable).
 // Runs once; later calls return the first result. A missing library leaves
 // EngineLoaded() false and binds nothing.
 bool BindEngine(const std::string& path = std::string());
@@ -18,5 +22,5 @@ bool BindEngine(const std::string& path = std::string());
 // loaded.
 void ResetEngineBinding();
 
-// File name of the engine library in the program's folder.
+// File name of the engine library.
 inline constexpr const char* kEngineLibraryName = "lib3impact.so";

@@ -13,6 +13,10 @@ namespace {
 std::mutex g_mutex;
 std::string g_game_dir;  // empty: the executable's folder
 std::string g_user_dir;  // empty: from the environment
+// The last base given to FindGameDir by GameFile and what it found, so that
+// the folders are looked at once, not for every file.
+std::string g_resolved_base;
+std::string g_resolved_dir;
 
 std::string Normalise(std::string_view game_path) {
   std::string s(game_path);
@@ -40,6 +44,21 @@ std::string MatchFirstFolder(const std::string& root, const std::string& rel) {
   return found.empty() ? rel : found + rel.substr(slash);
 }
 
+bool IsDir(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+
+// `path` without "." and ".." parts where the folders exist.
+std::string Tidy(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string tidy(real);
+  std::free(real);
+  return tidy;
+}
+
 void MakeDirs(const std::string& path) {
   for (size_t i = 1; i < path.size(); ++i) {
     if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
@@ -55,22 +74,48 @@ std::string DefaultUserDir() {
 
 }  // namespace
 
-std::string ProgramDir() {
+std::string ProgramPath() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
+  if (n <= 0) return std::string();
   std::string exe(buf, static_cast<size_t>(n));
+  // A program replaced on disk while it runs (a package upgrade) reads as
+  // "path (deleted)"; the new file has the same path.
+  const std::string deleted = " (deleted)";
+  if (exe.size() > deleted.size() && exe.ends_with(deleted)) exe.resize(exe.size() - deleted.size());
+  return exe;
+}
+
+std::string ProgramDir() {
+  const std::string exe = ProgramPath();
   const size_t slash = exe.rfind('/');
   return slash == std::string::npos ? "." : exe.substr(0, slash);
 }
 
+bool HoldsGameData(const std::string& dir) { return IsDir(dir + "/" + MatchFirstFolder(dir, "data/")); }
+
+std::string FindGameDir(const std::string& base) {
+  for (const char* up : {"", "/../share/morvworld", "/../../share/morvworld"}) {
+    const std::string dir = base + up;
+    if (HoldsGameData(dir)) return up[0] == '\0' ? dir : Tidy(dir);
+  }
+  return base;
+}
+
 std::string GameFile(std::string_view game_path) {
   std::string root;
-  {
+  const char* chosen = std::getenv(kDataDirVariable);
+  if (chosen != nullptr && chosen[0] != '\0') {
+    root = chosen;
+  } else {
     std::lock_guard<std::mutex> lock(g_mutex);
-    root = g_game_dir;
+    const std::string base = g_game_dir.empty() ? ProgramDir() : g_game_dir;
+    if (base != g_resolved_base || g_resolved_dir.empty()) {
+      g_resolved_base = base;
+      g_resolved_dir = FindGameDir(base);
+    }
+    root = g_resolved_dir;
   }
-  if (root.empty()) root = ProgramDir();
   return root + "/" + MatchFirstFolder(root, Normalise(game_path));
 }
 

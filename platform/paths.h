@@ -4,10 +4,27 @@
 #include <string>
 #include <string_view>
 
-// Folder of the running executable (the game folder), without a trailing slash.
+// Folder of the running executable, without a trailing slash.
 std::string ProgramDir();
+// Full path of the running executable (the self-restart starts it again).
+std::string ProgramPath();
 
-// A file the game reads (pictures, sounds, songs): below the game folder.
+// The environment variable that names the folder holding data/ and sound/,
+// ahead of every other choice. The program sets it for --data-dir, so that the
+// engine library (which has its own copy of this code) finds the same files.
+inline constexpr const char* kDataDirVariable = "MORVWORLD_DATA_DIR";
+
+// The game folder found from `base` (the executable's or the engine library's
+// folder): `base` itself when it holds a data/ folder (the build tree), else
+// the installed tree's share/morvworld beside base/.. (bin/) or base/../..
+// (lib/morvworld/). Falls back to `base`.
+std::string FindGameDir(const std::string& base);
+// True when `dir` holds a data/ folder (in any spelling of case).
+bool HoldsGameData(const std::string& dir);
+
+// A file the game reads (pictures, sounds, songs): below the game folder
+// ($MORVWORLD_DATA_DIR, else the folder set by SetGameDir, else the
+// executable's, each resolved by FindGameDir).
 // Backslashes become slashes; the first folder name is matched without regard
 // to case, so "Data\\Sandclock.dat" finds data/Sandclock.dat.
 std::string GameFile(std::string_view game_path);

@@ -1,12 +1,19 @@
-// Morv World: binds the engine, creates the main form and runs the
-// user-interface loop until the form is closed.
+// Morv World: reads the command line, binds the engine, creates the main form
+// and runs the user-interface loop until the form is closed.
+#include <cstdio>
 #include <exception>
 
 #include "platform/engine_binding.h"
 #include "shell/error_box.h"
 #include "shell/main_form.h"
+#include "shell/run_options.h"
 
-int main() {
+int main(int argc, char** argv) {
+  RunOptions options;
+  const int status = ParseCommandLine(argc, argv, &options, stdout, stderr);
+  if (status >= 0) return status;
+  SetRunOptions(options);  // before any thread starts: it sets the environment
+
   BindEngine();
   // The form lives until the process ends; other threads reach it through
   // MainForm for its timers.

@@ -12,6 +12,7 @@
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "shell/game_state.h"
+#include "shell/run_options.h"
 
 TSettings Settings = DefaultSettings();
 TSettings SettingsEdit = DefaultSettings();
@@ -165,6 +166,7 @@ THighScoreTable DefaultHighScoreTable() {
 
 bool ReadStartupFiles() {
   ReadOrCreate(kSettingsFile, Settings, DefaultSettings());
+  ApplyRunDisplay(Settings);  // --windowed or --fullscreen, this run only
   ReadOrCreate(kRecordsFile, HighScoreTable, DefaultHighScoreTable());
 
   const std::string path = UserFile(kRestartFile);
@@ -191,7 +193,7 @@ bool ReadStartupFiles() {
 }
 
 void WriteSettings(const TSettings& settings) {
-  const TSettings copy = settings;
+  const TSettings copy = SettingsToStore(settings);
   std::lock_guard<std::mutex> lock(g_write_mutex);
   WriteWhole(UserFile(kSettingsFile), &copy, sizeof copy);
 }
