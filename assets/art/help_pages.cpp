@@ -103,17 +103,20 @@ void Goal(cairo_t* cr) {
 
 void Keys(cairo_t* cr) {
   Background(cr, "THE KEYS");
-  Key(cr, 70, 74, 36, "", 3);
-  Key(cr, 112, 74, 36, "", 1);
-  Caption(cr, "run left and right", 14, 150, 74, kText);
-  Key(cr, 91, 116, 36, "", 0);
-  Caption(cr, "jump with the jet pack", 14, 150, 116, kText);
-  Key(cr, 91, 158, 36, "", 2);
-  Caption(cr, "drop down faster", 14, 150, 158, kText);
-  Key(cr, 91, 200, 56, "Esc", -1);
-  Caption(cr, "leave the game or go back", 14, 150, 200, kText);
-  Key(cr, 91, 242, 66, "Pause", -1);
-  Caption(cr, "pause the game", 14, 150, 242, kText);
+  Key(cr, 70, 62, 36, "", 3);
+  Key(cr, 112, 62, 36, "", 1);
+  Caption(cr, "run left and right", 14, 150, 62, kText);
+  Key(cr, 91, 98, 36, "", 0);
+  Caption(cr, "jump with the jet pack", 14, 150, 98, kText);
+  Key(cr, 91, 134, 36, "", 2);
+  Caption(cr, "drop down faster", 14, 150, 134, kText);
+  Key(cr, 91, 170, 56, "Esc", -1);
+  Caption(cr, "leave the game or go back", 14, 150, 170, kText);
+  Key(cr, 91, 206, 66, "Pause", -1);
+  Caption(cr, "pause the game", 14, 150, 206, kText);
+  // The gamepad reads as the keys above.
+  Caption(cr, "Gamepad: stick or D-pad for the arrows,", 12.5, 200, 236, kGold, 0);
+  Caption(cr, "A confirms, B goes back; pulled out, it pauses.", 12.5, 200, 254, kGold, 0);
 }
 
 void Creatures(cairo_t* cr) {

@@ -121,6 +121,7 @@ void Engine::HandleEvent(const SDL_Event& e) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
           SDL_GameControllerClose(*it);
           pads_.erase(it);
+          input.PadRemoved();
           break;
         }
       }

@@ -78,6 +78,13 @@ void Input::PadAxis(const SDL_ControllerAxisEvent& e) {
   }
 }
 
+void Input::PadRemoved() {
+  for (uint8_t& held : held_) held = static_cast<uint8_t>(held & ~(kPadButton | kPadStick));
+  stick_x_ = stick_y_ = 0;
+  Key(KEY_PAUSE, true, kPadButton);
+  Key(KEY_PAUSE, false, kPadButton);
+}
+
 void Input::ReleaseAll() {
   held_.fill(0);
   stick_x_ = stick_y_ = 0;

@@ -21,6 +21,9 @@ class Input {
   void Keyboard(const SDL_KeyboardEvent& e);
   void PadButton(const SDL_ControllerButtonEvent& e);
   void PadAxis(const SDL_ControllerAxisEvent& e);
+  // A gamepad went away: the keys it held are let go, and the game sees a
+  // press of Pause, which pauses a level in play.
+  void PadRemoved();
   // The window lost the focus: nothing stays held.
   void ReleaseAll();
 
