@@ -142,15 +142,15 @@ TEST_F(MainFormTest, WithoutEngineStartStopsAfterTheFilesAndObjects) {
   EXPECT_TRUE(LogCopy().empty());
 }
 
-// Windowed, the system cursor is hidden (the game draws its own); in full
-// screen the engine is told so by the settings record.
+// The engine is told the display mode by the settings record; the system
+// cursor is hidden in both modes (the game draws its own).
 TEST_F(MainFormTest, OrdinaryStartRunsTheGameInTheDisplayModeOfTheSettings) {
   struct Case {
     uint8_t display;
     int32_t full_screen;
     int hides;
   };
-  for (const Case c : {Case{1, 0, 1}, Case{0, -1, 0}}) {
+  for (const Case c : {Case{1, 0, 1}, Case{0, -1, 1}}) {
     SCOPED_TRACE(testing::Message() << "Display " << int(c.display));
     TSettings settings = DefaultSettings();
     settings.Display = c.display;
@@ -207,7 +207,7 @@ TEST_F(MainFormTest, RestartMinimisedStartsOnceAndMinimises) {
   RunFormUntil([] { return Count("minimize") == 1 && Count("run") >= 2; });
   form_->ThreeImpact.Stop();
   EXPECT_EQ(Count("open"), 1);
-  EXPECT_EQ(Count("mouseHide 1"), 0);
+  EXPECT_EQ(Count("mouseHide 1"), 1);  // hidden in this start too
 }
 
 // An error that ends the engine host closes the form, so the program ends
