@@ -1,6 +1,17 @@
 #include "display.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine_constants.h"
@@ -29,49 +40,122 @@ void WindowEventQueue::Clear() {
 
 namespace {
 
-// True when the machine's OpenGL is a software rasteriser (or missing): there
-// SDL's own software renderer draws our frames several times faster.
-bool OpenGlIsSoftware() {
-  SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (probe == nullptr) return true;
-  bool software = true;
-  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const char* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
-    software = name == nullptr || std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-               std::strstr(name, "swrast") || std::strstr(name, "Software");
-    SDL_GL_DeleteContext(context);
+// The window's size as the window system really has it. SDL keeps the size it
+// asked for; without a window manager a full-screen request changes SDL's
+// idea of the size but not the window, so X11 is asked directly (through the
+// libX11 that SDL has loaded, when it has).
+bool RealWindowSize(SDL_Window* window, int* w, int* h) {
+#ifdef SDL_VIDEO_DRIVER_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    using GetAttributes = int (*)(::Display*, ::Window, XWindowAttributes*);
+    static GetAttributes get_attributes = [] {
+      void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+      return x11 != nullptr ? reinterpret_cast<GetAttributes>(dlsym(x11, "XGetWindowAttributes")) : nullptr;
+    }();
+    XWindowAttributes attributes;
+    if (get_attributes != nullptr && get_attributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+      *w = attributes.width;
+      *h = attributes.height;
+      return true;
+    }
   }
-  SDL_DestroyWindow(probe);
-  return software;
+#endif
+  SDL_GetWindowSize(window, w, h);
+  return false;
+}
+
+// Runs the OpenGL probe program and reads its answer: true when OpenGL draws
+// on a GPU. The probe loads the OpenGL driver (Mesa's software rasteriser
+// alone maps tens of megabytes that are never given back) in its own process,
+// so that this one never does. No answer within a few seconds: software.
+bool OpenGlHasGpu(const std::string& probe) {
+  if (probe.empty()) return false;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(probe.c_str()), nullptr};
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string answer;
+  if (rc == 0) {
+    constexpr int kProbeTimeoutMs = 5000;
+    pollfd p{fds[0], POLLIN, 0};
+    char buf[64];
+    while (poll(&p, 1, kProbeTimeoutMs) > 0) {
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      answer.append(buf, static_cast<size_t>(n));
+    }
+    if (kill(pid, 0) == 0 && answer.empty()) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  } else {
+    std::fprintf(stderr, "Morv World engine: cannot run %s: drawing in software\n", probe.c_str());
+  }
+  close(fds[0]);
+  return answer.rfind("gpu", 0) == 0;
+}
+
+// The index of SDL's render driver of that name, -1 when there is none.
+int RenderDriver(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+  }
+  return -1;
 }
 
 }  // namespace
 
-bool Display::Open(bool headless, bool fullscreen) {
+RendererChoice RendererFromEnvironment() {
+  const char* name = std::getenv("MORV_RENDERER");
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "auto") == 0) return RendererChoice::kAuto;
+  if (std::strcmp(name, "software") == 0) return RendererChoice::kSoftware;
+  if (std::strcmp(name, "opengl") == 0) return RendererChoice::kOpenGl;
+  std::fprintf(stderr, "Morv World engine: MORV_RENDERER=%s unknown (software, opengl or auto): auto\n", name);
+  return RendererChoice::kAuto;
+}
+
+bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const std::string& gl_probe) {
   Close();
   headless_ = headless;
   fullscreen_ = fullscreen && !headless;
   minimized_ = false;
+  size_changed_ = true;
   if (headless) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
     if (surface_ == nullptr) return false;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     renderer_name_ = "software";
+    geometry_ = {kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight};
     return renderer_ != nullptr;
   }
 
-  const bool gl_is_software = OpenGlIsSoftware();
+  const bool want_gpu = choice == RendererChoice::kOpenGl || (choice == RendererChoice::kAuto && OpenGlHasGpu(gl_probe));
+  // Drawing in software, the window's pixels go to X11 directly. Left to
+  // itself, SDL would create an OpenGL context to find out whether to show
+  // them through OpenGL instead, and that loads the driver for good.
+  if (!want_gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (want_gpu) flags |= SDL_WINDOW_OPENGL;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Morv World", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
                              kCanvasHeight, flags);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kCanvasWidth / 4, kCanvasHeight / 4);
-  if (!gl_is_software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (want_gpu) {
+    const int driver = choice == RendererChoice::kOpenGl ? RenderDriver("opengl") : -1;
+    renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr)
+      std::fprintf(stderr, "Morv World engine: no OpenGL renderer (%s): drawing in software\n", SDL_GetError());
+  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return false;
   SDL_RendererInfo info;
@@ -83,8 +167,47 @@ bool Display::Open(bool headless, bool fullscreen) {
                               SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight);
   if (canvas_ == nullptr) return false;
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(canvas_, accelerated_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (fullscreen_ && !FullscreenTook()) {
+    // Nobody made the window full screen (no window manager): a window of
+    // the canvas's size shows all of it.
+    std::fprintf(stderr, "Morv World engine: full screen not granted: drawing in a window\n");
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, kCanvasWidth, kCanvasHeight);
+    fullscreen_ = false;
+    size_changed_ = true;
+  }
+  UpdateGeometry();
   return true;
+}
+
+bool Display::FullscreenTook() {
+  constexpr int kWaitMs = 1000, kStepMs = 10;
+  for (int waited = 0; waited <= kWaitMs; waited += kStepMs) {
+    SDL_PumpEvents();
+    int real_w = 0, real_h = 0, sdl_w = 0, sdl_h = 0;
+    RealWindowSize(window_, &real_w, &real_h);
+    SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return true;  // nothing to compare with
+    if (real_w == sdl_w && real_h == sdl_h && real_w >= mode.w && real_h >= mode.h) return true;
+    SDL_Delay(kStepMs);
+  }
+  return false;
+}
+
+void Display::UpdateGeometry() {
+  if (window_ == nullptr) return;
+  SDL_GetWindowSize(window_, &geometry_.sdl_w, &geometry_.sdl_h);
+  SDL_GetRendererOutputSize(renderer_, &geometry_.output_w, &geometry_.output_h);
+  if (size_changed_) {
+    RealWindowSize(window_, &geometry_.window_w, &geometry_.window_h);
+    size_changed_ = false;
+  }
+  const Rect box = canvas_rect();
+  // Whole multiples stay sharp; other sizes are filtered where that is cheap.
+  const bool whole = box.w % kCanvasWidth == 0 && box.h % kCanvasHeight == 0;
+  SDL_SetTextureScaleMode(canvas_, accelerated_ && !whole ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void Display::Close() {
@@ -101,32 +224,19 @@ void Display::Close() {
 
 void Display::BeginFrame() {
   if (renderer_ == nullptr) return;
-  // Drawing in software into a window of exactly the canvas's size, the
+  UpdateGeometry();
+  // Drawing in software into a window that shows exactly the canvas, the
   // frame goes straight into the window: no copy of the canvas. Otherwise
   // it is drawn off screen and scaled into the window.
   direct_ = false;
   if (canvas_ != nullptr && !accelerated_) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    direct_ = w == kCanvasWidth && h == kCanvasHeight;
+    const Rect box = canvas_rect();
+    direct_ = box == Rect{0, 0, kCanvasWidth, kCanvasHeight} && geometry_.output_w == kCanvasWidth &&
+              geometry_.output_h == kCanvasHeight;
   }
   if (canvas_ != nullptr) SDL_SetRenderTarget(renderer_, direct_ ? nullptr : canvas_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-}
-
-SDL_Rect Display::Letterbox() const {
-  int w = kCanvasWidth, h = kCanvasHeight;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Rect r{0, 0, w, h};
-  if (static_cast<long>(w) * kCanvasHeight > static_cast<long>(h) * kCanvasWidth) {
-    r.w = h * kCanvasWidth / kCanvasHeight;
-    r.x = (w - r.w) / 2;
-  } else {
-    r.h = w * kCanvasHeight / kCanvasWidth;
-    r.y = (h - r.h) / 2;
-  }
-  return r;
 }
 
 void Display::Present() {
@@ -136,14 +246,14 @@ void Display::Present() {
     return;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
-  const SDL_Rect box = Letterbox();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (box.w != w || box.h != h || accelerated_) {
+  const Rect box = canvas_rect();
+  // The bars: the whole output, also the part the window may not show.
+  if (box.w != geometry_.output_w || box.h != geometry_.output_h || accelerated_) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  SDL_RenderCopy(renderer_, canvas_, nullptr, &box);
+  const SDL_Rect dest{box.x, box.y, box.w, box.h};
+  SDL_RenderCopy(renderer_, canvas_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
 }
 
@@ -168,6 +278,12 @@ bool Display::ReadCanvas(Image* out) {
 void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, bool* focus_lost) {
   *focus_lost = false;
   switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      size_changed_ = true;
+      break;
     case SDL_WINDOWEVENT_CLOSE:
       queue->Push(ENG_EVENT_CLOSE);
       break;
@@ -207,31 +323,19 @@ void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, b
 }
 
 void Display::WindowToCanvas(int x, int y, float* u, float* v) const {
-  if (window_ == nullptr || renderer_ == nullptr) {
+  if (window_ == nullptr) {
     *u = static_cast<float>(x) / kCanvasWidth;
     *v = static_cast<float>(y) / kCanvasHeight;
     return;
   }
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const float px = static_cast<float>(x) * ow / std::max(1, ww);
-  const float py = static_cast<float>(y) * oh / std::max(1, wh);
-  const SDL_Rect box = Letterbox();
-  *u = std::clamp((px - box.x) / std::max(1, box.w), 0.f, 1.f);
-  *v = std::clamp((py - box.y) / std::max(1, box.h), 0.f, 1.f);
+  eng::WindowToCanvas(geometry_, kCanvasWidth, kCanvasHeight, static_cast<float>(x), static_cast<float>(y), u, v);
 }
 
 void Display::WarpMouse(float u, float v) {
-  if (window_ == nullptr || renderer_ == nullptr) return;
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const SDL_Rect box = Letterbox();
-  const float px = box.x + u * box.w;
-  const float py = box.y + v * box.h;
-  SDL_WarpMouseInWindow(window_, static_cast<int>(px * ww / std::max(1, ow)),
-                        static_cast<int>(py * wh / std::max(1, oh)));
+  if (window_ == nullptr) return;
+  float x = 0, y = 0;
+  CanvasToWindow(geometry_, kCanvasWidth, kCanvasHeight, u, v, &x, &y);
+  SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
 }
 
 void Display::ShowCursor(bool show) {

@@ -6,8 +6,10 @@
 
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "image.h"
+#include "letterbox.h"
 
 namespace eng {
 
@@ -27,6 +29,13 @@ class WindowEventQueue {
   std::deque<int> events_;
 };
 
+// Which renderer draws a window: chosen by the machine (auto), or forced.
+enum class RendererChoice { kAuto, kSoftware, kOpenGl };
+
+// The choice named by MORV_RENDERER (software, opengl or auto; unset or
+// anything else: auto, the latter reported on standard error).
+RendererChoice RendererFromEnvironment();
+
 class Display {
  public:
   Display() = default;
@@ -34,9 +43,14 @@ class Display {
   Display& operator=(const Display&) = delete;
   ~Display() { Close(); }
 
-  // Headless: an off-screen canvas and no window. Otherwise a window titled
-  // "Morv World", 800 x 600 and centred, or the desktop in full screen.
-  bool Open(bool headless, bool fullscreen);
+  // Headless: an off-screen canvas and no window, drawn in software.
+  // Otherwise a window titled "Morv World", 800 x 600 and centred, or the
+  // desktop in full screen; a full screen that the system does not grant
+  // becomes that window. With kAuto, the program at gl_probe (run as a
+  // process of its own, so that the OpenGL driver is never loaded here)
+  // tells whether OpenGL has a GPU behind it.
+  bool Open(bool headless, bool fullscreen, RendererChoice choice = RendererChoice::kSoftware,
+            const std::string& gl_probe = std::string());
   void Close();
 
   bool headless() const { return headless_; }
@@ -52,10 +66,15 @@ class Display {
   // The canvas as drawn last, opaque.
   bool ReadCanvas(Image* out);
 
+  bool fullscreen() const { return fullscreen_; }
+  // Where the canvas is shown in the renderer's output, in pixels.
+  Rect canvas_rect() const { return CanvasRect(geometry_, kCanvasWidth, kCanvasHeight); }
+
   // Turns a window event into the game's window events; returns true when
   // the window lost the focus.
   void OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, bool* focus_lost);
-  // Window position in pixels to canvas 0..1 (outside the canvas: clamped).
+  // Window position (mouse coordinates) to canvas 0..1 (outside the canvas:
+  // clamped).
   void WindowToCanvas(int x, int y, float* u, float* v) const;
   void WarpMouse(float u, float v);
   void ShowCursor(bool show);
@@ -65,7 +84,11 @@ class Display {
   bool minimized() const { return minimized_; }
 
  private:
-  SDL_Rect Letterbox() const;
+  // Reads the window's sizes: the renderer's output every frame, the size
+  // the window really has after a size event.
+  void UpdateGeometry();
+  // Waits briefly for the full screen to take; false when it does not.
+  bool FullscreenTook();
 
   bool headless_ = false;
   bool accelerated_ = false;
@@ -74,6 +97,8 @@ class Display {
   bool direct_ = false;  // this frame is drawn straight into the window
   bool undoing_maximize_ = false;
   bool focus_lost_ = false;
+  bool size_changed_ = true;  // the real window size must be read again
+  WindowGeometry geometry_;
   const char* renderer_name_ = "";
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -31,8 +31,10 @@ class Engine {
   ~Engine();
 
   bool headless() const { return headless_; }
-  // Opens the window (or the off-screen canvas). False when that fails.
-  bool OpenDisplay(bool fullscreen);
+  // Opens the window (or the off-screen canvas) with the renderer that
+  // MORV_RENDERER names, or the one the OpenGL probe program at gl_probe
+  // suggests. False when that fails.
+  bool OpenDisplay(bool fullscreen, const std::string& gl_probe = std::string());
   bool ready() const { return ready_; }
 
   // The start of a frame: waits for its tick, reads input and window events.

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -110,7 +111,7 @@ int i3ImpactSettings(const int32_t* record) {
   Engine* e = E();
   if (e == nullptr) return 0;
   const bool fullscreen = record != nullptr && record[4] != 0;
-  if (!e->OpenDisplay(fullscreen)) {
+  if (!e->OpenDisplay(fullscreen, LibraryDir() + "/morv-gl-probe")) {
     SDL_Log("Morv World engine: no display: %s", SDL_GetError());
     return 0;
   }
@@ -263,7 +264,12 @@ int iFontCreate(const char* file, int /*camera*/) {
   Engine* e = Ready();
   if (e == nullptr || file == nullptr) return 0;
   eng::FontData data;
-  if (!eng::ReadFontFile(GameFile(file), &data)) return 0;
+  std::string why;
+  const std::string path = GameFile(file);
+  if (!eng::ReadFontFile(path, &data, &why)) {
+    std::fprintf(stderr, "Morv World engine: font %s not loaded: %s\n", path.c_str(), why.c_str());
+    return 0;
+  }
   return e->fonts.Add(std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated()));
 }
 
