@@ -1,8 +1,10 @@
 // The game in progress across a self-restart: five record files in the
 // player's data folder ("data\\game.dat", "data\\hero.dat",
 // "data\\platforms.dat", "data\\morvs.dat", "data\\enemies.dat"; layouts in
-// snapshot_records.h). Demutators and pick-ups are not stored: the restore
-// builds the demutators anew from the platforms, and a restored level has no
+// snapshot_records.h) made one snapshot by a small commit file
+// ("data\\snapshot.dat") that lists the size and CRC-32 of each (layout in
+// snapshot.cpp). Demutators and pick-ups are not stored: the restore builds
+// the demutators anew from the platforms, and a restored level has no
 // pick-ups.
 #pragma once
 
@@ -15,20 +17,26 @@ inline constexpr const char* kHeroFile = "data\\hero.dat";
 inline constexpr const char* kPlatformsFile = "data\\platforms.dat";
 inline constexpr const char* kMorvsFile = "data\\morvs.dat";
 inline constexpr const char* kEnemiesFile = "data\\enemies.dat";
+// Written last: only with it in place are the five files a snapshot.
+inline constexpr const char* kCommitFile = "data\\snapshot.dat";
 }  // namespace snapshot
 
 // Writes the game to the five files. Each is written whole to a temporary
-// file, flushed to the disk, and only when all five are written are they
-// renamed over the old ones. On a failure the error is reported on standard
-// error, the temporary files and the old snapshot files are removed (so that
-// the next start finds no snapshot rather than an older game) and the result
-// is false.
+// file and flushed to the disk; when all five are written the old commit
+// file is removed, the five are renamed over the old ones, and the new commit
+// file is written and renamed into place last. So a crash at any moment
+// leaves the old snapshot, the new one or none, never a mix. On a failure the
+// error is reported on standard error, the temporary files and the old
+// snapshot files are removed (so that the next start finds no snapshot rather
+// than an older game) and the result is false.
 bool SaveSnapshot(const TGame& game);
 
 // Reads the five files into `game`, which has its resources made
-// (CreateGameResources). All five are read and checked before the game is
-// touched. A missing file, a file cut short, a kind outside 1..4 or an index
-// outside its list is reported on standard error; the game is then left as
-// NewGame leaves it and the result is false, so that the caller can open the
-// main menu instead.
+// (CreateGameResources). The commit file and all five are read and checked
+// before the game is touched. A missing commit file, a file whose size or
+// CRC-32 is not the one listed there, a file cut short, or a value outside its
+// range (snapshot_records.h: Check) is reported on standard error; the game is
+// then left as NewGame leaves it and the result is false, so that the caller
+// can open the main menu instead. The snapshot is deleted either way: it acts
+// once.
 bool RestoreSnapshot(TGame& game);

@@ -1,8 +1,12 @@
 // The records of the five snapshot files as plain values, and their exact
 // byte layouts: fixed-size records, no header, little-endian, Real80 values in
-// 10 bytes (real80_bytes.h), a bool in one byte (written 0 or 1, read as set
-// when not 0). Bytes between fields are padding: written as zeros, ignored
-// when read.
+// 10 bytes (real80_bytes.h), a flag in one byte (0 or 1; the records keep the
+// byte as read, so that Check can refuse any other value). Bytes between
+// fields are padding: written as zeros, ignored when read.
+//
+// Check(record) tells why a decoded record holds a value the game cannot
+// take (empty when every field is in its range): the readers refuse such a
+// snapshot instead of playing a level that never ends or overflows.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -22,16 +26,17 @@ struct GameRecord {
   int32_t RecordSlot = 0;
   int32_t Lives = 0;
   std::string Name;   // at most 10 characters
+  uint8_t NameLength = 0;  // the length byte as read (Encode writes Name's)
   float Backdrops[3][2] = {};  // locations of Backgrounds[1..3]
   int32_t UfoCountdown = 0;
   int32_t WalkOutCountdown = 0;
-  bool WalkingOut = false;
-  bool Arriving = false;
-  bool ScrollingBack = false;
-  bool GameOver = false;
-  bool TimeOver = false;
+  uint8_t WalkingOut = 0;
+  uint8_t Arriving = 0;
+  uint8_t ScrollingBack = 0;
+  uint8_t GameOver = 0;
+  uint8_t TimeOver = 0;
   Real80 TimeOverTimer = 0;
-  bool LevelComplete = false;
+  uint8_t LevelComplete = 0;
   Real80 LevelCompleteTimer = 0;
   Real80 TimeLeft = 0;
   Real80 LevelTime = 0;
@@ -49,7 +54,7 @@ struct HeroRecord {
   int32_t JumpStep = 0;
   int32_t ScrollPos = 0;
   int32_t ScrollMax = 0;
-  bool Delivering = false;
+  uint8_t Delivering = 0;
   Real80 SpareReal = 0;
   Real80 StandOffset = 0;
   // Entry i: index in the game's Morvs of follower i, -1 where there is none.
@@ -68,8 +73,8 @@ struct PlatformRecord {
   Real80 HalfHeight = 0;
   Real80 HalfWidth = 0;
   int32_t Blocks = 0;
-  bool Moving = false;
-  bool MovingRight = false;
+  uint8_t Moving = 0;
+  uint8_t MovingRight = 0;
   int32_t Range = 0;
   int32_t Offset = 0;
 };
@@ -80,8 +85,8 @@ struct MorvRecord {
   uint8_t Kind = 0;  // 1 hedgehog, 2 caterpillar, 3 fish, 4 snail
   Real80 X = 0;
   Real80 Y = 0;
-  bool Removed = false;
-  bool Following = false;
+  uint8_t Removed = 0;
+  uint8_t Following = 0;
 };
 
 // "data\\enemies.dat", one per enemy.
@@ -90,7 +95,7 @@ struct EnemyRecord {
   uint8_t Kind = 0;  // 1..4: TEnemy1 .. TEnemy4
   Real80 X = 0;
   Real80 Y = 0;
-  bool Dead = false;
+  uint8_t Dead = 0;
   int32_t Platform = 0;
 };
 
@@ -109,6 +114,14 @@ void Decode(const uint8_t* in, HeroRecord& r);
 void Decode(const uint8_t* in, PlatformRecord& r);
 void Decode(const uint8_t* in, MorvRecord& r);
 void Decode(const uint8_t* in, EnemyRecord& r);
+
+// Why a record cannot be used; empty when it can. The hero's followers refer
+// to `morvs` creatures, an enemy to one of `platforms` platforms.
+std::string Check(const GameRecord& r);
+std::string Check(const HeroRecord& r, size_t morvs);
+std::string Check(const PlatformRecord& r);
+std::string Check(const MorvRecord& r);
+std::string Check(const EnemyRecord& r, size_t platforms);
 
 // A file of records: the records one after the other.
 template <typename Record>

@@ -201,9 +201,36 @@ TEST_F(SnapshotTest, FailedSaveReportsAndLeavesNoSnapshotBehind) {
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("cannot be saved"), std::string::npos) << report;
   EXPECT_NE(report.find("hero.dat"), std::string::npos) << report;
-  for (const char* name : {kGameFile, kHeroFile, kPlatformsFile, kMorvsFile, kEnemiesFile})
-    EXPECT_FALSE(Exists(name)) << name;
+  ExpectNoSnapshot();
   EXPECT_FALSE(std::filesystem::exists(UserFile(kGameFile) + ".tmp"));
+}
+
+TEST_F(SnapshotTest, CommitFileListsTheSizeAndChecksumOfEachRecordFile) {
+  MakeRichLevel();
+  Save();
+  auto generation = [](const Bytes& c) {
+    return static_cast<uint32_t>(I32(c, 16)) | static_cast<uint64_t>(static_cast<uint32_t>(I32(c, 20))) << 32;
+  };
+  const Bytes c = Read(snapshot::kCommitFile);
+  ASSERT_EQ(c.size(), 68u);
+  EXPECT_EQ(std::string(c.begin(), c.begin() + 8), "MorvSnap");
+  EXPECT_EQ(I32(c, 8), 1);   // format
+  EXPECT_EQ(I32(c, 12), 5);  // record files
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(kRecordFiles[i]);
+    const Bytes file = Read(kRecordFiles[i]);
+    EXPECT_EQ(static_cast<size_t>(I32(c, 24 + 8 * i)), file.size());
+    EXPECT_EQ(static_cast<uint32_t>(I32(c, 28 + 8 * i)), Crc32(file));
+  }
+  EXPECT_EQ(static_cast<uint32_t>(I32(c, 64)), Crc32(c.data(), 64));
+
+  // Each save moves the generation on; the commit file's temporary is gone.
+  const uint64_t first = generation(c);
+  EXPECT_GE(first, 1u);
+  game->SetScore(4711);
+  Save();
+  EXPECT_EQ(generation(Read(snapshot::kCommitFile)), first + 1);
+  EXPECT_FALSE(std::filesystem::exists(UserFile(snapshot::kCommitFile) + ".tmp"));
 }
 
 }  // namespace

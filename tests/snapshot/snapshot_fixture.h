@@ -66,6 +66,42 @@ class SnapshotTest : public CreatureTest {
   }
   static bool Exists(const char* name) { return std::filesystem::exists(UserFile(name)); }
 
+  // The five record files in the order the commit file lists them.
+  static constexpr const char* kRecordFiles[5] = {snapshot::kGameFile, snapshot::kHeroFile,
+                                                  snapshot::kPlatformsFile, snapshot::kMorvsFile,
+                                                  snapshot::kEnemiesFile};
+
+  // CRC-32 of zip and PNG, bit by bit (the game's own is table-driven).
+  static uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+      crc ^= data[i];
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+  }
+  static uint32_t Crc32(const Bytes& b) { return Crc32(b.data(), b.size()); }
+
+  // Writes the commit file anew for the record files as they lie now, keeping
+  // its generation: the set is whole again, whatever values it holds.
+  static void Reseal() {
+    Bytes commit = Read(snapshot::kCommitFile);
+    ASSERT_EQ(commit.size(), 68u);
+    for (size_t i = 0; i < 5; ++i) {
+      const Bytes file = Read(kRecordFiles[i]);
+      SetI32(commit, 24 + 8 * i, static_cast<int32_t>(file.size()));
+      SetI32(commit, 28 + 8 * i, static_cast<int32_t>(Crc32(file)));
+    }
+    SetI32(commit, 64, static_cast<int32_t>(Crc32(commit.data(), 64)));
+    Write(snapshot::kCommitFile, commit);
+  }
+
+  // The snapshot's six files are all gone.
+  static void ExpectNoSnapshot() {
+    EXPECT_FALSE(Exists(snapshot::kCommitFile));
+    for (const char* name : kRecordFiles) EXPECT_FALSE(Exists(name)) << name;
+  }
+
   static float F32(const Bytes& b, size_t at) {
     const uint32_t v = static_cast<uint32_t>(I32(b, at));
     float f;
