@@ -121,15 +121,81 @@ void WriteWhole(const std::string& path, const void* data, size_t size) {
   }
 }
 
+// Short strings the game stores hold at most their maximum number of
+// characters, each a printable ASCII character (names and countries are typed
+// as letters).
+template <int N>
+std::string CheckShortString(const ShortString<N>& s, const char* what) {
+  if (s.Length > N)
+    return std::string(what) + " has " + std::to_string(s.Length) + " characters (at most " +
+           std::to_string(N) + ")";
+  for (int i = 0; i < s.Length; ++i) {
+    const auto c = static_cast<unsigned char>(s.Chars[i]);
+    if (c < 0x20 || c > 0x7e)
+      return std::string(what) + " holds the character code " + std::to_string(c);
+  }
+  return {};
+}
+
+std::string CheckFlag(uint8_t value, const char* what) {
+  if (value <= 1) return {};
+  return std::string(what) + " is " + std::to_string(value) + " (0 or 1)";
+}
+
+// The keys the options menu lets the player choose as the boss key (digits,
+// letters and the row around them, F1-F12).
+bool ChoosableBossKey(uint16_t code) {
+  return (code >= 2 && code <= 27) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
+         (code >= 59 && code <= 69) || code == 87 || code == 88;
+}
+
+// The front end's states (game_state.h).
+bool FrontEndState(uint8_t s) {
+  switch (s) {
+    case gsPlaying:
+    case gsMainMenu:
+    case gsOptions:
+    case gsHelp:
+    case gsOptionsCountry:
+    case gsOptionsBossKey:
+    case gsConfirmQuit:
+    case gsHighScores:
+    case gsConfirmClearTable:
+    case gsPaused:
+    case gsConfirmExitToMenu:
+    case gsLevelStart:
+    case gsNameEntry:
+    case gsNameEntryName:
+    case gsNameEntryCountry:
+    case gsConfirmSubmit:
+    case gsGameOver:
+    case gsSubmitting:
+    case gsSubmitFailed:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Start-up read of one record file: a missing file gets its defaults written;
-// a damaged one is reported and replaced by its defaults. The game starts
-// even when the defaults cannot be written (the error is reported).
+// a damaged one (wrong size, unreadable, a value out of range) is reported
+// and replaced by its defaults. The game starts even when the defaults cannot
+// be written (the error is reported).
 template <typename Record>
-void ReadOrCreate(const char* game_name, Record& record, const Record& defaults) {
+void ReadOrCreate(const char* game_name, Record& record, const Record& defaults,
+                  std::string (*check)(const Record&)) {
   const std::string path = UserFile(game_name);
   std::string why;
-  const ReadResult r = ReadWhole(path, &record, sizeof record, why);
-  if (r == ReadResult::Ok) return;
+  Record read{};
+  ReadResult r = ReadWhole(path, &read, sizeof read, why);
+  if (r == ReadResult::Ok) {
+    why = check(read);
+    if (why.empty()) {
+      record = read;
+      return;
+    }
+    r = ReadResult::Bad;
+  }
   if (r == ReadResult::Bad)
     std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); it is replaced by its defaults.\n",
                  path.c_str(), why.c_str());
@@ -164,21 +230,63 @@ THighScoreTable DefaultHighScoreTable() {
   return t;
 }
 
+std::string CheckSettings(const TSettings& s) {
+  std::string why = CheckFlag(s.Display, "Display");
+  if (why.empty()) why = CheckFlag(s.Sound, "Sound");
+  if (why.empty()) why = CheckFlag(s.Music, "Music");
+  if (why.empty()) why = CheckShortString(s.Country, "the country");
+  if (why.empty() && !ChoosableBossKey(s.BossKey))
+    why = "the boss key " + std::to_string(s.BossKey) + " is not one the options offer";
+  if (why.empty()) why = CheckFlag(s.BossKeyShift, "BossKeyShift");
+  if (why.empty()) why = CheckFlag(s.BossKeyAlt, "BossKeyAlt");
+  if (why.empty()) why = CheckFlag(s.BossKeyCtrl, "BossKeyCtrl");
+  return why;  // the fill byte carries nothing
+}
+
+std::string CheckHighScoreTable(const THighScoreTable& t) {
+  for (int i = 0; i < 10; ++i) {
+    const THighScoreEntry& e = t.Entries[i];
+    const std::string place = "place " + std::to_string(i + 1);
+    std::string why = CheckShortString(e.Name, (place + "'s name").c_str());
+    if (!why.empty()) return why;
+    if (e.Score < 0 || e.Score > kScoreCap)
+      return place + " has the score " + std::to_string(e.Score) + " (0 to " +
+             std::to_string(kScoreCap) + ")";
+    if (i > 0 && e.Score > t.Entries[i - 1].Score)
+      return place + " scores more than the place above it";
+  }
+  return {};
+}
+
+std::string CheckRestartRecord(const TRestartRecord& r) {
+  std::string why = CheckFlag(r.StartMode, "the start mode");
+  if (why.empty() && !FrontEndState(r.SavedGameState))
+    why = "the state " + std::to_string(r.SavedGameState) + " is not one of the front end";
+  if (why.empty()) why = CheckFlag(r.SavedInMenus, "InMenus");
+  if (why.empty()) why = CheckFlag(r.OpenHomePage, "the home-page request");
+  if (why.empty()) why = CheckFlag(r.OpenScorePage, "the score-page request");
+  return why;  // byte 3 is ignored when read
+}
+
 bool ReadStartupFiles() {
-  ReadOrCreate(kSettingsFile, Settings, DefaultSettings());
+  ReadOrCreate(kSettingsFile, Settings, DefaultSettings(), &CheckSettings);
   ApplyRunDisplay(Settings);  // --windowed or --fullscreen, this run only
-  ReadOrCreate(kRecordsFile, HighScoreTable, DefaultHighScoreTable());
+  ReadOrCreate(kRecordsFile, HighScoreTable, DefaultHighScoreTable(), &CheckHighScoreTable);
 
   const std::string path = UserFile(kRestartFile);
   TRestartRecord record{};
   std::string why;
-  const ReadResult r = ReadWhole(path, &record, sizeof record, why);
+  ReadResult r = ReadWhole(path, &record, sizeof record, why);
   if (r == ReadResult::Missing) {
     RestartRecord.RestartedFlag = 0;
     return false;
   }
   // The record acts once: it goes whether it was usable or not.
   unlink(path.c_str());
+  if (r == ReadResult::Ok) {
+    why = CheckRestartRecord(record);
+    if (!why.empty()) r = ReadResult::Bad;
+  }
   if (r == ReadResult::Bad) {
     std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the game starts as usual.\n",
                  path.c_str(), why.c_str());

@@ -79,10 +79,24 @@ extern TRestartRecord RestartRecord;
 TSettings DefaultSettings();
 THighScoreTable DefaultHighScoreTable();
 
+// The highest score a file may hold (high-score table, saved game). The
+// largest award is 100 points, so from here a game would need more than ten
+// million awards to pass the 32-bit limit.
+inline constexpr int32_t kScoreCap = 1'000'000'000;
+
+// Why a record read from its file holds a value the game cannot use; empty
+// when every field is in its range. The start-up read treats such a file as
+// damaged.
+std::string CheckSettings(const TSettings& settings);
+std::string CheckHighScoreTable(const THighScoreTable& table);
+std::string CheckRestartRecord(const TRestartRecord& record);
+
 // Reads Settings, HighScoreTable and a pending RestartRecord at start (writing
-// the defaults of a missing file; a file of the wrong size or that cannot be
-// read is reported on standard error and replaced by its defaults). Returns
-// true when a restart record was read (and deleted).
+// the defaults of a missing file; a file of the wrong size, that cannot be
+// read or that holds a value out of its range is reported on standard error
+// and replaced by its defaults; such a restart record is ignored, so the
+// main menu opens). Returns true when a usable restart record was read. The
+// restart record is deleted in any case.
 bool ReadStartupFiles();
 
 // Each write replaces the whole file through a temporary file, a flush to the

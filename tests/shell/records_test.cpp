@@ -1,10 +1,12 @@
 // The three record files: exact bytes of the defaults, files read as they
-// are, damaged files replaced, and the restart record's hand-off.
+// are, damaged files (wrong size, values out of range) replaced, and the
+// restart record's hand-off.
 #include "shell/records.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,7 +91,7 @@ TEST_F(RecordsTest, ExistingFilesAreTakenAsTheyAre) {
   settings[0] = 0;                                    // full screen
   settings[3] = 6;                                    // "Latvia"
   for (int i = 0; i < 6; ++i) settings[4 + i] = "Latvia"[i];
-  settings[14] = 0x39;                                // boss key 57
+  settings[14] = 0x1f;                                // boss key 31 (S)
   settings[17] = 1;                                   // Alt
   WriteFile("settings.dat", settings);
   Bytes table(160, 0);
@@ -104,7 +106,7 @@ TEST_F(RecordsTest, ExistingFilesAreTakenAsTheyAre) {
   EXPECT_FALSE(ReadStartupFiles());
   EXPECT_EQ(Settings.Display, 0);
   EXPECT_EQ(Settings.Country.str(), "Latvia");
-  EXPECT_EQ(Settings.BossKey, 57);
+  EXPECT_EQ(Settings.BossKey, 31);
   EXPECT_EQ(Settings.BossKeyAlt, 1);
   EXPECT_EQ(HighScoreTable.Entries[0].Name.str(), "Bea");
   EXPECT_EQ(HighScoreTable.Entries[0].Score, 10000);
@@ -131,6 +133,102 @@ TEST_F(RecordsTest, DamagedFilesFallBackToDefaults) {
     EXPECT_EQ(ReadFile("settings.dat"), DefaultSettingsBytes());
     EXPECT_EQ(ReadFile("records.dat").size(), 160u);
     EXPECT_EQ(HighScoreTable.Entries[9].Score, 100);
+  }
+}
+
+// A file of the right size with one value the game cannot use: settings and
+// the table fall back to their defaults, a restart record is ignored (the
+// main menu opens). Rows marked `accepted` are the edges of the ranges.
+struct BadValue {
+  const char* name;
+  const char* file;
+  size_t at;
+  Bytes bytes;  // written at `at`
+  bool accepted;
+};
+
+const BadValue kBadValues[] = {
+    {"Display 2", "settings.dat", 0, {2}, false},
+    {"Display 0 (full screen)", "settings.dat", 0, {0}, true},
+    {"Sound 7", "settings.dat", 1, {7}, false},
+    {"Music 255", "settings.dat", 2, {255}, false},
+    {"country of 11 characters", "settings.dat", 3, {11}, false},
+    {"country with a control character", "settings.dat", 3, {2, 'N', 10}, false},
+    {"country of 10 letters", "settings.dat", 3, {10, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'}, true},
+    {"boss key 0", "settings.dat", 14, {0, 0}, false},
+    {"boss key Escape", "settings.dat", 14, {1, 0}, false},
+    {"boss key 300", "settings.dat", 14, {0x2c, 0x01}, false},
+    {"boss key F1", "settings.dat", 14, {59, 0}, true},
+    {"Shift 2", "settings.dat", 16, {2}, false},
+    {"Alt 9", "settings.dat", 17, {9}, false},
+    {"Ctrl 3", "settings.dat", 18, {3}, false},
+    {"fill byte set", "settings.dat", 19, {0xAA}, true},
+    {"best score negative", "records.dat", 12, {0xFB, 0xFF, 0xFF, 0xFF}, false},
+    {"best score INT_MAX", "records.dat", 12, {0xFF, 0xFF, 0xFF, 0x7F}, false},
+    {"best score at the cap", "records.dat", 12, {0x00, 0xCA, 0x9A, 0x3B}, true},
+    {"third place above the second", "records.dat", 16 * 2 + 12, {0xE8, 0x03, 0, 0}, false},
+    {"third place equal to the second", "records.dat", 16 * 2 + 12, {0x84, 0x03, 0, 0}, true},
+    {"name of 12 characters", "records.dat", 16 * 4, {12}, false},
+    {"name with byte 0xFF", "records.dat", 16 * 5 + 3, {0xFF}, false},
+    {"state 99", "boss.dat", 1, {99}, false},
+    {"state 0", "boss.dat", 1, {0}, false},
+    {"state 5 (never entered)", "boss.dat", 1, {5}, false},
+    {"state 25", "boss.dat", 1, {gsSubmitFailed}, true},
+    {"start mode 2", "boss.dat", 0, {2}, false},
+    {"InMenus 7", "boss.dat", 2, {7}, false},
+    {"home page 2", "boss.dat", 4, {2}, false},
+    {"score page 255", "boss.dat", 5, {255}, false},
+    {"byte 3 set (ignored)", "boss.dat", 3, {9}, true},
+};
+
+TEST_F(RecordsTest, ValuesOutOfRangeCountAsDamage) {
+  THighScoreTable table = DefaultHighScoreTable();
+  Bytes table_bytes(sizeof table);
+  std::memcpy(table_bytes.data(), &table, sizeof table);
+  const Bytes restart = {1, gsPaused, 0, 0, 0, 0};
+
+  for (const BadValue& c : kBadValues) {
+    SCOPED_TRACE(c.name);
+    Bytes files[3] = {DefaultSettingsBytes(), table_bytes, restart};
+    const char* names[3] = {"settings.dat", "records.dat", "boss.dat"};
+    int changed = 0;
+    while (std::string(names[changed]) != c.file) ++changed;
+    std::copy(c.bytes.begin(), c.bytes.end(), files[changed].begin() + static_cast<long>(c.at));
+    for (int i = 0; i < 3; ++i) WriteFile(names[i], files[i]);
+    GameState = gsMainMenu;
+    InMenus = 1;
+    RestartRecord = {};
+
+    testing::internal::CaptureStderr();
+    const bool restarted = ReadStartupFiles();
+    const std::string report = testing::internal::GetCapturedStderr();
+    if (c.accepted) {
+      EXPECT_EQ(report, "");
+    } else {
+      EXPECT_NE(report.find(c.file), std::string::npos) << report;
+    }
+    Bytes in_memory[3] = {Bytes(sizeof Settings), Bytes(sizeof HighScoreTable), Bytes()};
+    std::memcpy(in_memory[0].data(), &Settings, sizeof Settings);
+    std::memcpy(in_memory[1].data(), &HighScoreTable, sizeof HighScoreTable);
+    const Bytes defaults[2] = {DefaultSettingsBytes(), table_bytes};
+    for (int i = 0; i < 2; ++i) {
+      const bool changed_here = i == changed;
+      const Bytes& expected = changed_here && !c.accepted ? defaults[i] : files[i];
+      EXPECT_EQ(in_memory[i], expected) << names[i];
+      EXPECT_EQ(ReadFile(names[i]), expected) << names[i];  // the defaults are written back
+    }
+    // The restart record acts once, usable or not.
+    EXPECT_FALSE(Exists("boss.dat"));
+    if (changed == 2 && !c.accepted) {
+      EXPECT_FALSE(restarted);
+      EXPECT_EQ(GameState, gsMainMenu);
+      EXPECT_EQ(InMenus, 1);
+      EXPECT_EQ(RestartRecord.RestartedFlag, 0);
+    } else {
+      EXPECT_TRUE(restarted);
+      EXPECT_EQ(static_cast<int>(GameState.load()), files[2][1]);
+      EXPECT_EQ(RestartRecord.RestartedFlag, 1);
+    }
   }
 }
 
