@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -31,6 +33,19 @@ void LowerPriority() {
 
 ConnThrd::ConnThrd() : link_(SubmissionServer) {}
 
+std::string ConnThrd::GetBefore(std::chrono::steady_clock::time_point deadline,
+                                const std::string& url) const {
+  const long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          deadline - std::chrono::steady_clock::now())
+                                          .count());
+  // libcurl reads a time-out of 0 as none at all.
+  if (left < 1) throw HttpError("no time left for the request");
+  HttpClientOptions options = link_.http;
+  options.connect_timeout_ms = std::min(options.connect_timeout_ms, left);
+  options.total_timeout_ms = std::min(options.total_timeout_ms, left);
+  return HttpClient(options).Get(url);
+}
+
 ConnThrd::~ConnThrd() { WaitFor(); }
 
 void ConnThrd::Start() {
@@ -47,11 +62,12 @@ void ConnThrd::WaitFor() {
 }
 
 void ConnThrd::Execute() {
-  const HttpClient client(link_.http);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(link_.total_timeout_ms);
 
   std::string reply;
   try {
-    reply = client.Get(link_.root + kVersionQuery);
+    reply = GetBefore(deadline, link_.root + kVersionQuery);
   } catch (const std::exception&) {
     reply.clear();
   }
@@ -68,7 +84,7 @@ void ConnThrd::Execute() {
   // The reply of the score request does not matter, and a failed send ends
   // exactly like a successful one.
   try {
-    client.Get(link_.root + kScoreQuery + encoded);
+    GetBefore(deadline, link_.root + kScoreQuery + encoded);
   } catch (const std::exception&) {
   }
 

@@ -3,6 +3,7 @@
 // record and then hands the return to the main menu to the engine thread.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,11 +11,15 @@
 #include "platform/http_client.h"
 
 // Where the submission sends to and the limits of its requests: the build's
-// server root and the client's default time-outs. Read when a ConnThrd is
-// created (tests point it at a server of their own).
+// server root, the client's time-outs of one request, and the time the whole
+// submission (both requests) may take, so that "Please wait..." never stays
+// longer. Each request gets the client's limits cut to what is left of the
+// whole. Read when a ConnThrd is created (tests point it at a server of their
+// own).
 struct SubmissionLink {
   std::string root;
   HttpClientOptions http;
+  long total_timeout_ms = 20000;
 };
 extern SubmissionLink SubmissionServer;
 
@@ -36,6 +41,9 @@ class ConnThrd {
 
  private:
   void Execute();
+  // One GET with the client's limits cut to the time left until `deadline`;
+  // throws HttpError (without asking) when none is left.
+  std::string GetBefore(std::chrono::steady_clock::time_point deadline, const std::string& url) const;
 
   const SubmissionLink link_;
   std::thread thread_;

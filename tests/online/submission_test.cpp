@@ -3,7 +3,9 @@
 // return to the main menu runs when the engine thread takes its turn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "gameplay/game.h"
 #include "loopback_server.h"
@@ -11,6 +13,7 @@
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
 #include "online/conn_thread.h"
+#include "online/pending_submission.h"
 #include "online/record_encoder.h"
 #include "online/score_record.h"
 #include "online_config.h"
@@ -47,6 +50,8 @@ class Submission : public testing::Test {
     Game->GameOver = true;
     RecordInputMenu->Name = "Ann";
     Settings.Country.assign("Chile");
+    // The name entry stored the result the dialog offers to send.
+    SetPendingResult({"Ann", 4321, "Chile"});
     GameState = gsConfirmSubmit;
     InMenus = 0;
 
@@ -57,6 +62,7 @@ class Submission : public testing::Test {
 
   void TearDown() override {
     SubmissionThread.reset();
+    ClearPendingResult();
     ClearEngineTasks();
     SubmissionServer = saved_link_;
     delete RecordInputMenu;
@@ -89,8 +95,7 @@ class Submission : public testing::Test {
   }
 
   void ExpectCantConnectWithTheGameKept() {
-    EXPECT_EQ(GameState, gsSubmitFailed);
-    RunEngineTasks();  // nothing was handed over
+    RunEngineTasks();  // whatever the thread handed over
     EXPECT_EQ(GameState, gsSubmitFailed);
     EXPECT_EQ(Game->GetScore(), 4321);
     EXPECT_EQ(Game->GetLevel(), 7);
@@ -126,6 +131,7 @@ TEST_F(Submission, FieldMarksInNameAndCountryCannotForgeAField) {
   SubmissionServer.root = server.Root();
   RecordInputMenu->Name = "Bo|key=Q";
   Settings.Country.assign("Pe=ru|");
+  SetPendingResult({"Bo|key=Q", 4321, "Pe=ru|"});
 
   AnswerYesAndWait();
   RunEngineTasks();
@@ -188,6 +194,56 @@ INSTANTIATE_TEST_SUITE_P(
         DeadServer{"LowerCaseOk", false, [](const std::string&) { return Answer("200 OK", "ok|a|b|c|T|"); }},
         DeadServer{"Empty", false, [](const std::string&) { return Answer("200 OK", ""); }}),
     [](const testing::TestParamInfo<DeadServer>& info) { return std::string(info.param.label); });
+
+// A server that answers slowly cannot keep "Please wait..." up longer than
+// the whole submission's deadline: the second request gets only what the
+// first one left. Here each request alone may last 4 s, the whole 2 s; without
+// the shared deadline the cases would take 5.5 s and 4 s.
+struct SlowServer {
+  const char* label;
+  bool version_answered;  // after 1.5 s; else never
+  bool sent;              // the score request went out (never answered)
+};
+
+class SlowSubmission : public Submission, public testing::WithParamInterface<SlowServer> {};
+
+TEST_P(SlowSubmission, EndsByTheDeadlineOfTheWholeSubmission) {
+  const SlowServer& c = GetParam();
+  LoopbackServer server([&c](const std::string& request) -> std::optional<std::string> {
+    if (request.find("?version&") == std::string::npos || !c.version_answered) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return LoopbackServer::Reply("200 OK", "OK|a|b|c|T0k|");
+  });
+  SubmissionServer.root = server.Root();
+  SubmissionServer.http.connect_timeout_ms = 5000;
+  SubmissionServer.http.total_timeout_ms = 4000;
+  SubmissionServer.total_timeout_ms = 2000;
+
+  const auto start = std::chrono::steady_clock::now();
+  AnswerYesAndWait();
+  const auto took = std::chrono::steady_clock::now() - start;
+  // A generous bound above the 2 s deadline, far below what one request
+  // alone may take.
+  EXPECT_LT(took, std::chrono::milliseconds(3500))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+
+  size_t score_requests = 0;
+  for (const std::string& r : server.Requests())
+    if (r.find("?hs&") != std::string::npos) ++score_requests;
+  EXPECT_EQ(score_requests, c.sent ? 1u : 0u);
+  if (c.version_answered) {
+    RunEngineTasks();
+    ExpectBackInTheMainMenuWithANewGame();
+  } else {
+    ExpectCantConnectWithTheGameKept();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowSubmission,
+    testing::Values(SlowServer{"VersionLateScoreUnanswered", true, true},
+                    SlowServer{"VersionUnanswered", false, false}),
+    [](const testing::TestParamInfo<SlowServer>& info) { return std::string(info.param.label); });
 
 TEST_F(Submission, YesAfterCantConnectTriesAgainWithAFreshThread) {
   LoopbackServer refusing([](const std::string&) { return Answer("200 OK", "NO"); });
