@@ -8,6 +8,7 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 namespace {
@@ -56,26 +57,13 @@ TEnemy::~TEnemy() {
 void TEnemy::CreateResources() {
   BurstTime = -1.0L;
 
-  const float zero3[3] = {0, 0, 0};
-  const float grey[3] = {0.3f, 0.3f, 0.3f};
-  const float white[3] = {1, 1, 1};
-  BurstParticles = iParticleCreate("data\\particle_clot.dds", 100);
-  iParticleRenderModeSet(BurstParticles, 1);
-  iParticleGravitySet(BurstParticles, zero3);
-  iParticleAirResistanceSet(BurstParticles, -10.0f);
-  iParticleColorSet(BurstParticles, grey, white);
-  iParticleLifeTimeSet(BurstParticles, 0.5f);
-
-  BurstEmitter = iParticleEmitterCreate(BurstParticles);
-  const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
-  iParticleEmitterLocationSet(BurstEmitter, at);
-  iParticleEmitterDirectionSet(BurstEmitter, zero3, zero3);
-  iParticleEmitterSpeedSet(BurstEmitter, 1.0f, 1.0f);
-  const float puff_from[2] = {2, 2};
-  const float puff_to[2] = {3, 3};
-  iParticleEmitterScaleSet(BurstEmitter, puff_from, puff_to);
-  iParticleRenderModeSet(BurstParticles, 1);
-  iParticleShow(BurstParticles);
+  // The grey puff of a stomp.
+  const face::ParticlePoint at(X, Y);
+  const face::ParticleEffect burst = face::MakeParticles(
+      {.colourFrom = {0.3f, 0.3f, 0.3f}, .colourTo = {1, 1, 1}, .scaleFrom = {2, 2},
+       .scaleTo = {3, 3}, .start = {at.at[0], at.at[1], 0}});
+  BurstParticles = burst.system;
+  BurstEmitter = burst.emitter;
 
   Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
   const float scale[2] = {Layout.Scale, Layout.Scale};
@@ -228,9 +216,7 @@ void TEnemy::Update() {
   BeginDyingFrame();
   if (BurstTime > 0) {
     BurstTime -= 0.013L;
-    const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
-    iParticleEmitterLocationSet(BurstEmitter, at);
-    iParticleEmitterEmit(BurstEmitter, 10, 1);
+    face::EmitAt(BurstEmitter, X, Y);
   }
   if (StepDue(now, ActionTick)) {
     ActionTick = now;

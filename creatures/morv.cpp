@@ -2,6 +2,7 @@
 
 #include "gameplay/game.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 namespace {
@@ -43,27 +44,14 @@ TMorv::~TMorv() {
 }
 
 void TMorv::CreateResources() {
-  const float zero3[3] = {0, 0, 0};
-  const float blue[3] = {0, 0, 1};
-  const float white[3] = {1, 1, 1};
-  const float dot[2] = {0.5f, 0.5f};
+  // One short-lived blue dot a point of the leash.
+  const face::ParticlePoint at(X, Y);
   for (int i = 1; i <= kLeashPoints; ++i) {
-    Particles[i] = iParticleCreate("data\\particle_clot.dds", 100);
-    iParticleRenderModeSet(Particles[i], 1);
-    iParticleGravitySet(Particles[i], zero3);
-    iParticleAirResistanceSet(Particles[i], -10.0f);
-    iParticleColorSet(Particles[i], blue, white);
-    iParticleLifeTimeSet(Particles[i], 0.1f);
-
-    Emitters[i] = iParticleEmitterCreate(Particles[i]);
-    const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
-    iParticleEmitterLocationSet(Emitters[i], at);
-    iParticleEmitterDirectionSet(Emitters[i], zero3, zero3);
-    iParticleEmitterSpeedSet(Emitters[i], 1.0f, 1.0f);
-    iParticleEmitterScaleSet(Emitters[i], dot, dot);
-
-    iParticleRenderModeSet(Particles[i], 1);
-    iParticleShow(Particles[i]);
+    const face::ParticleEffect dot = face::MakeParticles(
+        {.colourFrom = {0, 0, 1}, .colourTo = {1, 1, 1}, .lifeTime = 0.1f, .scaleFrom = {0.5f, 0.5f},
+         .scaleTo = {0.5f, 0.5f}, .start = {at.at[0], at.at[1], 0}});
+    Particles[i] = dot.system;
+    Emitters[i] = dot.emitter;
   }
 
   Sprite = iSpriteCreate("data\\sprite.x", MainCamera);

@@ -2,30 +2,25 @@
 
 #include "gameplay/game.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "platform/random.h"
 #include "shell/startup_resources.h"
 
 void TBonus::CreateSparks(int particles, const float scale_from[2], const float scale_to[2]) {
   SparkTime = -1.0L;
 
-  const float zero3[3] = {0, 0, 0};
-  const float grey[3] = {0.3f, 0.3f, 0.3f};
-  const float white[3] = {1, 1, 1};
-  SparkParticles = iParticleCreate("data\\particle_clot.dds", particles);
-  iParticleRenderModeSet(SparkParticles, 1);
-  iParticleGravitySet(SparkParticles, zero3);
-  iParticleAirResistanceSet(SparkParticles, -10.0f);
-  iParticleColorSet(SparkParticles, grey, white);
-  iParticleLifeTimeSet(SparkParticles, 0.1f);
-
-  SparkEmitter = iParticleEmitterCreate(SparkParticles);
-  const float at[3] = {static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
-  iParticleEmitterLocationSet(SparkEmitter, at);
-  iParticleEmitterDirectionSet(SparkEmitter, zero3, zero3);
-  iParticleEmitterSpeedSet(SparkEmitter, 1.0f, 1.0f);
-  iParticleEmitterScaleSet(SparkEmitter, scale_from, scale_to);
-  iParticleRenderModeSet(SparkParticles, 1);
-  iParticleShow(SparkParticles);
+  // Short grey-to-white sparks around the pick-up.
+  face::ParticleRecipe sparks{.count = particles, .colourFrom = {0.3f, 0.3f, 0.3f},
+                              .colourTo = {1, 1, 1}, .lifeTime = 0.1f};
+  const face::ParticlePoint at(X, Y);
+  for (int i = 0; i < 2; ++i) {
+    sparks.scaleFrom[i] = scale_from[i];
+    sparks.scaleTo[i] = scale_to[i];
+    sparks.start[i] = at.at[i];
+  }
+  const face::ParticleEffect effect = face::MakeParticles(sparks);
+  SparkParticles = effect.system;
+  SparkEmitter = effect.emitter;
 }
 
 void TBonus::EmitSparks(float px, float py) {
@@ -70,7 +65,7 @@ void TScoreBonus::CreateResources() {
 
 void TScoreBonus::Update() {
   PlaceAtXY();
-  EmitSparks(static_cast<float>(X * 5.5L / 16), static_cast<float>(Y * 5.5L / 16));
+  EmitSparks(face::ToParticle(X), face::ToParticle(Y));
 }
 
 // The crystals.
@@ -115,5 +110,6 @@ void TCrystal::Update() {
     if (CrystalFrame > Frames) CrystalFrame = 1;
     iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);
   }
-  EmitSparks(static_cast<float>(X * 5.5L / 16 / SparkDiv), static_cast<float>(Y * 5.5L / 16 / SparkDiv));
+  EmitSparks(static_cast<float>(X * face::kParticleScale / SparkDiv),
+             static_cast<float>(Y * face::kParticleScale / SparkDiv));
 }

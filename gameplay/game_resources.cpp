@@ -10,6 +10,7 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 namespace {
@@ -41,26 +42,6 @@ constexpr BlobGroup kBlobGroups[] = {
     {"data\\Enemy4.dat", 0, 14},      // 121..134
 };
 
-// A particle system with its emitter, as the UFO exhaust and the hit smoke use.
-void MakeSmoke(int32_t& system, int32_t& emitter, const float gravity[3], const float colourFrom[3],
-               const float colourTo[3], const float scaleFrom[2], const float scaleTo[2]) {
-  system = iParticleCreate("data\\particle_clot.dds", 100);
-  iParticleRenderModeSet(system, 1);
-  iParticleGravitySet(system, gravity);
-  iParticleAirResistanceSet(system, -10.0f);
-  iParticleColorSet(system, colourFrom, colourTo);
-  iParticleLifeTimeSet(system, 0.5f);
-  emitter = iParticleEmitterCreate(system);
-  const float at[3] = {0, -3, 0};
-  iParticleEmitterLocationSet(emitter, at);
-  const float still[3] = {0, 0, 0};
-  iParticleEmitterDirectionSet(emitter, still, still);
-  iParticleEmitterSpeedSet(emitter, 1.0f, 1.0f);
-  iParticleEmitterScaleSet(emitter, scaleFrom, scaleTo);
-  iParticleRenderModeSet(system, 1);
-  iParticleShow(system);
-}
-
 int32_t GameSprite() { return iSpriteCreate("data\\sprite.x", MainCamera); }
 
 void Scale(int32_t sprite, float x, float y) {
@@ -79,18 +60,17 @@ void TGame::CreateGameResources() {
   UfoGravity[0] = 0;
   UfoGravity[1] = 3;
   UfoGravity[2] = 8;
-  const float ufoFrom[3] = {1, 0.5f, 0};
-  const float ufoTo[3] = {1, 0, 0};
-  const float ufoScaleFrom[2] = {1, 2};
-  const float ufoScaleTo[2] = {2, 4};
-  MakeSmoke(UfoParticles, UfoEmitter, UfoGravity, ufoFrom, ufoTo, ufoScaleFrom, ufoScaleTo);
-
-  const float hitGravity[3] = {0, 3, 8};
-  const float hitFrom[3] = {0.2f, 0.2f, 0.2f};
-  const float hitTo[3] = {1, 1, 1};
-  const float hitScaleFrom[2] = {2, 2};
-  const float hitScaleTo[2] = {4, 4};
-  MakeSmoke(HitParticles, HitEmitter, hitGravity, hitFrom, hitTo, hitScaleFrom, hitScaleTo);
+  // The UFO's orange exhaust and the grey smoke of a hit.
+  const face::ParticleEffect ufo = face::MakeParticles(
+      {.gravity = {0, 3, 8}, .colourFrom = {1, 0.5f, 0}, .colourTo = {1, 0, 0},
+       .scaleFrom = {1, 2}, .scaleTo = {2, 4}});
+  UfoParticles = ufo.system;
+  UfoEmitter = ufo.emitter;
+  const face::ParticleEffect hit = face::MakeParticles(
+      {.gravity = {0, 3, 8}, .colourFrom = {0.2f, 0.2f, 0.2f}, .colourTo = {1, 1, 1},
+       .scaleFrom = {2, 2}, .scaleTo = {4, 4}});
+  HitParticles = hit.system;
+  HitEmitter = hit.emitter;
 
   LevelCompleteSound = iSoundCreate("sound\\level_complete.wav", 0);
   GameOverSound = iSoundCreate("sound\\game_over.wav", 0);

@@ -10,6 +10,7 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_state.h"
 #include "shell/startup_resources.h"
 
@@ -52,9 +53,7 @@ void TGame::UpdateGame() {
         UfoGravity[0] = 4.4f * at[0] / 16;
         UfoGravity[1] = 4.4f * at[1] / 16 - 0.3f;
         iParticleGravitySet(UfoParticles, UfoGravity);
-        const float exhaust[3] = {at[0] * 5.5f / 16, at[1] * 5.5f / 16, 0};
-        iParticleEmitterLocationSet(UfoEmitter, exhaust);
-        iParticleEmitterEmit(UfoEmitter, 10, 1);
+        face::EmitAt(UfoEmitter, at[0], at[1]);
         CameraLocation[1] += 0.00859375f;
         iCameraLocationSet(MainCamera, CameraLocation);
       } else if (!WalkingOut) {

@@ -5,6 +5,7 @@
 #include "gameplay/game.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_state.h"
 #include "shell/startup_resources.h"
 
@@ -76,8 +77,8 @@ void TGame::LoseLife(TLossCause cause) {
 
   if (cause == TLossCause::Enemy) {
     // The smoke rises where he was caught.
-    HitEmitterLocation[0] = static_cast<float>(hero.X * 5.5L / 16);
-    HitEmitterLocation[1] = static_cast<float>(hero.Y * 5.5L / 16);
+    HitEmitterLocation[0] = face::ToParticle(hero.X);
+    HitEmitterLocation[1] = face::ToParticle(hero.Y);
     HitEmitterLocation[2] = 0;
   }
   DropFollowers(*this, hero, cause);

@@ -10,6 +10,7 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr Real80 kGroundTolerance = 0.1L;
 constexpr Real80 kWalkStep = 0.05L;
 constexpr int32_t kDemutationPoints = 100;
 
-constexpr Real80 kParticleSpace = 5.5L / 16;
 
 // |cos a| and |sin a| of the angle a = |arctan(dy / dx)| (pi/2 when dx = 0,
 // which moves only vertically).
@@ -136,10 +136,7 @@ void THero::MoveFollowers() {
       const Real80 along = d / kLeashDivisor * (n + 1);
       const Real80 px = f->X + sx * std::fabs(cos_a * along);
       const Real80 py = f->Y + sy * std::fabs(sin_a * along);
-      const float at[3] = {static_cast<float>(px * kParticleSpace),
-                           static_cast<float>(py * kParticleSpace), 0};
-      iParticleEmitterLocationSet(f->Emitters[n], at);
-      iParticleEmitterEmit(f->Emitters[n], 10, 1);
+      face::EmitAt(f->Emitters[n], px, py);
     }
   }
 }

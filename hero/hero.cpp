@@ -4,6 +4,7 @@
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 int32_t KeyCodeUp = 200;
@@ -21,29 +22,15 @@ int32_t CosmonautTexture(int entry) {
 }  // namespace
 
 void THero::CreateHeroResources() {
-  JetParticles = iParticleCreate("data\\particle_clot.dds", 100);
-  iParticleRenderModeSet(JetParticles, 1);
+  // The jet's orange-to-red exhaust.
   JetGravity[0] = 0;
   JetGravity[1] = 3;
   JetGravity[2] = 8;
-  iParticleGravitySet(JetParticles, JetGravity);
-  iParticleAirResistanceSet(JetParticles, -10.0f);
-  const float orange[3] = {1, 0.5f, 0};
-  const float red[3] = {1, 0, 0};
-  iParticleColorSet(JetParticles, orange, red);
-  iParticleLifeTimeSet(JetParticles, 0.5f);
-
-  JetEmitter = iParticleEmitterCreate(JetParticles);
-  const float at[3] = {0, -3, 0};
-  iParticleEmitterLocationSet(JetEmitter, at);
-  const float still[3] = {0, 0, 0};
-  iParticleEmitterDirectionSet(JetEmitter, still, still);
-  iParticleEmitterSpeedSet(JetEmitter, 1.0f, 1.0f);
-  const float scaleFrom[2] = {1, 2};
-  const float scaleTo[2] = {1.5f, 3};
-  iParticleEmitterScaleSet(JetEmitter, scaleFrom, scaleTo);
-  iParticleRenderModeSet(JetParticles, 1);
-  iParticleShow(JetParticles);
+  const face::ParticleEffect jet = face::MakeParticles(
+      {.gravity = {0, 3, 8}, .colourFrom = {1, 0.5f, 0}, .colourTo = {1, 0, 0},
+       .scaleFrom = {1, 2}, .scaleTo = {1.5f, 3}});
+  JetParticles = jet.system;
+  JetEmitter = jet.emitter;
 
   StepSound = iSoundCreate("sound\\step.wav", 0);
   JumpSound = iSoundCreate("sound\\hero_jump.wav", 0);

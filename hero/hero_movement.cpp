@@ -5,6 +5,7 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 namespace {
@@ -115,9 +116,7 @@ void THero::RiseStep() {
   JetGravity[1] = static_cast<float>(Y * 4.4L / 16 - 0.3L);
   iParticleGravitySet(JetParticles, JetGravity);
   const Real80 behind = X - (2 * static_cast<int>(Direction) - 1) * 0.5L;
-  const float at[3] = {static_cast<float>(behind * 5.5L / 16), static_cast<float>(Y * 5.5L / 16), 0};
-  iParticleEmitterLocationSet(JetEmitter, at);
-  iParticleEmitterEmit(JetEmitter, 10, 1);
+  face::EmitAt(JetEmitter, behind, Y);
 
   if (JumpStep >= kTopOfJump) {
     Jumping = 0;

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "engine_api.h"
+#include "engine_interface.h"
 #include "paths.h"
 
 namespace {
@@ -42,11 +44,33 @@ bool BindEngine(const std::string& path) {
     std::fprintf(stderr, "MorvWorld: %s\n", why != nullptr ? why : file.c_str());
     return false;
   }
-  // The library stays loaded until the process ends.
+  // The library stays loaded until the process ends. Nothing of it reaches
+  // the game unless its interface version is the game's and every function
+  // of the table is there: a stale library must not leave a null pointer
+  // that crashes on first use.
+  const auto version = reinterpret_cast<EngineVersionFn>(dlsym(module, kEngineVersionSymbol));
+  if (version == nullptr) {
+    std::fprintf(stderr, "MorvWorld: %s is no engine library of this game (it has no %s)\n",
+                 file.c_str(), kEngineVersionSymbol);
+    return false;
+  }
+  if (version() != kEngineInterfaceVersion) {
+    std::fprintf(stderr,
+                 "MorvWorld: %s has engine interface version %08x, this game needs %08x; "
+                 "install the library that came with the game\n",
+                 file.c_str(), version(), kEngineInterfaceVersion);
+    return false;
+  }
   EngineTable table{};
-#define ENGINE_FN(ret, name, params, args) \
-  table.name = reinterpret_cast<ret(*) params>(dlsym(module, #name));
+  std::string missing;
+#define ENGINE_FN(ret, name, params, args)                                    \
+  table.name = reinterpret_cast<ret(*) params>(dlsym(module, #name));         \
+  if (table.name == nullptr) missing += std::string(missing.empty() ? "" : ", ") + #name;
 #include "engine_functions.def"
+  if (!missing.empty()) {
+    std::fprintf(stderr, "MorvWorld: the engine library %s lacks %s\n", file.c_str(), missing.c_str());
+    return false;
+  }
   LibInit(&table);
   g_loaded = true;
   return true;

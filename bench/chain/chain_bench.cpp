@@ -26,7 +26,7 @@ TGame* NewGameWithResources() {
   harness::InstallRecordingEngine();
   harness::InstallTestGameDir();
   if (MainForm == nullptr) MainForm = new TMainForm();
-  MainForm->Timer6.SetEnabled(false);
+  MainForm->GameOverPictureTimer.SetEnabled(false);
   GameState = gsPlaying;
   Settings = DefaultSettings();
   Settings.Sound = 1;

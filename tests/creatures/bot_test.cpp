@@ -43,8 +43,8 @@ TEST_F(Bot, LosesEveryLifeAndTheGameEnds) {
   EXPECT_TRUE(game->GameOver);
   EXPECT_EQ(player.stats().livesLost, 2);
   EXPECT_EQ(game->GetLives(), 1);
-  EXPECT_TRUE(MainForm->Timer6.Enabled());
-  MainForm->Timer6.SetEnabled(false);
+  EXPECT_TRUE(MainForm->GameOverPictureTimer.Enabled());
+  MainForm->GameOverPictureTimer.SetEnabled(false);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
   GameOverSprite = iSpriteCreate("data\\sprite.x", MainCamera);
   for (const CatchCase& c : cases) {
     MakeLevel({{5, -10, -10.3L}, {4, 4, -2}});
-    MainForm->Timer6.SetEnabled(false);
+    MainForm->GameOverPictureTimer.SetEnabled(false);
     game->ScrollingBack = false;
     game->SetLives(c.lives);
     game->ShowLifeIcons();
@@ -217,7 +217,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
     EXPECT_EQ(eng->Sound(hero->ShoutSound).playNowCount, shouts + 1);
     EXPECT_EQ(game->GetLives(), c.livesAfter) << c.lives;
     EXPECT_EQ(game->GameOver, c.gameOver) << c.lives;
-    EXPECT_EQ(MainForm->Timer6.Enabled(), c.gameOver) << c.lives;
+    EXPECT_EQ(MainForm->GameOverPictureTimer.Enabled(), c.gameOver) << c.lives;
     EXPECT_EQ(eng->Sprite(game->LifeIcons[1]).visible, c.icon1) << c.lives;
     EXPECT_EQ(eng->Sprite(game->LifeIcons[2]).visible, c.icon2) << c.lives;
     EXPECT_EQ(eng->Sprite(game->LifeIcons[3]).visible, c.icon3) << c.lives;
@@ -246,7 +246,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
     EXPECT_EQ(game->HitTime, 1.0L);
     EXPECT_NEAR(game->HitEmitterLocation[0], 3 * 5.5 / 16, 1e-6);
   }
-  MainForm->Timer6.SetEnabled(false);
+  MainForm->GameOverPictureTimer.SetEnabled(false);
 }
 
 // Once the game is over the enemies walk on, but one that meets the hero
@@ -256,11 +256,11 @@ TEST_F(Enemy, NoSecondCatchOnceTheGameIsOver) {
   StandOn(1, 4);
   game->SetLives(1);
   game->GameOver = true;
-  MainForm->Timer6.SetEnabled(false);
+  MainForm->GameOverPictureTimer.SetEnabled(false);
   Step(e, 3);
   EXPECT_EQ(eng->Sound(game->GameOverSound).playNowCount, 0);
   EXPECT_EQ(eng->Sound(hero->ShoutSound).playNowCount, 0);
-  EXPECT_FALSE(MainForm->Timer6.Enabled());
+  EXPECT_FALSE(MainForm->GameOverPictureTimer.Enabled());
   EXPECT_GT(e->X, 4);
 }
 

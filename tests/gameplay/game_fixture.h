@@ -25,7 +25,7 @@ class GameTest : public ::testing::Test {
     harness::InstallTestGameDir();
     // The form owns the end-of-game timer; it lives for the whole process.
     if (MainForm == nullptr) MainForm = new TMainForm();
-    MainForm->Timer6.SetEnabled(false);
+    MainForm->GameOverPictureTimer.SetEnabled(false);
     GameState = gsPlaying;
     Settings = DefaultSettings();
     Settings.Sound = 1;

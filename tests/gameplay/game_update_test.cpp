@@ -87,7 +87,7 @@ TEST_F(TimeOver, WithTwoLivesTheSameLevelStartsAgainWithOne) {
   EXPECT_EQ(game->GetLives(), 1);
   EXPECT_EQ(game->GetLevel(), 0);
   EXPECT_TRUE(game->Platforms.empty());
-  EXPECT_FALSE(MainForm->Timer6.Enabled());
+  EXPECT_FALSE(MainForm->GameOverPictureTimer.Enabled());
 
   game->StartLevel();
   EXPECT_EQ(game->GetLevel(), 1);
@@ -106,7 +106,7 @@ TEST_F(TimeOver, WithOneLifeTheGameEndsSilently) {
   EXPECT_EQ(GameState, gsPlaying);
   EXPECT_TRUE(eng->Sprite(GameOverSprite).visible);
   EXPECT_EQ(eng->Sprite(hero->Sprite).priority, 2);
-  EXPECT_TRUE(MainForm->Timer6.Enabled());
+  EXPECT_TRUE(MainForm->GameOverPictureTimer.Enabled());
   EXPECT_EQ(eng->Sound(game->GameOverSound).playNowCount, 0);
   EXPECT_EQ(eng->Calls("iSoundPlayNow"), soundsBefore);
 
@@ -234,7 +234,7 @@ TEST_F(FallDeath, LastLifeEndsTheGame) {
   ASSERT_TRUE(game->GameOver);
   EXPECT_EQ(game->GetLives(), 1);
   EXPECT_TRUE(eng->Sprite(GameOverSprite).visible);
-  EXPECT_TRUE(MainForm->Timer6.Enabled());
+  EXPECT_TRUE(MainForm->GameOverPictureTimer.Enabled());
   EXPECT_EQ(eng->Sound(game->GameOverSound).playNowCount, 1);
   for (int i = 1; i <= 3; ++i) EXPECT_FALSE(eng->Sprite(game->LifeIcons[i]).visible);
 }
