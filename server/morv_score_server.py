@@ -2,7 +2,7 @@
 """Morv World's online high-score server.
 
 Starts the web application (server/morvscores) under gunicorn: several worker
-processes on one listening socket. The scores and the pending tokens live in
+processes on one listening socket, whose backlog holds a burst of games. The scores and the pending tokens live in
 the database named by --db or MORV_SCORE_DB:
 
   sqlite:///morv_scores.sqlite3          an SQLite file (the default; a plain path works too)
@@ -50,6 +50,10 @@ def parse_args(argv):
                         help="worker processes (default: %(default)s)")
     parser.add_argument("--threads", type=int, default=int(env.get("MORV_SCORE_THREADS", 4)),
                         help="threads a worker (default: %(default)s)")
+    parser.add_argument("--worker-class", choices=["gthread", "sync"],
+                        default=env.get("MORV_SCORE_WORKER_CLASS", "sync"),
+                        help="sync: one request at a time per worker, for loopback or behind a buffering proxy; "
+                             "gthread: --threads in each worker, holds slow clients better (default: %(default)s)")
     parser.add_argument("--backlog", type=int, default=4096,
                         help="connections the kernel holds until a worker takes them")
     parser.add_argument("--tokens-per-address", type=int, default=webapp.TOKENS_PER_CLIENT,
@@ -111,8 +115,8 @@ def serve(args):
             options = {
                 "bind": ["%s:%d" % (host, args.port)],
                 "workers": args.workers,
-                "worker_class": "gthread",
-                "threads": args.threads,
+                "worker_class": args.worker_class,
+                "threads": args.threads if args.worker_class == "gthread" else 1,
                 "backlog": args.backlog,
                 "timeout": 30,
                 "graceful_timeout": 10,
@@ -129,7 +133,8 @@ def serve(args):
 
         def load(self):
             # Runs in each worker after the fork: its own connections.
-            store = open_store(args.db, max_connections=args.threads)
+            threads = args.threads if args.worker_class == "gthread" else 1
+            store = open_store(args.db, max_connections=threads)
             return webapp.ScoreApp(args.settings, store)
 
     ScoreServer().run()

@@ -54,8 +54,9 @@ async def read_reply(reader):
     return status, body.decode("utf-8", "replace")
 
 
-async def get(host, port, target, connect_timeout, request_timeout):
-    """One GET on a fresh connection, as the game's HTTP client makes it."""
+async def get(host, port, target, connect_timeout, request_timeout, client):
+    """One GET on a fresh connection, as the game's HTTP client makes it; the
+    player's address goes in X-Forwarded-For, as our proxy would send it."""
     loop = asyncio.get_running_loop()
     start = loop.time()
     try:
@@ -65,7 +66,8 @@ async def get(host, port, target, connect_timeout, request_timeout):
     except OSError as e:
         raise Failure("connect: %s" % (e.strerror or e))
     try:
-        writer.write(("GET %s HTTP/1.1\r\nHost: %s:%d\r\n%s\r\n" % (target, host, port, HEADERS)).encode())
+        writer.write(("GET %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n\r\n"
+                      % (target, host, port, HEADERS, client)).encode())
         left = request_timeout - (loop.time() - start)
         status, body = await asyncio.wait_for(read_reply(reader), max(left, 0.001))
     except asyncio.TimeoutError:
@@ -83,17 +85,26 @@ async def game(i, host, port, args, start):
     loop = asyncio.get_running_loop()
     await start.wait()
     began = loop.time()
+    # Each game from an address of its own (198.18.0.0/15 is set aside for
+    # benchmarks; it only appears in the header, nothing is sent there).
+    client = "198.18.%d.%d" % (i // 250, 1 + i % 250)
     try:
-        reply = await get(host, port, "/cgi/version.pl?version&prg=MorvWorld",
-                          args.connect_timeout, args.request_timeout)
+        try:
+            reply = await get(host, port, "/cgi/version.pl?version&prg=MorvWorld",
+                              args.connect_timeout, args.request_timeout, client)
+        except Failure as e:
+            raise Failure("version request: %s" % e)
         if not reply.startswith("OK"):
             raise Failure("version reply %r" % reply[:20])
         fields = reply.split("|")
         token = fields[4] if len(fields) > 5 else ""
         raw = record(name=("B%d" % i).encode(), score=str(random.randrange(100000)).encode(),
                      token=token.encode(), country=b"Bench")
-        sent = await get(host, port, "/cgi/version.pl?hs&prg=MorvWorld&inf=" + encode(raw),
-                         args.connect_timeout, args.request_timeout)
+        try:
+            sent = await get(host, port, "/cgi/version.pl?hs&prg=MorvWorld&inf=" + encode(raw),
+                             args.connect_timeout, args.request_timeout, client)
+        except Failure as e:
+            raise Failure("score request: %s" % e)
         if sent != "OK":
             raise Failure("score reply %r" % sent[:20])
         return loop.time() - began, None
@@ -130,14 +141,22 @@ def report(label, results, wall, rows):
     print("whole burst %.2f s; a game's two requests: p50 %.3f s, p99 %.3f s, max %.3f s, mean %.3f s"
           % (wall, percentile(ok, 50), percentile(ok, 99), max(ok) if ok else float("nan"),
              statistics.mean(ok) if ok else float("nan")))
-    if rows is not None:
-        print("rows stored %d: %s the successes" % (rows, "equal to" if rows == len(ok) else "NOT equal to"))
-    return len(results) - len(ok) == 0 and (rows is None or rows == len(ok))
+    if rows is None:
+        return len(ok) == len(results)
+    # A score request that timed out at the game may still have been stored
+    # after the game gave up; a successful one must be stored.
+    late = failures.get("score request: request timed out", 0)
+    consistent = len(ok) <= rows <= len(ok) + late
+    print("rows stored %d: %s (successes %d, score requests given up by the game %d)"
+          % (rows, "equal to the successes" if rows == len(ok) else
+             "consistent" if consistent else "INCONSISTENT", len(ok), late))
+    return len(ok) == len(results) and rows == len(ok)
 
 
 def run_against(label, url, args, env=None):
-    server = ServerProcess(url, "--tokens-per-address", str(args.games * 2), "--backlog",
-                           str(args.backlog), env=env, workers=args.workers, threads=args.threads)
+    server = ServerProcess(url, "--backlog", str(args.backlog), "--trusted-proxy", "127.0.0.1",
+                           "--worker-class", args.worker_class,
+                           env=env, workers=args.workers, threads=args.threads)
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
@@ -149,8 +168,10 @@ def run_against(label, url, args, env=None):
         rows = s.count()
     finally:
         s.close()
-    return report("%s, %d workers x %d threads, %d games at once" % (label, args.workers, args.threads,
-                                                                   args.games), results, wall, rows)
+    return report("%s, %d %s workers x %d threads, %d games at once"
+                  % (label, args.workers, args.worker_class,
+                     args.threads if args.worker_class == "gthread" else 1, args.games),
+                  results, wall, rows)
 
 
 def main():
@@ -159,6 +180,7 @@ def main():
     parser.add_argument("--games", type=int, default=2000)
     parser.add_argument("--workers", type=int, default=5)
     parser.add_argument("--threads", type=int, default=4)
+    parser.add_argument("--worker-class", choices=["gthread", "sync"], default="sync")
     parser.add_argument("--backlog", type=int, default=4096)
     parser.add_argument("--connect-timeout", type=float, default=5.0)
     parser.add_argument("--request-timeout", type=float, default=5.0)
@@ -172,7 +194,7 @@ def main():
         parts = urllib.parse.urlsplit(args.root)
         if parts.hostname not in ("127.0.0.1", "localhost", "::1"):
             parser.error("--root must be a loopback address")
-        results, wall = asyncio.run(burst(parts.hostname, parts.port or 80, args))
+        results, wall = asyncio.run(burst(parts.hostname, parts.port or 80, args))  # noqa
         return 0 if report(args.root, results, wall, None) else 1
     if args.engine in ("sqlite", "both"):
         with tempfile.TemporaryDirectory() as tmp:

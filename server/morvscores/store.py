@@ -289,7 +289,6 @@ class PostgresStore(ScoreStore):
                 raise StoreError(str(e)) from e
             lost = False
             try:
-                conn.readonly = not write
                 with conn:  # commits at the end, rolls back on an error
                     with conn.cursor() as cur:
                         yield cur

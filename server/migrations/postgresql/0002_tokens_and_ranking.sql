@@ -1,6 +1,8 @@
 -- One-time tokens of the version reply, shared by every server process, and
--- the index that the table pages walk.
-CREATE TABLE tokens (
+-- the index that the table pages walk. The tokens live minutes and are
+-- written twice a game, so they skip the write-ahead log (UNLOGGED): a crash
+-- of the database empties the table, and the games waiting then ask again.
+CREATE UNLOGGED TABLE tokens (
   token TEXT PRIMARY KEY,
   client TEXT NOT NULL,
   expires DOUBLE PRECISION NOT NULL
