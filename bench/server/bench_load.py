@@ -184,6 +184,9 @@ def main():
     parser.add_argument("--backlog", type=int, default=4096)
     parser.add_argument("--connect-timeout", type=float, default=5.0)
     parser.add_argument("--request-timeout", type=float, default=5.0)
+    parser.add_argument("--pg-no-sync", action="store_true",
+                        help="PostgreSQL cluster without waiting for the disk (fsync and "
+                             "synchronous_commit off): what the server does when the disk is fast")
     parser.add_argument("--root", help="a running server's root (loopback only); no row count")
     args = parser.parse_args()
     if not 1 <= args.games <= 20000:
@@ -201,9 +204,10 @@ def main():
             good &= run_against("SQLite", "sqlite:///" + os.path.join(tmp, "bench.sqlite3"), args)
     if args.engine in ("postgresql", "both"):
         from throwaway_postgres import ThrowawayPostgres
-        with ThrowawayPostgres(durable=True) as pg:
+        with ThrowawayPostgres(durable=not args.pg_no_sync) as pg:
             os.environ.update(pg.environment())
-            good &= run_against("PostgreSQL (fsync on)", pg.new_database(), args)
+            label = "PostgreSQL (%s)" % ("fsync off" if args.pg_no_sync else "fsync on")
+            good &= run_against(label, pg.new_database(), args)
     return 0 if good else 1
 
 
