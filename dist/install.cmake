@@ -99,4 +99,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MORV_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian's place for a game's program is /usr/games.
+set(CPACK_PRE_BUILD_SCRIPTS ${morv_dist}/deb_games_dir.cmake)
 include(CPack)
