@@ -1,15 +1,30 @@
 // engine_bench [frames] [pacing]: ms per frame of the typical and the heavy scene,
 // through our engine and through a bare SDL2 loop, off screen and (when a
 // display is there) in a window; then the engine's frame pacing at 75 a
-// second in a window ("pacing": that alone).
+// second in a window ("pacing": that alone); at the end, the resident size of
+// the process (VmRSS now, VmHWM its peak).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "paths.h"
 #include "runners.h"
+
+namespace {
+
+// A line of /proc/self/status ("VmRSS:   1234 kB"), its value in kB.
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size() + 1);
+  return -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
@@ -62,5 +77,6 @@ int main(int argc, char** argv) {
   } else {
     std::printf("pacing: no display (run under Xvfb for the window rows and the pacing)\n");
   }
+  std::printf("resident size: VmRSS %ld kB, VmHWM %ld kB\n", StatusKb("VmRSS"), StatusKb("VmHWM"));
   return 0;
 }

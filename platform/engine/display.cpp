@@ -139,10 +139,6 @@ bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const 
   }
 
   const bool want_gpu = choice == RendererChoice::kOpenGl || (choice == RendererChoice::kAuto && OpenGlHasGpu(gl_probe));
-  // Drawing in software, the window's pixels go to X11 directly. Left to
-  // itself, SDL would create an OpenGL context to find out whether to show
-  // them through OpenGL instead, and that loads the driver for good.
-  if (!want_gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (want_gpu) flags |= SDL_WINDOW_OPENGL;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -93,6 +93,11 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A window drawn in software sends its pixels to X11 directly. Left to
+  // itself, SDL would create an OpenGL context (when the video system
+  // starts) to find out whether to show them through OpenGL instead, and
+  // that loads the driver for the rest of the run.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 systems = headless ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
                                   : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(systems) != 0) {

@@ -1,5 +1,7 @@
 // Pictures loaded into the renderer, with smaller copies made on demand so
-// that a picture drawn at half its size or less stays smooth.
+// that a picture drawn at half its size or less stays smooth. The decoded
+// pixels live only in the renderer's textures: a smaller copy is made from
+// the pixels of the level above it, read back from that texture.
 #pragma once
 #include <SDL.h>
 
@@ -21,7 +23,7 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
   ~Texture();
 
-  bool valid() const { return !levels_.empty() && levels_[0] != nullptr; }
+  bool valid() const { return !levels_.empty() && levels_[0].texture != nullptr; }
   int width() const { return width_; }
   int height() const { return height_; }
   bool opaque() const { return opaque_; }
@@ -31,15 +33,21 @@ class Texture {
   SDL_Texture* ForSize(int dest_width, int dest_height);
 
  private:
-  SDL_Texture* MakeLevel(const Image& image) const;
+  struct Level {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  Level MakeLevel(const Image& image) const;
+  // The pixels of a level, read back from its texture; empty when they
+  // cannot be read.
+  Image ReadLevel(const Level& level) const;
 
   SDL_Renderer* renderer_;
   bool smooth_;
   bool opaque_;
   int width_;
   int height_;
-  std::vector<Image> images_;  // level 0 and the smaller ones made so far
-  std::vector<SDL_Texture*> levels_;
+  std::vector<Level> levels_;  // level 0 and the smaller ones made so far
 };
 
 class TextureStore {

@@ -1,6 +1,9 @@
 // What ends up on the canvas: sprite order, visibility, texture swaps,
 // colour, the camera, particles and the saved frame.
+#include <vector>
+
 #include "engine_fixture.h"
+#include "image_codec.h"
 
 namespace {
 
@@ -175,6 +178,35 @@ TEST_F(EngineTest, SpriteRenderDrawsThatSpriteAtOnce) {
   EXPECT_EQ(frame.At(0, 0) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(frame.At(799, 599) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(At(frame, 5, 5), 0x0000FFu) << "only the one sprite is drawn";
+}
+
+TEST_F(EngineTest, PictureDrawnSmallerIsMadeFromItsOwnPixels) {
+  // Smaller copies are made from the pixels kept in the renderer's texture
+  // (no decoded copy is kept): a fine red and blue checkerboard drawn at a
+  // quarter and an eighth of its size shows their even mix, and the first
+  // copy made still serves the larger draw.
+  eng::Image checker;
+  checker.width = checker.height = 160;
+  checker.pixels.resize(160 * 160);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 160; ++x) checker.At(x, y) = (x + y) % 2 ? kRed : kBlue;
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(eng::EncodePng(checker, false, &png));
+  const int texture = iTextureCreateFromMemory(png.data(), static_cast<uint32_t>(png.size()), 0);
+  ASSERT_NE(texture, 0);
+  for (const float scale : {1.f, 0.5f, 1.f}) {  // 40 and 20 pixels, then 40 again
+    const int sprite = iSpriteCreate("data\\sprite.x", camera_);
+    iSpriteTextureSwap(sprite, texture);
+    const float size[2] = {scale, scale};
+    iSpriteScaleSet(sprite, size);
+    iSpriteShow(sprite);
+    Frame();
+    const uint32_t p = At(Capture(), 0.1f, 0.1f);
+    EXPECT_NEAR(static_cast<int>(p >> 16), 128, 8) << "scale " << scale;
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0, 8) << "scale " << scale;
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 128, 8) << "scale " << scale;
+    iSpriteDestroy(sprite);
+  }
 }
 
 TEST_F(EngineTest, SaveFrameFailsOnAPathThatCannotBeWritten) {
