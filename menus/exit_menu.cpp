@@ -3,6 +3,7 @@
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "menus/help_menu.h"
+#include "menus/hit_box.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
 #include "menus/opt_menu.h"
@@ -14,6 +15,7 @@
 #include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/music.h"
+#include "shell/play_screens.h"
 #include "shell/records.h"
 #include "shell/restart.h"
 #include "shell/startup_resources.h"
@@ -42,9 +44,17 @@ void TExitMenu::Toggle() {
   if (Settings.Sound == 1) iSoundPlayNow(MenuChangeSound, 0);
 }
 
-void TExitMenu::Draw() {
+namespace {
+
+// YES and NO under the mouse, around their texts below.
+constexpr ItemBox kAnswerBoxes[] = {
+    {TExitMenu::kYes, {-3, 0, -3, -2}}, {TExitMenu::kNo, {1, 4, -3, -2}},
+};
+
+}  // namespace
+
+void TExitMenu::Draw(TGameState state) {
   iPrintsHide();
-  const uint8_t state = GameState;
   switch (state) {
     case gsConfirmQuit:
       PrintMenuText("Exit The Game?", -3.5f, 1.0f, 0.5f, kPlainColor);
@@ -167,4 +177,32 @@ void TExitMenu::StartSubmission() {
   // wait..." until it reports back.
   ::StartSubmission();
   SubmissionStarted();
+}
+
+void TExitMenu::Keys(TGameState state) {
+  if (state == gsSubmitting) return;  // waiting for the server
+  // The arrows: one toggle a frame.
+  if (KeyClicked(KEY_UP) || KeyClicked(KEY_DOWN) || KeyClicked(KEY_LEFT) || KeyClicked(KEY_RIGHT))
+    Toggle();
+  if (KeyClicked(KEY_RETURN)) Answer(Selection);
+  if (KeyClicked(KEY_ESCAPE)) No();
+}
+
+bool TExitMenu::Hover(TGameState state, const WorldPoint& at) {
+  if (state != gsSubmitting) Selection = ItemAt(kAnswerBoxes, Selection, at);
+  return false;  // the dialogs change their answer without the sound
+}
+
+void TExitMenu::Click(TGameState state, const WorldPoint& at) {
+  if (state == gsSubmitting) return;
+  ForItemsAt(kAnswerBoxes, at, [this](uint8_t answer) { Answer(answer); });
+}
+
+void TExitMenu::Overlay(TGameState state) {
+  if (state == gsConfirmExitToMenu) DrawHud();
+}
+
+void TExitMenu::Restore(TGameState state) {
+  // "Exit To Menu?" comes back as the frozen level only.
+  if (state != gsConfirmExitToMenu) Show();
 }

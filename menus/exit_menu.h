@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-class TExitMenu {
+#include "shell/screen.h"
+
+class TExitMenu : public TScreen {
  public:
   enum : uint8_t { kYes = 1, kNo = 2 };
 
@@ -13,8 +15,18 @@ class TExitMenu {
   void Hide();
   // Switches between YES and NO; plays the change sound.
   void Toggle();
-  // The question and the answers of the current state, every frame.
-  void Draw();
+  // The question and the answers of `state`, every frame.
+  void Draw(TGameState state) override;
+
+  // The screen of the six dialog states: the arrows, Return and Esc and the
+  // two answers under the mouse, except while waiting for the server (24).
+  // "Exit To Menu?" stands over the frozen level with its HUD.
+  void Keys(TGameState state) override;
+  bool Hover(TGameState state, const WorldPoint& at) override;
+  void Click(TGameState state, const WorldPoint& at) override;
+  void Overlay(TGameState state) override;
+  void Restore(TGameState state) override;
+  bool ShowsLevel(TGameState state) const override { return state == gsConfirmExitToMenu; }
   // The answer chosen with Return or a click; Esc answers NO.
   void Answer(uint8_t answer);
   void Yes();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/asset_pack.h"
+#include "menus/hit_box.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
 #include "platform/engine_api.h"
@@ -73,9 +74,35 @@ void THelpMenu::RunButton(uint8_t button) {
   }
 }
 
-void THelpMenu::Draw() {
+namespace {
+
+// The buttons under the mouse, around their texts below.
+constexpr ItemBox kButtonBoxes[] = {
+    {1, {-5, -0.5, -8, -6}}, {2, {0.3, 2.8, -8, -6}}, {3, {3.5, 6, -8, -6}},
+};
+
+}  // namespace
+
+void THelpMenu::Draw(TGameState) {
   iPrintsHide();
   PrintMenuText("PREVIOUS", -5.0f, -7.0f, 0.5f, ItemColor(Selected == 1));
   PrintMenuText("NEXT", 0.7f, -7.0f, 0.5f, ItemColor(Selected == 2));
   PrintMenuText("BACK", 3.7f, -7.0f, 0.5f, ItemColor(Selected == 3));
+}
+
+void THelpMenu::Keys(TGameState) {
+  if (KeyClicked(KEY_RIGHT)) Select(false);
+  if (KeyClicked(KEY_LEFT)) Select(true);
+  if (KeyClicked(KEY_RETURN)) RunButton(Selected);
+  if (KeyClicked(KEY_ESCAPE)) Back();
+}
+
+bool THelpMenu::Hover(TGameState, const WorldPoint& at) {
+  const uint8_t before = Selected;
+  Selected = ItemAt(kButtonBoxes, before, at);
+  return Selected != before;
+}
+
+void THelpMenu::Click(TGameState, const WorldPoint& at) {
+  ForItemsAt(kButtonBoxes, at, [this](uint8_t button) { RunButton(button); });
 }

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-class THelpMenu {
+#include "shell/screen.h"
+
+class THelpMenu : public TScreen {
  public:
   static constexpr int kPages = 8;
   static constexpr int kButtons = 3;  // 1 PREVIOUS, 2 NEXT, 3 BACK
@@ -20,7 +22,14 @@ class THelpMenu {
   // The action of the selected button.
   void RunButton(uint8_t button);
   // The button texts, every frame on the help screen.
-  void Draw();
+  void Draw(TGameState) override;
+
+  // The screen of state 6: Left, Right, Return and Esc; the three buttons
+  // under the mouse.
+  void Keys(TGameState) override;
+  bool Hover(TGameState, const WorldPoint& at) override;
+  void Click(TGameState, const WorldPoint& at) override;
+  void Restore(TGameState) override { Show(); }
 
   uint8_t Selected = 1;
   uint8_t Page = 1;

@@ -4,6 +4,7 @@
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
+#include "menus/hit_box.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
 #include "platform/browser.h"
@@ -31,6 +32,12 @@ constexpr ItemArt kItemArt[TMainMenu::kItems] = {
     {0, 1000010, 1, 1000016, 3.5f},   {2, 1000011, 3, 1000011, 0.9f},
     {4, 1000012, 5, 1000018, -1.7f},  {6, 1000013, 7, 1000019, -4.4f},
     {8, 1000014, 9, 1000020, -7.0f},  {10, 1000015, 11, 1000021, -9.7f},
+};
+
+// The items under the mouse, beside the pictures above.
+constexpr ItemBox kItemBoxes[] = {
+    {1, {-6, 6, 2, 5}},      {2, {-4, 4, -0.5, 2}}, {3, {-6, 6, -3, -0.5}},
+    {4, {-3, 3, -5.5, -3}},  {5, {-6, 6, -8.5, -5.5}}, {6, {-3, 3, -11, -8.5}},
 };
 
 int32_t MakeItemSprite(uint16_t entry, int32_t id, float y) {
@@ -141,4 +148,21 @@ void TMainMenu::WebPage() {
 void TMainMenu::Exit() {
   ExitMenu->Show();
   GameState = gsConfirmQuit;
+}
+
+void TMainMenu::Keys(TGameState) {
+  if (KeyClicked(KEY_UP)) Select(true);
+  if (KeyClicked(KEY_DOWN)) Select(false);
+  if (KeyClicked(KEY_RETURN)) RunItem(Selected);
+  if (KeyClicked(KEY_ESCAPE)) Exit();
+}
+
+bool TMainMenu::Hover(TGameState, const WorldPoint& at) {
+  const uint8_t before = Selected;
+  Selected = ItemAt(kItemBoxes, before, at);
+  return Selected != before;
+}
+
+void TMainMenu::Click(TGameState, const WorldPoint& at) {
+  ForItemsAt(kItemBoxes, at, [this](uint8_t item) { RunItem(item); });
 }

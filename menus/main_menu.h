@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-class TMainMenu {
+#include "shell/screen.h"
+
+class TMainMenu : public TScreen {
  public:
   static constexpr int kItems = 6;
 
@@ -24,6 +26,14 @@ class TMainMenu {
   void Help();
   void WebPage();
   void Exit();
+
+  // The screen of state 3: Up, Down, Return and Esc; the six items under
+  // the mouse; the highlight fade as the frame's step.
+  void Keys(TGameState) override;
+  bool Hover(TGameState, const WorldPoint& at) override;
+  void Click(TGameState, const WorldPoint& at) override;
+  void Step(TGameState) override { Fade(); }
+  void Restore(TGameState) override { Show(); }
 
   uint8_t Selected = 1;
   int32_t NormalSprites[kItems] = {};

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
-class TOptMenu {
+#include "shell/screen.h"
+
+class TOptMenu : public TScreen {
  public:
   static constexpr int kItems = 7;  // display, sound, music, country, boss key, APPLY, CANCEL
 
@@ -23,7 +25,16 @@ class TOptMenu {
   void Apply();
   void Cancel();
   // The texts, every frame in states 4, 7 and 8.
-  void Draw();
+  void Draw(TGameState state) override;
+
+  // The screen of states 4 (choosing an item), 7 (typing the country) and 8
+  // (waiting for the boss key); the choices under the mouse.
+  void Keys(TGameState state) override;
+  bool Hover(TGameState, const WorldPoint& at) override;
+  void Click(TGameState, const WorldPoint& at) override;
+  // The options after a restart edit the current settings, whichever of
+  // their three states the restart came in.
+  void Restore(TGameState) override;
 
   uint8_t Selected = 1;
   int32_t FrameSprite = 0;

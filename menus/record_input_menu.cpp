@@ -3,6 +3,7 @@
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/hit_box.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
 #include "online/pending_submission.h"
@@ -17,8 +18,22 @@ TRecordInputMenu* RecordInputMenu = nullptr;
 int32_t RecordSlot = 0;
 
 namespace {
+
 const char kUnderline[] = "____________________";
-}
+
+// The items under the mouse, around the texts that Draw prints; hovering the
+// name or the country starts typing it.
+constexpr ItemBox kHoverBoxes[] = {
+    {1, {-4, 2.5, -0.3, 0.3}},     {2, {-4, 2.5, -3.4, -1.8}},
+    {3, {-5.8, -4.2, -6, -5}},     {4, {-5.8, -2, -7.5, -6.5}},
+};
+// A click types into the name or the country, or runs OK or CANCEL.
+constexpr ItemBox kClickBoxes[] = {
+    {1, {-2, 2.5, -0.3, 0.3}},     {2, {-3.5, 2.5, -3.4, -1.8}},
+    {3, {-5.8, -4.2, -6, -5}},     {4, {-5.8, -2, -7.5, -6.5}},
+};
+
+}  // namespace
 
 void TRecordInputMenu::Init() {
   FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
@@ -61,8 +76,7 @@ void TRecordInputMenu::CaretStep() {
   }
 }
 
-void TRecordInputMenu::Draw() {
-  const uint8_t state = GameState;
+void TRecordInputMenu::Draw(TGameState state) {
   const float s = 0.3f;
   iPrintsHide();
   PrintMenuText("Your score is " + std::to_string(Game->GetScore()), -5.5f, 4.0f, s, kPlainColor);
@@ -113,4 +127,58 @@ void TRecordInputMenu::Cancel() {
   MainMenu->Show();
   InMenus = 1;
   if (Settings.Music == 1) PlayMusic("1");
+}
+
+void TRecordInputMenu::SelectWithSound(bool up) {
+  Select(up);
+  if (Settings.Sound == 1) iSoundPlayNow(MenuChangeSound, 0);
+}
+
+void TRecordInputMenu::Keys(TGameState state) {
+  if (state == gsNameEntry) {
+    if (KeyClicked(KEY_ESCAPE)) Cancel();
+    if (KeyClicked(KEY_UP)) SelectWithSound(true);
+    if (KeyClicked(KEY_DOWN)) SelectWithSound(false);
+    if (KeyClicked(KEY_RETURN)) {
+      switch (Selected) {
+        case 1: GameState = gsNameEntryName; break;
+        case 2: GameState = gsNameEntryCountry; break;
+        case 3: Store(); break;
+        case 4: Cancel(); break;
+        default: break;
+      }
+    }
+    return;
+  }
+  // Typing the name (18) or the country (19).
+  std::string& text = state == gsNameEntryName ? Name : Country;
+  if (KeyClicked(KEY_UP)) SelectWithSound(true);
+  if (KeyClicked(KEY_DOWN)) SelectWithSound(false);
+  if (KeyClicked(KEY_ESCAPE)) Cancel();
+  const int code = LowestKeyClicked();
+  if (code == 0) return;
+  if (!TypeKey(code, (HeldModifiers() & modShift) != 0, text) && code == KEY_RETURN)
+    GameState = gsNameEntry;
+}
+
+bool TRecordInputMenu::Hover(TGameState, const WorldPoint& at) {
+  const uint8_t before = Selected;
+  ForItemsAt(kHoverBoxes, at, [this](uint8_t item) {
+    Selected = item;
+    if (item == 1) GameState = gsNameEntryName;
+    if (item == 2) GameState = gsNameEntryCountry;
+  });
+  return Selected != before;
+}
+
+void TRecordInputMenu::Click(TGameState, const WorldPoint& at) {
+  ForItemsAt(kClickBoxes, at, [this](uint8_t item) {
+    switch (item) {
+      case 1: GameState = gsNameEntryName; break;
+      case 2: GameState = gsNameEntryCountry; break;
+      case 3: Store(); break;
+      case 4: Cancel(); break;
+      default: break;
+    }
+  });
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-class TRecordInputMenu {
+#include "shell/screen.h"
+
+class TRecordInputMenu : public TScreen {
  public:
   static constexpr int kItems = 4;  // 1 name, 2 country, 3 OK, 4 CANCEL
 
@@ -15,7 +17,14 @@ class TRecordInputMenu {
   void Hide();
   // Moves the selection, wrapping; typing follows the selected item.
   void Select(bool up);
-  void Draw();
+  void Draw(TGameState state) override;
+
+  // The screen of states 17 (choosing an item), 18 (typing the name) and 19
+  // (typing the country); the items under the mouse.
+  void Keys(TGameState state) override;
+  bool Hover(TGameState, const WorldPoint& at) override;
+  void Click(TGameState, const WorldPoint& at) override;
+  void Restore(TGameState) override { Show(); }
   // OK: the new entry goes into place RecordSlot of the table.
   void Store();
   void Cancel();
@@ -30,6 +39,8 @@ class TRecordInputMenu {
 
  private:
   void CaretStep();
+  // Select, with the change sound.
+  void SelectWithSound(bool up);
 };
 
 extern TRecordInputMenu* RecordInputMenu;

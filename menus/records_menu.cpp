@@ -4,6 +4,7 @@
 
 #include "gameplay/asset_pack.h"
 #include "menus/exit_menu.h"
+#include "menus/hit_box.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
 #include "platform/browser.h"
@@ -40,7 +41,16 @@ void TRecordsMenu::Select(bool up) {
   if (Settings.Sound == 1) iSoundPlay(MenuChangeSound, 0);
 }
 
-void TRecordsMenu::Draw() {
+namespace {
+
+// The items under the mouse, around their texts below.
+constexpr ItemBox kItemBoxes[] = {
+    {1, {-6.6, -4.9, -6.4, -5.6}}, {3, {-2.2, 7.2, -6.4, -5.6}}, {2, {-3.6, 3, -7.4, -6.6}},
+};
+
+}  // namespace
+
+void TRecordsMenu::Draw(TGameState) {
   iPrintsHide();
   for (int i = 1; i <= 10; ++i)
     PrintMenuText(FormatRecordLine(HighScoreTable.Entries[i - 1]), -5.5f,
@@ -81,4 +91,21 @@ void TRecordsMenu::ViewWorldScores() {
   } else {
     RequestRestart(RestartKind::ScorePage);
   }
+}
+
+void TRecordsMenu::Keys(TGameState) {
+  if (KeyClicked(KEY_UP) || KeyClicked(KEY_RIGHT)) Select(true);
+  if (KeyClicked(KEY_DOWN) || KeyClicked(KEY_LEFT)) Select(false);
+  if (KeyClicked(KEY_RETURN)) RunItem(Selected);
+  if (KeyClicked(KEY_ESCAPE)) Back();
+}
+
+bool TRecordsMenu::Hover(TGameState, const WorldPoint& at) {
+  const uint8_t before = Selected;
+  Selected = ItemAt(kItemBoxes, before, at);
+  return Selected != before;
+}
+
+void TRecordsMenu::Click(TGameState, const WorldPoint& at) {
+  ForItemsAt(kItemBoxes, at, [this](uint8_t item) { RunItem(item); });
 }

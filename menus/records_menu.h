@@ -5,8 +5,9 @@
 #include <string>
 
 #include "shell/records.h"
+#include "shell/screen.h"
 
-class TRecordsMenu {
+class TRecordsMenu : public TScreen {
  public:
   static constexpr int kItems = 3;  // 1 BACK, 2 clear, 3 world's scores
 
@@ -14,7 +15,14 @@ class TRecordsMenu {
   void Show();
   void Hide();
   void Select(bool up);
-  void Draw();
+  void Draw(TGameState) override;
+
+  // The screen of state 10: the arrows, Return and Esc; the three items
+  // under the mouse.
+  void Keys(TGameState) override;
+  bool Hover(TGameState, const WorldPoint& at) override;
+  void Click(TGameState, const WorldPoint& at) override;
+  void Restore(TGameState) override { Show(); }
   // The action of item 1..3.
   void RunItem(uint8_t item);
   void Back();

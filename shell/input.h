@@ -44,3 +44,5 @@ void ResetInputState();
 bool TypeKey(int code, bool shift, std::string& text);
 // The lowest key code 1..255 pressed in this frame, 0 when none.
 int LowestKeyClicked();
+// True in the frame in which the key went down.
+bool KeyClicked(int code);

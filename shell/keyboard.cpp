@@ -1,27 +1,20 @@
 // The keyboard handler: the boss key, Alt+Tab and Alt+Enter, then the keys of
-// the screen that GameState selects.
-#include "gameplay/game.h"
-#include "menus/exit_menu.h"
-#include "menus/help_menu.h"
-#include "menus/main_menu.h"
-#include "menus/opt_menu.h"
-#include "menus/record_input_menu.h"
-#include "menus/records_menu.h"
+// the screen that GameState selects; and the key helpers the screens share.
+#include <string>
+
 #include "platform/engine_api.h"
-#include "shell/game_over_timers.h"
+#include "platform/engine_constants.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/minimise.h"
-#include "shell/music.h"
 #include "shell/records.h"
 #include "shell/restart.h"
-#include "shell/startup_resources.h"
+#include "shell/screen.h"
 
 namespace {
 
 bool Click(int code) { return iKeyClick(code) != 0; }
 bool Down(int code) { return iKeyDown(code) != 0; }
-bool ShiftDown() { return Down(KEY_LSHIFT) || Down(KEY_RSHIFT); }
 
 // Letters of the scan codes 16-25, 30-38 and 44-50.
 char LetterOf(int code) {
@@ -32,123 +25,6 @@ char LetterOf(int code) {
   if (code >= 30 && code <= 38) return kRow2[code - 30];
   if (code >= 44 && code <= 50) return kRow3[code - 44];
   return 0;
-}
-
-bool AcceptedBossKey(int code) {
-  return (code >= 2 && code <= 27) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
-         (code >= 59 && code <= 69) || code == 87 || code == 88;
-}
-
-// The arrows of a YES/NO dialog: one toggle a frame.
-void DialogArrows() {
-  if (Click(KEY_UP) || Click(KEY_DOWN) || Click(KEY_LEFT) || Click(KEY_RIGHT)) ExitMenu->Toggle();
-}
-
-void DialogKeys() {
-  DialogArrows();
-  if (Click(KEY_RETURN)) ExitMenu->Answer(ExitMenu->Selection);
-  if (Click(KEY_ESCAPE)) ExitMenu->No();
-}
-
-void PlayingKeys() {
-  if (Click(KEY_ESCAPE)) {
-    GameState = gsConfirmExitToMenu;
-    iSpriteShow(CursorSprite);
-    Game->RaiseHeroPriority();
-    ExitMenu->Show();
-    iSpriteHide(Game->SplashSprite);
-  }
-  if (Click(KEY_PAUSE)) GameState = gsPaused;
-}
-
-void MainMenuKeys() {
-  if (Click(KEY_UP)) MainMenu->Select(true);
-  if (Click(KEY_DOWN)) MainMenu->Select(false);
-  if (Click(KEY_RETURN)) MainMenu->RunItem(MainMenu->Selected);
-  if (Click(KEY_ESCAPE)) MainMenu->Exit();
-}
-
-void OptionsKeys() {
-  if (Click(KEY_ESCAPE)) OptMenu->Cancel();
-  if (Click(KEY_UP)) OptMenu->Select(true);
-  if (Click(KEY_DOWN)) OptMenu->Select(false);
-  if ((Click(KEY_LEFT) || Click(KEY_RIGHT)) && OptMenu->Selected <= 3) OptMenu->ToggleItem();
-  if (Click(KEY_RETURN)) OptMenu->RunItem();
-}
-
-void HelpKeys() {
-  if (Click(KEY_RIGHT)) HelpMenu->Select(false);
-  if (Click(KEY_LEFT)) HelpMenu->Select(true);
-  if (Click(KEY_RETURN)) HelpMenu->RunButton(HelpMenu->Selected);
-  if (Click(KEY_ESCAPE)) HelpMenu->Back();
-}
-
-void CountryKeys() {
-  if (Click(KEY_ESCAPE)) OptMenu->Cancel();
-  const int code = LowestKeyClicked();
-  if (code == 0) return;
-  std::string country = SettingsEdit.Country.str();
-  if (TypeKey(code, ShiftDown(), country)) {
-    SettingsEdit.Country.assign(country);
-  } else if (code == KEY_UP || code == KEY_DOWN) {
-    GameState = gsOptions;
-    OptMenu->Select(true);
-  } else if (code == KEY_RETURN) {
-    GameState = gsOptions;
-  }
-}
-
-void BossKeyCaptureKeys() {
-  const int code = LowestKeyClicked();
-  if (code != 0 && AcceptedBossKey(code)) {
-    const uint8_t held = HeldModifiers();
-    SettingsEdit.BossKey = static_cast<uint16_t>(code);
-    SettingsEdit.BossKeyShift = (held & modShift) != 0 ? 1 : 0;
-    SettingsEdit.BossKeyAlt = (held & modAlt) != 0 ? 1 : 0;
-    SettingsEdit.BossKeyCtrl = (held & modCtrl) != 0 ? 1 : 0;
-    GameState = gsOptions;
-  }
-  if (Click(KEY_UP) || Click(KEY_DOWN)) {
-    GameState = gsOptions;
-    OptMenu->Select(true);
-  }
-  if (Click(KEY_RETURN)) GameState = gsOptions;
-}
-
-void HighScoreKeys() {
-  if (Click(KEY_UP) || Click(KEY_RIGHT)) RecordsMenu->Select(true);
-  if (Click(KEY_DOWN) || Click(KEY_LEFT)) RecordsMenu->Select(false);
-  if (Click(KEY_RETURN)) RecordsMenu->RunItem(RecordsMenu->Selected);
-  if (Click(KEY_ESCAPE)) RecordsMenu->Back();
-}
-
-void NameEntrySelect(bool up) {
-  RecordInputMenu->Select(up);
-  if (Settings.Sound == 1) iSoundPlayNow(MenuChangeSound, 0);
-}
-
-void NameEntryKeys() {
-  if (Click(KEY_ESCAPE)) RecordInputMenu->Cancel();
-  if (Click(KEY_UP)) NameEntrySelect(true);
-  if (Click(KEY_DOWN)) NameEntrySelect(false);
-  if (Click(KEY_RETURN)) {
-    switch (RecordInputMenu->Selected) {
-      case 1: GameState = gsNameEntryName; break;
-      case 2: GameState = gsNameEntryCountry; break;
-      case 3: RecordInputMenu->Store(); break;
-      case 4: RecordInputMenu->Cancel(); break;
-      default: break;
-    }
-  }
-}
-
-void NameTypingKeys(std::string& text) {
-  if (Click(KEY_UP)) NameEntrySelect(true);
-  if (Click(KEY_DOWN)) NameEntrySelect(false);
-  if (Click(KEY_ESCAPE)) RecordInputMenu->Cancel();
-  const int code = LowestKeyClicked();
-  if (code == 0) return;
-  if (!TypeKey(code, ShiftDown(), text) && code == KEY_RETURN) GameState = gsNameEntry;
 }
 
 }  // namespace
@@ -163,6 +39,8 @@ bool TypeKey(int code, bool shift, std::string& text) {
   if (text.size() < 10) text.push_back(shift ? static_cast<char>(letter - 'a' + 'A') : letter);
   return true;
 }
+
+bool KeyClicked(int code) { return Click(code); }
 
 int LowestKeyClicked() {
   for (int code = 1; code <= 255; ++code)
@@ -215,27 +93,8 @@ void KeyboardHandler() {
     return;
   }
 
-  switch (GameState.load()) {
-    case gsPlaying: PlayingKeys(); break;
-    case gsMainMenu: MainMenuKeys(); break;
-    case gsOptions: OptionsKeys(); break;
-    case gsHelp: HelpKeys(); break;
-    case gsOptionsCountry: CountryKeys(); break;
-    case gsOptionsBossKey: BossKeyCaptureKeys(); break;
-    case gsConfirmQuit:
-    case gsConfirmClearTable:
-    case gsConfirmExitToMenu:
-    case gsConfirmSubmit:
-    case gsSubmitFailed: DialogKeys(); break;
-    case gsHighScores: HighScoreKeys(); break;
-    case gsPaused:
-      if (Click(KEY_PAUSE)) ResumePlay();
-      break;
-    case gsNameEntry: NameEntryKeys(); break;
-    case gsNameEntryName: NameTypingKeys(RecordInputMenu->Name); break;
-    case gsNameEntryCountry: NameTypingKeys(RecordInputMenu->Country); break;
-    default: break;  // 15, 23 and 24 take no keys
-  }
+  const TGameState s = GameState;
+  if (TScreen* screen = ScreenOf(s)) screen->Keys(s);
 }
 
 void KeyName(uint16_t code, std::string& text) {

@@ -28,6 +28,7 @@
 #include "shell/main_form.h"
 #include "shell/music.h"
 #include "shell/records.h"
+#include "shell/screen.h"
 #include "shell/window_events.h"
 
 int32_t MainCamera = 0;
@@ -79,31 +80,6 @@ void PlaceRestoredGame() {
 // waits for its window: that window is not to be seen.
 void DrawLoadingPicture() {
   if (!WaitingForWindow()) iSpriteRender(LoadingSprite, -1);
-}
-
-void ShowScreenOfState() {
-  switch (GameState.load()) {
-    case gsMainMenu: MainMenu->Show(); break;
-    case gsOptions:
-    case gsOptionsCountry:
-    case gsOptionsBossKey:
-      // The options edit the current settings, whichever of their three
-      // states the restart came in.
-      SettingsEdit = Settings;
-      OptMenu->Show();
-      break;
-    case gsHelp: HelpMenu->Show(); break;
-    case gsConfirmQuit:
-    case gsConfirmClearTable:
-    case gsConfirmSubmit:
-    case gsSubmitFailed:
-    case gsSubmitting: ExitMenu->Show(); break;
-    case gsHighScores: RecordsMenu->Show(); break;
-    case gsNameEntry:
-    case gsNameEntryName:
-    case gsNameEntryCountry: RecordInputMenu->Show(); break;
-    default: break;
-  }
 }
 
 // The send dialogs after a restart: the result read back from its own
@@ -216,7 +192,9 @@ void ThreeImpactInit() {
   const float middle[2] = {0.5f, 0.5f};
   iMouseReset(middle);
 
-  ShowScreenOfState();
+  // The screen of the restored state.
+  const TGameState restored = GameState;
+  if (TScreen* screen = ScreenOf(restored)) screen->Restore(restored);
   ResumeSubmission();
 
   DrawLoadingPicture();
@@ -231,8 +209,8 @@ void ThreeImpactInit() {
 
   iSpriteHide(LoadingSprite);
 
-  const uint8_t s = GameState;
-  if (s == gsPlaying || s == gsPaused || s == gsConfirmExitToMenu || s == gsLevelStart)
+  const TGameState s = GameState;
+  if (TScreen* screen = ScreenOf(s); screen != nullptr && screen->ShowsLevel(s))
     Game->ShowGameSprites();
 
   // The timers did not survive the restart: a game whose last life is gone

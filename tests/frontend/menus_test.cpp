@@ -182,7 +182,7 @@ TEST_F(MenusTest, DialogTextsOfEachState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.state));
     GameState = c.state;
-    ExitMenu->Draw();
+    ExitMenu->Draw(GameState);
     for (const char* line : c.lines) EXPECT_TRUE(Printed(line)) << line;
     EXPECT_EQ(Printed(" YES"), c.answers);
     EXPECT_EQ(Printed(" NO"), c.answers);
@@ -193,7 +193,7 @@ TEST_F(MenusTest, DialogTextsOfEachState) {
     if (c.answers) {
       ExitMenu->Selection = TExitMenu::kNo;
       eng->NextFrame();
-      ExitMenu->Draw();
+      ExitMenu->Draw(GameState);
       EXPECT_FLOAT_EQ(FindPrint(" NO")->r, 0.65f);
       EXPECT_FLOAT_EQ(FindPrint(" YES")->r, 1.0f);
       EXPECT_FLOAT_EQ(FindPrint(" YES")->g, 0.2f);

@@ -1,0 +1,62 @@
+#include "shell/play_screens.h"
+
+#include <string>
+
+#include "gameplay/game.h"
+#include "menus/exit_menu.h"
+#include "platform/engine_api.h"
+#include "platform/engine_constants.h"
+#include "shell/game_over_timers.h"
+#include "shell/startup_resources.h"
+
+namespace {
+
+void PrintHudLine(const std::string& text, float x) {
+  const float at[2] = {x, 10.5f};
+  const float scale[2] = {0.8f, 0.8f};
+  iPrint(text.c_str(), at, scale, 0.1f, MenuFont);
+}
+
+}  // namespace
+
+void DrawHud() {
+  if (Game->GameOver) return;
+  iPrintColorSet(1, 1, 0, 1);
+  PrintHudLine("LEVEL" + std::to_string(Game->GetLevel()), 0.0f);
+  PrintHudLine("SCORE" + std::to_string(Game->GetScore()), -9.0f);
+  iPrintColorSet(1, 1, 1, 1);
+}
+
+void TPlayScreen::Keys(TGameState) {
+  if (iKeyClick(KEY_ESCAPE) != 0) {
+    GameState = gsConfirmExitToMenu;
+    iSpriteShow(CursorSprite);
+    Game->RaiseHeroPriority();
+    ExitMenu->Show();
+    iSpriteHide(Game->SplashSprite);
+  }
+  // Esc and Pause in one frame end in the pause.
+  if (iKeyClick(KEY_PAUSE) != 0) GameState = gsPaused;
+}
+
+void TPlayScreen::Step(TGameState) { Game->UpdateGame(); }
+
+void TPlayScreen::Overlay(TGameState) { DrawHud(); }
+
+void TPauseScreen::Keys(TGameState) {
+  if (iKeyClick(KEY_PAUSE) != 0) ResumePlay();
+}
+
+void TPauseScreen::Overlay(TGameState) {
+  iPrintColorSet(0.65f, 0.2f, 0.6f, 1);
+  const float at[2] = {2, 0};
+  const float scale[2] = {2, 2};
+  iPrintCentered("P A U S E", at, scale, 1.0f, MenuFont, 0);
+  iPrintColorSet(1, 1, 1, 1);
+  DrawHud();
+}
+
+void TLevelStartScreen::Step(TGameState) {
+  Game->StartLevel();
+  GameState = gsPlaying;
+}
