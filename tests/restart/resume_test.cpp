@@ -8,6 +8,7 @@
 #include "gameplay/snapshot.h"
 #include "hero/hero.h"
 #include "menus/main_menu.h"
+#include "online/pending_submission.h"
 #include "shell/game_state.h"
 #include "shell/music.h"
 #include "shell/startup_resources.h"
@@ -30,12 +31,25 @@ TEST_F(ResumeTest, EveryGameStateResumesTheSavedGame) {
   const int32_t countdown = Game->UfoCountdown;
   for (uint8_t state : {gsPlaying, gsPaused, gsConfirmExitToMenu, gsLevelStart, gsConfirmSubmit}) {
     SCOPED_TRACE(testing::Message() << "state " << int(state));
+    // A snapshot is read back once: the game just restored is saved again
+    // for the next case.
+    ASSERT_TRUE(SaveSnapshot(*Game));
+    // A restart in the send dialog keeps the result waiting to be sent.
+    if (IsSubmissionState(state)) {
+      SetPendingResult({"morv", 777, "es"});
+      SavePendingResult();
+    }
     StartAgainIn(state, 0);
     EXPECT_EQ(GameState, state);
     EXPECT_EQ(InMenus, 0);
     EXPECT_EQ(Game->GetScore(), 777);
     EXPECT_EQ(Game->UfoCountdown, countdown);
-    EXPECT_FALSE(eng->Sprite(BackdropSprites[0]).visible);
+    // The level's screens show the level; the send dialog stands over the
+    // title screen, as when it was opened.
+    const bool send_dialog = IsSubmissionState(state);
+    EXPECT_EQ(eng->Sprite(BackdropSprites[0]).visible, send_dialog);
+    ASSERT_FALSE(Game->Platforms.empty());
+    EXPECT_EQ(eng->Sprite(Game->Platforms[0]->Blocks.at(0)).visible, !send_dialog);
   }
 }
 
