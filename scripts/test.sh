@@ -16,3 +16,6 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
       -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF >/dev/null
 cmake --build build/tsan -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
+
+# A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
+bash scripts/fuzz.sh 4

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh [seconds]: builds the fuzz targets with clang's libFuzzer
+# (AddressSanitizer and UndefinedBehaviorSanitizer) in build/fuzz and runs
+# each for the given time (default 60 s), from seed inputs made of the
+# game's generated files. Crashes are kept in build/fuzz/crashes/<target>/.
+# Without clang it says so and does nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not installed; skipped"
+  exit 0
+fi
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMORV_FUZZ=ON -DMORV_BENCHMARKS=OFF \
+  -DMORV_SANITIZE=address,undefined -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -O1" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" >/dev/null
+cmake --build "$build" --target morv_fuzz engine_files -j"$(nproc)" >/dev/null
+
+# Seed inputs: the generated pictures, font, packs and play.url of this
+# build (and of any other build folder that has the full game data), and
+# small hand-made records and replies.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{picture,font,asset_pack,records,play_url,version_reply,snapshot}
+for data in "$build"/game/data build/*/game/data; do
+  [ -d "$data" ] || continue
+  find "$data" -maxdepth 1 \( -name '*.png' -o -name '*.dds' \) -size -64k -exec cp -n {} "$seeds/picture/" \;
+  find "$data" -maxdepth 1 -name '*.dat' -size -256k -exec cp -n {} "$seeds/asset_pack/" \;
+  find "$data" -name '*.wid' -exec cp -n {} "$seeds/font/" \;
+done
+for game in "$build"/game build/*/game; do
+  [ -f "$game/play.url" ] && cp -n "$game/play.url" "$seeds/play_url/" && break
+done
+printf '[InternetShortcut]\r\nURL=https://example.org/play\r\n' >"$seeds/play_url/shortcut.url"
+# Records: three length bytes (settings 20, table 160, restart 6), then the files.
+{ printf '\x14\xa0\x06'; printf '\x01\x01\x01\x00'; head -c 10 /dev/zero; printf '\x58\x00\x00\x00\x00\x00';
+  head -c 160 /dev/zero; printf '\x01\x02\x00\x00\x00\x00'; } >"$seeds/records/start"
+printf 'OK|1|2|3|token42|' >"$seeds/version_reply/ok"
+printf 'NO|update' >"$seeds/version_reply/no"
+if [ -x "$build/fuzz/fuzz_snapshot" ]; then
+  MORV_FUZZ_SEED="$seeds/snapshot/level2" "$build/fuzz/fuzz_snapshot" >/dev/null 2>&1 || true
+fi
+
+failed=0
+for target in picture font asset_pack records play_url version_reply snapshot; do
+  exe="$build/fuzz/fuzz_$target"
+  [ -x "$exe" ] || { echo "fuzz_$target: not built"; continue; }
+  corpus="$build/corpus/$target"
+  crashes="$build/crashes/$target"
+  mkdir -p "$corpus" "$crashes"
+  # Standard error of the game code (reports of damaged files) is muted;
+  # sanitizer reports go to files beside the crashing inputs.
+  if ASAN_OPTIONS=detect_leaks=1:log_path="$crashes/report" UBSAN_OPTIONS=log_path="$crashes/report" "$exe" -max_total_time="$seconds" -rss_limit_mb=1024 \
+       -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix="$crashes/" "$corpus" "$seeds/$target" \
+       >"$build/fuzz_$target.log" 2>&1; then
+    echo "fuzz_$target: $(grep -Eo 'Done [0-9]+ runs' "$build/fuzz_$target.log" | tail -1) in ${seconds}s, no crash"
+  else
+    echo "fuzz_$target: FAILED, see $build/fuzz_$target.log and $crashes"
+    failed=1
+  fi
+done
+exit "$failed"
