@@ -27,6 +27,8 @@ class TExitMenu : public TScreen {
   void Overlay(TGameState state) override;
   void Restore(TGameState state) override;
   bool ShowsLevel(TGameState state) const override { return state == gsConfirmExitToMenu; }
+  // Of the dialogs, only "clear the table?" gives way to the quit dialog.
+  bool AsksBeforeClosing(TGameState state) const override { return state == gsConfirmClearTable; }
   // The answer chosen with Return or a click; Esc answers NO.
   void Answer(uint8_t answer);
   void Yes();

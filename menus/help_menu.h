@@ -30,6 +30,7 @@ class THelpMenu : public TScreen {
   bool Hover(TGameState, const WorldPoint& at) override;
   void Click(TGameState, const WorldPoint& at) override;
   void Restore(TGameState) override { Show(); }
+  bool AsksBeforeClosing(TGameState) const override { return true; }
 
   uint8_t Selected = 1;
   uint8_t Page = 1;

@@ -34,6 +34,7 @@ class TMainMenu : public TScreen {
   void Click(TGameState, const WorldPoint& at) override;
   void Step(TGameState) override { Fade(); }
   void Restore(TGameState) override { Show(); }
+  bool AsksBeforeClosing(TGameState) const override { return true; }
 
   uint8_t Selected = 1;
   int32_t NormalSprites[kItems] = {};

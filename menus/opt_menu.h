@@ -35,6 +35,7 @@ class TOptMenu : public TScreen {
   // The options after a restart edit the current settings, whichever of
   // their three states the restart came in.
   void Restore(TGameState) override;
+  bool AsksBeforeClosing(TGameState) const override { return true; }
 
   uint8_t Selected = 1;
   int32_t FrameSprite = 0;

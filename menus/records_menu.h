@@ -23,6 +23,7 @@ class TRecordsMenu : public TScreen {
   bool Hover(TGameState, const WorldPoint& at) override;
   void Click(TGameState, const WorldPoint& at) override;
   void Restore(TGameState) override { Show(); }
+  bool AsksBeforeClosing(TGameState) const override { return true; }
   // The action of item 1..3.
   void RunItem(uint8_t item);
   void Back();

@@ -11,6 +11,7 @@
 #include "shell/main_form.h"
 #include "shell/minimise.h"
 #include "shell/restart.h"
+#include "shell/screen.h"
 #include "shell/ui_loop.h"
 
 namespace {
@@ -22,13 +23,10 @@ enum : uint8_t { kShown, kMinimiseAsked, kMinimised };
 std::atomic<uint8_t> g_hidden{kShown};
 int g_frames_waiting = 0;  // engine thread
 
-bool FrontEndScreen(uint8_t s) {
-  return s == gsMainMenu || s == gsOptions || s == gsHelp || s == gsOptionsCountry ||
-         s == gsOptionsBossKey || s == gsHighScores || s == gsConfirmClearTable;
-}
-
 void CloseRequested() {
-  if (!FrontEndScreen(GameState)) return;
+  const TGameState s = GameState;
+  const TScreen* screen = ScreenOf(s);
+  if (screen == nullptr || !screen->AsksBeforeClosing(s)) return;
   MainMenu->Hide();
   ExitMenu->Selection = TExitMenu::kNo;
   ExitMenu->Show();
