@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -289,9 +290,10 @@ class Soak {
     ThreeImpactInit();
     if (restarted_) OpenPagesOfRestart();
     invariants_.ProcessStarted(*eng_);
-    history_.push_back("process " + std::to_string(result_.processes) + " starts in state " +
-                       std::to_string(int(GameState.load())) + (minimised ? ", minimised" : "") +
-                       (restarted_ ? ", after a restart" : ""));
+    process_line_ = "frame " + std::to_string(frame_) + ": process " + std::to_string(result_.processes) +
+                    " starts in state " + std::to_string(int(GameState.load())) +
+                    (minimised ? ", minimised" : "") + (restarted_ ? ", after a restart" : "");
+    history_.push_back(process_line_);
     if (options_.verbose)
       std::printf("seed %u frame %d: process %d starts in state %d%s\n", options_.seed, frame_,
                   result_.processes, int(GameState.load()), minimised ? " minimised" : "");
@@ -372,9 +374,12 @@ class Soak {
       fatal = fatal || v.fatal;
       bool seen = false;
       for (const Failure& f : result_.failures) seen = seen || f.rule == v.rule;
-      if (!seen)
-        result_.failures.push_back(
-            {v.rule, v.detail, options_.seed, frame_, std::vector<std::string>(history_.begin(), history_.end())});
+      if (!seen) {
+        std::vector<std::string> inputs(history_.begin(), history_.end());
+        if (std::find(inputs.begin(), inputs.end(), process_line_) == inputs.end())
+          inputs.insert(inputs.begin(), process_line_ + "; ...");
+        result_.failures.push_back({v.rule, v.detail, options_.seed, frame_, inputs});
+      }
     }
     if (fatal) throw StopRun{};
   }
@@ -684,6 +689,7 @@ class Soak {
   std::map<int, int> held_;  // key code -> frames left (0: no key, a pause)
   std::string input_;
   std::deque<std::string> history_;
+  std::string process_line_;  // how the current process started
   std::string user_dir_, game_dir_;
   int frame_ = 0;
   int64_t vms_ = 0;
