@@ -227,14 +227,16 @@ void Invariants::CheckScreen(const harness::RecordingEngine& eng, std::vector<Vi
   };
   panel("dialog frame", ExitMenu->FrameSprite, {gsConfirmQuit, gsConfirmClearTable, gsConfirmExitToMenu,
                                                gsConfirmSubmit, gsSubmitting, gsSubmitFailed});
-  panel("help frame", HelpMenu->FrameSprite, {gsHelp});
-  panel("options frame", OptMenu->FrameSprite, {gsOptions, gsOptionsCountry, gsOptionsBossKey});
-  panel("high-score frame", RecordsMenu->FrameSprite, {gsHighScores});
+  // Closing the window opens "Exit The Game?" over the front-end screen it
+  // was on, which stays under the dialog until the answer.
+  panel("help frame", HelpMenu->FrameSprite, {gsHelp, gsConfirmQuit});
+  panel("options frame", OptMenu->FrameSprite, {gsOptions, gsOptionsCountry, gsOptionsBossKey, gsConfirmQuit});
+  panel("high-score frame", RecordsMenu->FrameSprite, {gsHighScores, gsConfirmQuit});
   panel("name-entry frame", RecordInputMenu->FrameSprite, {gsNameEntry, gsNameEntryName, gsNameEntryCountry});
 
   int pages = 0;
   for (int i = 0; i < THelpMenu::kPages; ++i) pages += Visible(eng, HelpMenu->PageSprites[i]) ? 1 : 0;
-  if (s != gsHelp && pages > 0) bad << " " << pages << " help page(s) shown;";
+  if (s != gsHelp && s != gsConfirmQuit && pages > 0) bad << " " << pages << " help page(s) shown;";
   if (s == gsHelp && (pages != 1 || !Visible(eng, HelpMenu->PageSprites[HelpMenu->Page - 1])))
     bad << " help shows " << pages << " pages, page " << int(HelpMenu->Page) << " is current;";
 
