@@ -134,7 +134,7 @@ bool ReadAll(const std::string& path, Bytes& bytes, std::string& why) {
 //   0   8  "MorvSnap"
 //   8   4  format, 1
 //  12   4  number of record files n (5)
-//  16   8  generation: 1 for the first save, one more for each save after
+//  16   8  generation: one more than the snapshot it replaces (1 when none)
 //  24  8n  per record file, in the order of kFiles: size, CRC-32
 //  24+8n 4 CRC-32 of the bytes before
 constexpr char kCommitMagic[8] = {'M', 'o', 'r', 'v', 'S', 'n', 'a', 'p'};

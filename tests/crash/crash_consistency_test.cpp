@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ struct Version {
   THighScoreTable table{};
   SnapshotTest::Bytes settings_bytes, table_bytes, restart_bytes;
   SnapshotTest::Bytes snapshot[5];
+  SnapshotTest::Bytes commit;
 };
 
 class CrashTest : public SnapshotTest {
@@ -107,7 +109,10 @@ class CrashTest : public SnapshotTest {
       v.table_bytes = Read("data\\records.dat");
       v.restart_bytes = Read("data\\boss.dat");
       for (int f = 0; f < 5; ++f) v.snapshot[f] = Read(kRecordFiles[f]);
+      v.commit = Read(snapshot::kCommitFile);
     }
+    // The next process took the last record.
+    unlink(UserFile("data\\boss.dat").c_str());
     EXPECT_NE(v_[0].snapshot[0], v_[1].snapshot[0]);
     EXPECT_NE(v_[0].snapshot[2], v_[1].snapshot[2]);
     return longest;
@@ -146,15 +151,19 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
   MakeVersions();
   const std::chrono::microseconds round = RecordVersions();
   ASSERT_FALSE(HasFailure());
-  // Kills fall anywhere in the first three rounds of a child.
-  std::uniform_int_distribution<long> delay(0, 3 * round.count() + 1000);
+  // Kills fall anywhere in the child's first round or the start of its second.
+  std::uniform_int_distribution<long> delay(0, 3 * round.count() / 2 + 1000);
 
   int restored[2] = {0, 0}, menu_after_record = 0, ordinary = 0, refused_without_record = 0;
   for (int k = 0; k < MORV_CRASH_KILLS && !HasFailure(); ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
+    // The other game's whole snapshot lies in the folder, left by a save
+    // that no restore took; the child saves `first` over it, then the other.
     const int first = static_cast<int>(random() % 2);
+    for (int f = 0; f < 5; ++f) Write(kRecordFiles[f], v_[1 - first].snapshot[f]);
+    Write(snapshot::kCommitFile, v_[1 - first].commit);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -163,13 +172,20 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ssize_t got = 0;
+    do got = read(ready[0], &byte, 1);
+    while (got < 0 && errno == EINTR);
     close(ready[0]);
+    ASSERT_EQ(got, 1) << "the saving child did not start";
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child failed";
+    pid_t waited = 0;
+    do waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    ASSERT_EQ(waited, child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the saving child failed: status " << status;
 
     // Each record file is one whole version.
     EXPECT_NE(WhichVersion([](const Version& v) { return v.settings_bytes; }, Read("data\\settings.dat")), -1);
