@@ -11,7 +11,8 @@
 namespace fuzz {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
+  // Never destroyed: the handler that removes the folder at exit reads it.
+  static const std::string* folder = [] {
     char pattern[] = "/tmp/morv-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
     const std::string dir = pattern;
@@ -19,9 +20,9 @@ const std::string& Folder() {
     SetGameDir(dir);
     SetUserDir(dir);
     std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return dir;
+    return new std::string(dir);
   }();
-  return folder;
+  return *folder;
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
