@@ -99,7 +99,7 @@ bool XvfbServer::StartWindowManager() {
   window_manager_ = Spawn({"openbox"}, display_);
   if (window_manager_ < 0) return false;
   // Managing once the root window names its supporting window manager.
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 200; ++i) {  // up to 10 s on a busy machine
     if (Run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}, display_) == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
