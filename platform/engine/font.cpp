@@ -2,27 +2,60 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "view.h"
 
 namespace eng {
 
 Font::Font(SDL_Renderer* renderer, FontData data, bool smooth)
-    : renderer_(renderer), smooth_(smooth), data_(std::move(data)) {}
+    : renderer_(renderer), smooth_(smooth), data_(std::move(data)) {
+  atlas_width_ = data_.atlas.width;
+  atlas_height_ = data_.atlas.height;
+  master_.texture = MakeTexture(data_.atlas);
+  data_.atlas = Image();
+}
 
 Font::~Font() {
+  if (master_.texture != nullptr) SDL_DestroyTexture(master_.texture);
   for (Atlas& a : atlases_)
     if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
 }
 
 SDL_Texture* Font::MakeTexture(const Image& image) const {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+  if (image.Empty()) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
                                      image.height);
   if (t == nullptr) return nullptr;
-  SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                &image.pixels[static_cast<size_t>(y) * image.width], static_cast<size_t>(image.width) * 4);
+  SDL_UnlockTexture(t);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return t;
+}
+
+Image Font::ReadMaster() const {
+  Image image;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (master_.texture == nullptr || SDL_LockTexture(master_.texture, nullptr, &pixels, &pitch) != 0) return image;
+  image.width = atlas_width_;
+  image.height = atlas_height_;
+  image.pixels.resize(static_cast<size_t>(atlas_width_) * atlas_height_);
+  for (int y = 0; y < atlas_height_; ++y)
+    std::memcpy(&image.pixels[static_cast<size_t>(y) * atlas_width_],
+                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                static_cast<size_t>(atlas_width_) * 4);
+  SDL_UnlockTexture(master_.texture);
+  return image;
 }
 
 Font::Atlas& Font::AtlasFor(float fx, float fy) {
@@ -34,6 +67,7 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
     key_x = std::max(1, static_cast<int>(std::lround(cap * std::min(fx, 1.f))));
     key_y = std::max(1, static_cast<int>(std::lround(cap * std::min(fy, 1.f))));
   }
+  if (key_x == 0) return master_;
   ++use_counter_;
   for (Atlas& a : atlases_) {
     if (a.key_x == key_x && a.key_y == key_y) {
@@ -51,17 +85,13 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
   a.key_x = key_x;
   a.key_y = key_y;
   a.last_used = use_counter_;
-  if (key_x == 0) {
-    a.texture = MakeTexture(data_.atlas);
-  } else {
-    a.fx = key_x / cap;
-    a.fy = key_y / cap;
-    const int w = std::max(1, static_cast<int>(std::ceil(data_.atlas.width * a.fx)));
-    const int h = std::max(1, static_cast<int>(std::ceil(data_.atlas.height * a.fy)));
-    a.texture = MakeTexture(Resample(data_.atlas, w, h));
-    a.fx = static_cast<float>(w) / data_.atlas.width;
-    a.fy = static_cast<float>(h) / data_.atlas.height;
-  }
+  a.fx = key_x / cap;
+  a.fy = key_y / cap;
+  const int w = std::max(1, static_cast<int>(std::ceil(atlas_width_ * a.fx)));
+  const int h = std::max(1, static_cast<int>(std::ceil(atlas_height_ * a.fy)));
+  a.texture = MakeTexture(Resample(ReadMaster(), w, h));
+  a.fx = static_cast<float>(w) / atlas_width_;
+  a.fy = static_cast<float>(h) / atlas_height_;
   atlases_.push_back(a);
   return atlases_.back();
 }

@@ -42,12 +42,17 @@ class Font {
   static constexpr size_t kMaxAtlases = 12;
 
   Atlas& AtlasFor(float fx, float fy);
+  // A streaming texture, so that its pixels stay readable (the master's are
+  // the source of every smaller copy; no decoded copy is kept beside it).
   SDL_Texture* MakeTexture(const Image& image) const;
+  Image ReadMaster() const;
 
   SDL_Renderer* renderer_;
   bool smooth_;
-  FontData data_;
-  std::vector<Atlas> atlases_;
+  FontData data_;  // the glyphs; the atlas's pixels move into master_
+  int atlas_width_ = 0, atlas_height_ = 0;
+  Atlas master_;
+  std::vector<Atlas> atlases_;  // smaller copies, the least used dropped first
   uint64_t use_counter_ = 0;
 };
 
