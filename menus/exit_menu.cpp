@@ -203,6 +203,8 @@ void TExitMenu::Overlay(TGameState state) {
 }
 
 void TExitMenu::Restore(TGameState state) {
-  // "Exit To Menu?" comes back as the frozen level only.
-  if (state != gsConfirmExitToMenu) Show();
+  // "Exit To Menu?" comes back over the frozen level, with its frame as when
+  // Esc opened it.
+  if (state == gsConfirmExitToMenu) Game->RaiseHeroPriority();
+  Show();
 }

@@ -45,4 +45,6 @@ enum : int {
   KEY_UP = 200, KEY_PRIOR = 201, KEY_LEFT = 203, KEY_RIGHT = 205,
   KEY_END = 207, KEY_DOWN = 208, KEY_NEXT = 209, KEY_INSERT = 210,
   KEY_DELETE = 211, KEY_LWIN = 219, KEY_RWIN = 220,
+  // No key: clicked in the frame after a gamepad was pulled out.
+  KEY_PAD_GONE = 255,
 };

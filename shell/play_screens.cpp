@@ -36,7 +36,8 @@ void TPlayScreen::Keys(TGameState) {
     iSpriteHide(Game->SplashSprite);
   }
   // Esc and Pause in one frame end in the pause.
-  if (iKeyClick(KEY_PAUSE) != 0) GameState = gsPaused;
+  // Pause, or the gamepad pulled out in play.
+  if (iKeyClick(KEY_PAUSE) != 0 || iKeyClick(KEY_PAD_GONE) != 0) GameState = gsPaused;
 }
 
 void TPlayScreen::Step(TGameState) { Game->UpdateGame(); }

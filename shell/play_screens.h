@@ -13,6 +13,7 @@ class TPlayScreen : public TScreen {
   void Step(TGameState) override;
   void Overlay(TGameState) override;
   bool ShowsLevel(TGameState) const override { return true; }
+  bool ShowsCursor(TGameState) const override { return false; }
 };
 
 // The level frozen under "P A U S E"; only Pause leaves it.
@@ -21,6 +22,7 @@ class TPauseScreen : public TScreen {
   void Keys(TGameState) override;
   void Overlay(TGameState) override;
   bool ShowsLevel(TGameState) const override { return true; }
+  bool ShowsCursor(TGameState) const override { return false; }
 };
 
 // One frame: the level is built and play starts in the next frame.
@@ -28,7 +30,11 @@ class TLevelStartScreen : public TScreen {
  public:
   void Step(TGameState) override;
   bool ShowsLevel(TGameState) const override { return true; }
+  bool ShowsCursor(TGameState) const override { return false; }
 };
 
 // The game-over picture: no input; the high-score check ends it.
-class TGameOverScreen : public TScreen {};
+class TGameOverScreen : public TScreen {
+ public:
+  bool ShowsCursor(TGameState) const override { return false; }
+};

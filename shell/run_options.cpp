@@ -26,6 +26,8 @@ constexpr const char* kUsage =
     "  --fullscreen      play full screen, for this run only\n"
     "  --data-dir DIR    read the pictures, sounds and songs from DIR, the folder\n"
     "                    that holds data/ and sound/\n"
+    "  --renderer=NAME   draw with the software renderer, OpenGL or the one that\n"
+    "                    suits the machine: software, opengl or auto (default)\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
@@ -83,6 +85,19 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std
         return Wrong(err, "'" + dir + "' (--data-dir) holds no data/ folder");
       continue;
     }
+    if (arg == "--renderer" || arg.starts_with("--renderer=")) {
+      std::string name;
+      if (arg == "--renderer") {
+        if (i + 1 >= argc) return Wrong(err, "option '--renderer' needs a name");
+        name = argv[++i];
+      } else {
+        name = std::string(arg.substr(std::strlen("--renderer=")));
+      }
+      if (name != "software" && name != "opengl" && name != "auto")
+        return Wrong(err, "unknown renderer '" + name + "' (software, opengl or auto)");
+      parsed.renderer = name;
+      continue;
+    }
     if (arg.starts_with("-")) return Wrong(err, "unknown option '" + std::string(arg) + "'");
     return Wrong(err, "unexpected argument '" + std::string(arg) + "'");
   }
@@ -92,6 +107,9 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std
 
 void SetRunOptions(const RunOptions& options) {
   g_options = options;
+  // The engine reads its renderer from the environment when it opens; the
+  // restarted process inherits it.
+  if (!options.renderer.empty()) setenv("MORV_RENDERER", options.renderer.c_str(), 1);
   if (!options.data_dir.empty()) {
     SetGameDir(options.data_dir);
     setenv(kDataDirVariable, options.data_dir.c_str(), 1);

@@ -11,6 +11,7 @@
 struct RunOptions {
   int display = -1;      // -1: as the settings say; 1 = windowed, 0 = full screen
   std::string data_dir;  // absolute folder holding data/ and sound/, or empty
+  std::string renderer;  // software, opengl or auto; empty: as the environment says
 };
 
 // Reads argv. Returns -1 when the program should run with `options`, else the

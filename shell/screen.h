@@ -35,6 +35,9 @@ class TScreen {
   // Whether the level's sprites are seen on this screen (shown at the end of
   // a restart's start-up).
   virtual bool ShowsLevel(TGameState) const { return false; }
+  // Whether the game's own cursor is seen on this screen: in the menus and
+  // dialogs, not over a running, paused or ending level.
+  virtual bool ShowsCursor(TGameState) const { return true; }
   // Whether closing the window from this screen asks "Exit The Game?" (the
   // front end's own screens; elsewhere the close is ignored).
   virtual bool AsksBeforeClosing(TGameState) const { return false; }

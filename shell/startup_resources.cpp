@@ -202,8 +202,10 @@ void ThreeImpactInit() {
   if (InMenus == 1) ShowTitleBackdrops();
 
   SetLocation(CursorSprite, 0.5f, 0.5f);
-  iSpriteShow(CursorSprite);
   iSpritePrioritySet(CursorSprite, 1);
+  // The cursor shows where the restored screen shows it, not over play.
+  if (TScreen* screen = ScreenOf(GameState); screen == nullptr || screen->ShowsCursor(GameState))
+    iSpriteShow(CursorSprite);
 
   MenuChangeSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
 

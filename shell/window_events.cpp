@@ -101,11 +101,14 @@ bool WindowEventsBeforeFrame() {
 void StartMinimised() {
   g_hidden = kMinimiseAsked;
   g_frames_waiting = 0;
+  // Asked before the engine opens, so that its window is made minimised and
+  // never shows the loading picture first.
+  engWindowMinimize();
 }
 
 void WindowBeforeStartup() {
   if (g_hidden == kShown) return;
-  engWindowMinimize();
+  // The window was asked to go down before the engine opened.
   engAudioMute(1);
 }
 

@@ -22,10 +22,10 @@ bool WindowEventsBeforeFrame();
 void HandleWindowEvent(int event);
 
 // The next start is a minimised one: call before the engine host starts.
+// The engine is asked at once to open its window minimised.
 void StartMinimised();
 // On the engine thread, once the engine is open and before the start-up
-// resources: a start minimised sends the window to the task bar and mutes
-// the sound until the window comes back.
+// resources: a start minimised mutes the sound until the window comes back.
 void WindowBeforeStartup();
 // True while a start minimised waits for its window.
 bool WaitingForWindow();

@@ -123,7 +123,8 @@ RendererChoice RendererFromEnvironment() {
   return RendererChoice::kAuto;
 }
 
-bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const std::string& gl_probe) {
+bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const std::string& gl_probe,
+                   bool minimised) {
   Close();
   headless_ = headless;
   fullscreen_ = fullscreen && !headless;
@@ -142,6 +143,7 @@ bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (want_gpu) flags |= SDL_WINDOW_OPENGL;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (minimised) flags |= SDL_WINDOW_MINIMIZED;
   window_ = SDL_CreateWindow("Morv World", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
                              kCanvasHeight, flags);
   if (window_ == nullptr) return false;

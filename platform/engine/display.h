@@ -49,8 +49,9 @@ class Display {
   // becomes that window. With kAuto, the program at gl_probe (run as a
   // process of its own, so that the OpenGL driver is never loaded here)
   // tells whether OpenGL has a GPU behind it.
+  // A window opened `minimised` goes straight to the task bar.
   bool Open(bool headless, bool fullscreen, RendererChoice choice = RendererChoice::kSoftware,
-            const std::string& gl_probe = std::string());
+            const std::string& gl_probe = std::string(), bool minimised = false);
   void Close();
 
   bool headless() const { return headless_; }

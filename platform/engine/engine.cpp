@@ -33,8 +33,8 @@ Engine::~Engine() {
   display.Close();
 }
 
-bool Engine::OpenDisplay(bool fullscreen, const std::string& gl_probe) {
-  if (!display.Open(headless_, fullscreen, RendererFromEnvironment(), gl_probe)) return false;
+bool Engine::OpenDisplay(bool fullscreen, const std::string& gl_probe, bool minimised) {
+  if (!display.Open(headless_, fullscreen, RendererFromEnvironment(), gl_probe, minimised)) return false;
   textures.Attach(display.renderer(), display.accelerated());
   display.BeginFrame();
   display.Present();

@@ -34,7 +34,7 @@ class Engine {
   // Opens the window (or the off-screen canvas) with the renderer that
   // MORV_RENDERER names, or the one the OpenGL probe program at gl_probe
   // suggests. False when that fails.
-  bool OpenDisplay(bool fullscreen, const std::string& gl_probe = std::string());
+  bool OpenDisplay(bool fullscreen, const std::string& gl_probe = std::string(), bool minimised = false);
   bool ready() const { return ready_; }
 
   // The start of a frame: waits for its tick, reads input and window events.

@@ -85,7 +85,9 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
   i3ImpactClose();  // opened twice: the first engine goes first
   Shared().exit_requested = false;
   Shared().minimized = false;
-  Shared().minimize_requested = false;
+  // A minimise asked for before the engine opened (a restart that starts
+  // hidden) is kept: the window is made minimised and never shows first.
+  Shared().minimize_requested = Shared().minimize_requested.load();
   Shared().restore_requested = false;
   Shared().events.Clear();
   Shared().open_time_ns = NowNs();
@@ -116,7 +118,7 @@ int i3ImpactSettings(const int32_t* record) {
   Engine* e = E();
   if (e == nullptr) return 0;
   const bool fullscreen = record != nullptr && record[4] != 0;
-  if (!e->OpenDisplay(fullscreen, LibraryDir() + "/morv-gl-probe")) {
+  if (!e->OpenDisplay(fullscreen, LibraryDir() + "/morv-gl-probe", Shared().minimize_requested.load())) {
     SDL_Log("Morv World engine: no display: %s", SDL_GetError());
     return 0;
   }

@@ -81,8 +81,9 @@ void Input::PadAxis(const SDL_ControllerAxisEvent& e) {
 void Input::PadRemoved() {
   for (uint8_t& held : held_) held = static_cast<uint8_t>(held & ~(kPadButton | kPadStick));
   stick_x_ = stick_y_ = 0;
-  Key(KEY_PAUSE, true, kPadButton);
-  Key(KEY_PAUSE, false, kPadButton);
+  // A code of its own, not Pause: a paused game must stay paused.
+  Key(KEY_PAD_GONE, true, kPadButton);
+  Key(KEY_PAD_GONE, false, kPadButton);
 }
 
 void Input::ReleaseAll() {

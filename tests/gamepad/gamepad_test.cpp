@@ -238,8 +238,12 @@ TEST_F(GamepadTest, InPlayTheStickRunsTheDPadFiresTheJetAndUnpluggingPauses) {
   Frames(5);
   EXPECT_EQ(GameState, gsPaused);
 
-  // Plugging a pad in again is no Pause: the game stays paused.
+  // Plugging a pad in again is no Pause: the game stays paused, and pulling
+  // it out while paused does not resume play.
   PlugIn();
+  Frames(2);
+  EXPECT_EQ(GameState, gsPaused);
+  Unplug();
   Frames(2);
   EXPECT_EQ(GameState, gsPaused);
 }

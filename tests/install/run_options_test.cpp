@@ -118,8 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DataDirWithoutFolder", {"--data-dir"}, 2, -1, "", "needs a folder"},
         LineCase{"DataDirEmpty", {"--data-dir="}, 2, -1, "", "needs a folder"},
         LineCase{"DataDirMissing", {"--data-dir", "/nonexistent/morv"}, 2, -1, "", "/nonexistent/morv"},
-        LineCase{"DataDirWithoutData", {"--data-dir", "/proc"}, 2, -1, "", "holds no data/ folder"}),
+        LineCase{"DataDirWithoutData", {"--data-dir", "/proc"}, 2, -1, "", "holds no data/ folder"},
+        LineCase{"Renderer", {"--renderer=software"}, -1, -1, "", ""},
+        LineCase{"RendererApart", {"--renderer", "opengl"}, -1, -1, "", ""},
+        LineCase{"RendererUnknown", {"--renderer=vulkan"}, 2, -1, "", "unknown renderer 'vulkan'"},
+        LineCase{"RendererWithoutName", {"--renderer"}, 2, -1, "", "needs a name"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, RendererNameIsKeptInBothSpellings) {
+  EXPECT_EQ(Parse({"--renderer=software"}).options.renderer, "software");
+  EXPECT_EQ(Parse({"--renderer", "opengl"}).options.renderer, "opengl");
+  EXPECT_EQ(Parse({}).options.renderer, "");
+}
 
 TEST_F(TempTree, DataDirIsMadeAbsoluteInBothSpellings) {
   Dir("tree/Data");

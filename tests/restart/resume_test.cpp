@@ -7,6 +7,7 @@
 #include "gameplay/level_platform.h"
 #include "gameplay/snapshot.h"
 #include "hero/hero.h"
+#include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "online/pending_submission.h"
 #include "shell/game_state.h"
@@ -50,6 +51,11 @@ TEST_F(ResumeTest, EveryGameStateResumesTheSavedGame) {
     EXPECT_EQ(eng->Sprite(BackdropSprites[0]).visible, send_dialog);
     ASSERT_FALSE(Game->Platforms.empty());
     EXPECT_EQ(eng->Sprite(Game->Platforms[0]->Blocks.at(0)).visible, !send_dialog);
+    // The game's cursor over the dialogs only, never over play; a dialog
+    // comes back with its frame.
+    const bool dialog = state == gsConfirmExitToMenu || send_dialog;
+    EXPECT_EQ(eng->Sprite(CursorSprite).visible, dialog);
+    EXPECT_EQ(eng->Sprite(ExitMenu->FrameSprite).visible, dialog);
   }
 }
 
