@@ -96,13 +96,7 @@ int main(int argc, char** argv) {
   GameState = gsMainMenu;
   InMenus = 1;
   MainForm = new TMainForm();
-  MainMenu = new TMainMenu();
-  HelpMenu = new THelpMenu();
-  ExitMenu = new TExitMenu();
-  RecordsMenu = new TRecordsMenu();
-  OptMenu = new TOptMenu();
-  RecordInputMenu = new TRecordInputMenu();
-  Game = new TGame();
+  CreateGameObjects();
   i3ImpactMain();
   i3ImpactInitBegin();
   ThreeImpactInit();

@@ -57,6 +57,16 @@ TMainForm::~TMainForm() {
     UiLoop().RemoveTimer(t);
 }
 
+void CreateGameObjects() {
+  MainMenu = new TMainMenu();
+  HelpMenu = new THelpMenu();
+  ExitMenu = new TExitMenu();
+  RecordsMenu = new TRecordsMenu();
+  OptMenu = new TOptMenu();
+  RecordInputMenu = new TRecordInputMenu();
+  Game = new TGame();
+}
+
 void TMainForm::FormCreate() {
   // No HTTP client or idle submission thread is made here: the online code
   // makes a fresh thread object, with its own client, for every submission.
@@ -68,13 +78,7 @@ void TMainForm::FormCreate() {
 
   // The global objects, kept until the process ends; each makes its engine
   // resources later, from ThreeImpactInit, once the engine runs.
-  MainMenu = new TMainMenu();
-  HelpMenu = new THelpMenu();
-  ExitMenu = new TExitMenu();
-  RecordsMenu = new TRecordsMenu();
-  OptMenu = new TOptMenu();
-  RecordInputMenu = new TRecordInputMenu();
-  Game = new TGame();
+  CreateGameObjects();
 
   if (!restarted) {
     GameState = gsMainMenu;

@@ -88,6 +88,11 @@ class TMainForm {
 // again. User-interface thread (FormCreate).
 void OpenPagesOfRestart();
 
+// The menus and the game object, made once a process (a new process after a
+// self-restart makes them anew); their engine resources come later, from
+// ThreeImpactInit.
+void CreateGameObjects();
+
 // The one main form, made by the program's entry point.
 extern TMainForm* MainForm;
 

@@ -61,13 +61,7 @@ void FrontEndTest::SetUp() {
 }
 
 void FrontEndTest::CreateGlobalsAndInit() {
-  MainMenu = new TMainMenu();
-  HelpMenu = new THelpMenu();
-  ExitMenu = new TExitMenu();
-  RecordsMenu = new TRecordsMenu();
-  OptMenu = new TOptMenu();
-  RecordInputMenu = new TRecordInputMenu();
-  Game = new TGame();
+  CreateGameObjects();
   GreenLabel = nullptr;
   ThreeImpactInit();
   eng->NextFrame();

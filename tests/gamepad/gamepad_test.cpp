@@ -64,13 +64,7 @@ class GamepadTest : public ::testing::Test {
     InMenus = 1;
     static TMainForm form;
     MainForm = &form;
-    MainMenu = new TMainMenu();
-    HelpMenu = new THelpMenu();
-    ExitMenu = new TExitMenu();
-    RecordsMenu = new TRecordsMenu();
-    OptMenu = new TOptMenu();
-    RecordInputMenu = new TRecordInputMenu();
-    Game = new TGame();
+    CreateGameObjects();
     i3ImpactMain();
     i3ImpactInitBegin();
     ThreeImpactInit();

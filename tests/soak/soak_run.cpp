@@ -273,13 +273,7 @@ class Soak {
     InMenus = 1;
     GameState = 0;
     restarted_ = ReadStartupFiles();
-    MainMenu = new TMainMenu();
-    HelpMenu = new THelpMenu();
-    ExitMenu = new TExitMenu();
-    RecordsMenu = new TRecordsMenu();
-    OptMenu = new TOptMenu();
-    RecordInputMenu = new TRecordInputMenu();
-    Game = new TGame();
+    CreateGameObjects();
     if (!restarted_) GameState = gsMainMenu;
     const bool minimised = restarted_ && RestartRecord.StartMode == 0;
     if (minimised) {
