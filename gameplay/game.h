@@ -95,8 +95,11 @@ class TGame : public TLevelPhase {
   void CreateGameResources();
   void ShowGameSprites();
   void HideGameSprites();
+  // The hero on the middle layer, in front of the level (play).
   void ResetHeroPriority();
-  void RaiseHeroPriority();
+  // The hero on the back layer, behind the dialogs and the game-over
+  // picture that stand over a frozen level.
+  void SendHeroBehind();
   // Hides the three life icons, then shows icon 3 at exactly 3 lives, icon 2
   // at 2 or more and icon 1 at 1 or more.
   void ShowLifeIcons();

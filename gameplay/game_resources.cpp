@@ -188,4 +188,4 @@ void TGame::HideGameSprites() {
 
 void TGame::ResetHeroPriority() { iSpritePrioritySet(Hero->Sprite, 0); }
 
-void TGame::RaiseHeroPriority() { iSpritePrioritySet(Hero->Sprite, 2); }
+void TGame::SendHeroBehind() { iSpritePrioritySet(Hero->Sprite, 2); }

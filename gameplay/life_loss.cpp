@@ -121,7 +121,7 @@ void TGame::EndGame(TLossCause cause) {
   const TEndRule rule = EndRule(cause);
   iSpriteShow(GameOverSprite);
   GameOver = true;
-  if (rule.heroBehind) RaiseHeroPriority();
+  if (rule.heroBehind) SendHeroBehind();
   SwitchOnEndOfGameTimer();
   if (rule.jingle && SoundOn()) iSoundPlayNow(GameOverSound, 0);
 }

@@ -205,6 +205,6 @@ void TExitMenu::Overlay(TGameState state) {
 void TExitMenu::Restore(TGameState state) {
   // "Exit To Menu?" comes back over the frozen level, with its frame as when
   // Esc opened it.
-  if (state == gsConfirmExitToMenu) Game->RaiseHeroPriority();
+  if (state == gsConfirmExitToMenu) Game->SendHeroBehind();
   Show();
 }

@@ -53,7 +53,7 @@ void TRecordInputMenu::Show() {
   // Typing the name: the name is the selected item (underlined), whatever
   // the previous entry ended on.
   Selected = 1;
-  Game->RaiseHeroPriority();
+  Game->SendHeroBehind();
   GameState = gsNameEntryName;
 }
 

@@ -31,7 +31,7 @@ void TPlayScreen::Keys(TGameState) {
   if (iKeyClick(KEY_ESCAPE) != 0) {
     GameState = gsConfirmExitToMenu;
     iSpriteShow(CursorSprite);
-    Game->RaiseHeroPriority();
+    Game->SendHeroBehind();
     ExitMenu->Show();
     iSpriteHide(Game->SplashSprite);
   }

@@ -61,7 +61,7 @@ void ScriptFrame() {
 void ExitDialogInPlay() {
   GameState = gsConfirmExitToMenu;
   iSpriteShow(CursorSprite);
-  Game->RaiseHeroPriority();
+  Game->SendHeroBehind();
   ExitMenu->Show();
   iSpriteHide(Game->SplashSprite);
 }

@@ -46,7 +46,7 @@ void ScriptFrame() {
     // Esc, as the keyboard handler does in play, then YES.
     GameState = gsConfirmExitToMenu;
     iSpriteShow(CursorSprite);
-    Game->RaiseHeroPriority();
+    Game->SendHeroBehind();
     ExitMenu->Show();
     ExitMenu->Selection = TExitMenu::kYes;
   }

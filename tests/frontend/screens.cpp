@@ -69,7 +69,7 @@ void ScriptFrame() {
 void EscInPlay() {
   GameState = gsConfirmExitToMenu;
   iSpriteShow(CursorSprite);
-  Game->RaiseHeroPriority();
+  Game->SendHeroBehind();
   ExitMenu->Show();
   iSpriteHide(Game->SplashSprite);
 }
