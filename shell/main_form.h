@@ -56,14 +56,6 @@ class TMainForm {
   TFormTimer GameOverPictureTimer;  // 1 s from the last life to the picture
   TFormTimer HighScoreCheckTimer;   // 2 s more to the high-score check
 
-  // The timers' former names, still used by the play tests.
-  TFormTimer& Timer1 = HideCloseTimer;
-  TFormTimer& Timer2 = DisplayCloseTimer;
-  TFormTimer& Timer3 = QuitCloseTimer;
-  TFormTimer& Timer4 = WebPageCloseTimer;
-  TFormTimer& Timer6 = GameOverPictureTimer;
-  TFormTimer& Timer7 = HighScoreCheckTimer;
-
   // Every timer of the form, in the order above.
   std::array<TFormTimer*, 6> AllTimers() {
     return {&HideCloseTimer, &DisplayCloseTimer, &QuitCloseTimer, &WebPageCloseTimer,
