@@ -4,7 +4,6 @@
 // with the exit dialog over it and with the sand-glass running low. Run
 // under a display (e.g. Xvfb):
 //   level_screens <game folder> <output folder>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <functional>
@@ -15,11 +14,10 @@
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "platform/engine_api.h"
-#include "platform/engine_binding.h"
-#include "platform/paths.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/startup_resources.h"
+#include "tests/frontend/shot_program.h"
 
 namespace {
 
@@ -83,19 +81,7 @@ void Nothing() {}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <game folder> <output folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string game_dir = argv[1];
-  g_out = argv[2];
-  char pattern[] = "/tmp/morv_levels_XXXXXX";
-  SetUserDir(mkdtemp(pattern));
-  SetGameDir(game_dir);
-  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
-    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
-    return 1;
-  }
+  if (const int status = StartShotProgram(argc, argv, "morv_levels", &g_out); status >= 0) return status;
 
   g_steps.push_back({Nothing, 60, ""});
   g_steps.push_back({[] { MainMenu->Selected = 1; MainMenu->NewGame(); }, 0, ""});

@@ -2,7 +2,6 @@
 // after the last life, YES, and the old game's timers running out over the
 // menu. Run under a display (e.g. Xvfb):
 //   frontend_race_screens <game folder> <output folder>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <string>
@@ -11,11 +10,10 @@
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "platform/engine_api.h"
-#include "platform/engine_binding.h"
-#include "platform/paths.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/startup_resources.h"
+#include "tests/frontend/shot_program.h"
 
 namespace {
 
@@ -63,19 +61,7 @@ void ScriptFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <game folder> <output folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string game_dir = argv[1];
-  g_out = argv[2];
-  char pattern[] = "/tmp/morv_race_XXXXXX";
-  SetUserDir(mkdtemp(pattern));
-  SetGameDir(game_dir);
-  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
-    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
-    return 1;
-  }
+  if (const int status = StartShotProgram(argc, argv, "morv_race", &g_out); status >= 0) return status;
   MainForm = new TMainForm();
   MainForm->ThreeImpact.OnRun = [] {
     ScriptFrame();

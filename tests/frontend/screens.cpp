@@ -2,7 +2,6 @@
 // program runs as usual, and a script brings each screen up and saves the
 // frame drawn next. Run under a display (e.g. Xvfb):
 //   frontend_screens <game folder> <output folder>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <functional>
@@ -17,11 +16,10 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "platform/engine_api.h"
-#include "platform/engine_binding.h"
-#include "platform/paths.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/startup_resources.h"
+#include "tests/frontend/shot_program.h"
 
 namespace {
 
@@ -82,19 +80,7 @@ void MouseTo(float x, float y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <game folder> <output folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string game_dir = argv[1];
-  g_out = argv[2];
-  char pattern[] = "/tmp/morv_screens_XXXXXX";
-  SetUserDir(mkdtemp(pattern));
-  SetGameDir(game_dir);
-  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
-    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
-    return 1;
-  }
+  if (const int status = StartShotProgram(argc, argv, "morv_screens", &g_out); status >= 0) return status;
 
   g_steps = {
       {Always, [] { MouseTo(9, 3); }, 90, "01_main_menu"},

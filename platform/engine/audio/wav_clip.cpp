@@ -5,13 +5,13 @@
 #include <cstring>
 
 std::optional<SoundClip> LoadWavClip(const std::string& path, int rate) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) return std::nullopt;
+  if (SDL_LoadWAV(path.c_str(), &format, &data, &length) == nullptr) return std::nullopt;
 
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 2, rate) < 0) {
     SDL_FreeWAV(data);
     return std::nullopt;
   }
