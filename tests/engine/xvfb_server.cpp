@@ -96,10 +96,19 @@ bool XvfbServer::Start(const std::string& screen) {
 }
 
 bool XvfbServer::StartWindowManager() {
-  window_manager_ = Spawn({"openbox"}, display_);
-  if (window_manager_ < 0) return false;
-  // Managing once the root window names its supporting window manager.
-  for (int i = 0; i < 200; ++i) {  // up to 10 s on a busy machine
+  // Managing once the root window names its supporting window manager. On a
+  // busy machine that can take a while; a window manager that ended before
+  // it got there is started again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  int starts = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (window_manager_ >= 0 && waitpid(window_manager_, nullptr, WNOHANG) == window_manager_)
+      window_manager_ = -1;  // ended: reaped here, started again below
+    if (window_manager_ < 0) {
+      if (++starts > 3) return false;
+      window_manager_ = Spawn({"openbox"}, display_);
+      if (window_manager_ < 0) return false;
+    }
     if (Run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}, display_) == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
