@@ -1,13 +1,118 @@
 // A typed C++ face over the engine's C functions (engine_api.h), header
-// only: the particle recipe that every effect of the game is made from, and
+// only: the sprite handle with its draw layers and the one way a sprite is
+// made, the particle recipe that every effect of the game is made from, and
 // the conversion from world units to particle space. The C table below stays
 // as it is; this only names what the game otherwise spells out at each use.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "platform/engine_api.h"
 
 namespace face {
+
+// The mesh every sprite of the game is drawn on: one textured quad.
+inline constexpr const char* kSpriteMesh = "data\\sprite.x";
+
+// The draw layers, by the engine's priority numbers. The engine draws
+// priority 2 first, then 0, then 1; within one priority, in the order the
+// sprites were made.
+enum class Layer : int32_t {
+  // At the back: the title backdrop, the level's backgrounds, platforms,
+  // creatures and pick-ups; the hero sent behind a dialog, the UFO rising.
+  Level = 2,
+  // The engine's default: the hero in play, the HUD, the menus and dialogs.
+  Middle = 0,
+  // In front of everything: the loading picture and the cursor.
+  Top = 1,
+};
+
+// A point or a size in world units.
+struct Point {
+  float x = 0;
+  float y = 0;
+};
+
+// A sprite of the engine by its handle (0: none). A thin value: copies name
+// the same sprite, and it reads as the plain int32 handle that objects,
+// records and snapshots keep.
+class Sprite {
+ public:
+  Sprite() = default;
+  explicit Sprite(int32_t id) : id_(id) {}
+  int32_t id() const { return id_; }
+  operator int32_t() const { return id_; }
+
+  void Move(float x, float y) const {
+    const float at[2] = {x, y};
+    iSpriteLocationSet(id_, at);
+  }
+  void Scale(float x, float y) const {
+    const float scale[2] = {x, y};
+    iSpriteScaleSet(id_, scale);
+  }
+  void Show() const { iSpriteShow(id_); }
+  void Hide() const { iSpriteHide(id_); }
+  void SetLayer(Layer layer) const { iSpritePrioritySet(id_, static_cast<int32_t>(layer)); }
+  // Both show `texture`. A swap is how pictures change frames; a set shows a
+  // texture the game shares among many sprites (blocks, score bonuses,
+  // pick-ups), and the recording engine of the tests tells them apart.
+  void SwapTexture(int32_t texture) const { iSpriteTextureSwap(id_, texture); }
+  void SetTexture(int32_t texture) const { iSpriteTextureSet(id_, texture); }
+
+ private:
+  int32_t id_ = 0;
+};
+
+enum class TextureBy { Swap, Set };
+
+// What a new sprite gets besides its texture. Unset parts stay as the
+// engine makes a sprite (at (0, 0), priority 0) with no call for them.
+struct SpriteLook {
+  Point scale = {1, 1};
+  std::optional<Point> at = std::nullopt;
+  std::optional<Layer> layer = std::nullopt;
+  TextureBy by = TextureBy::Swap;
+};
+
+namespace detail {
+inline void Dress(Sprite sprite, const SpriteLook& look) {
+  sprite.Scale(look.scale.x, look.scale.y);
+  if (look.at) sprite.Move(look.at->x, look.at->y);
+  if (look.layer) sprite.SetLayer(*look.layer);
+}
+}  // namespace detail
+
+// A new sprite, hidden (the engine makes sprites hidden), whose textures come
+// later: created, scaled, placed and layered in that order.
+inline Sprite MakeSprite(int32_t camera, const SpriteLook& look) {
+  const Sprite sprite(iSpriteCreate(kSpriteMesh, camera));
+  detail::Dress(sprite, look);
+  return sprite;
+}
+
+// A new sprite, hidden, showing `texture`: created, given its texture, then
+// scaled, placed and layered. `texture` is a texture handle, or a function
+// that makes the texture: it is called after the sprite is made, so that
+// sprites and textures keep the order in which the engine hands out handles.
+template <class Texture>
+Sprite MakeSprite(int32_t camera, Texture&& texture, const SpriteLook& look) {
+  const Sprite sprite(iSpriteCreate(kSpriteMesh, camera));
+  int32_t handle = 0;
+  if constexpr (std::is_invocable_r_v<int32_t, Texture>) {
+    handle = texture();
+  } else {
+    handle = texture;
+  }
+  if (look.by == TextureBy::Set) {
+    sprite.SetTexture(handle);
+  } else {
+    sprite.SwapTexture(handle);
+  }
+  detail::Dress(sprite, look);
+  return sprite;
+}
 
 // Particle space is world space times 5.5 / 16.
 constexpr long double kParticleScale = 5.5L / 16;
