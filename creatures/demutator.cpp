@@ -2,6 +2,7 @@
 
 #include "gameplay/game.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 namespace {
@@ -43,10 +44,8 @@ TDemutator::~TDemutator() {
 }
 
 void TDemutator::CreateResources() {
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {64.0f / 15.0f, 64.0f / 15.0f};
-  iSpriteScaleSet(Sprite, scale);
-  iSpritePrioritySet(Sprite, 2);
+  Sprite =
+      face::MakeSprite(MainCamera, {.scale = {64.0f / 15.0f, 64.0f / 15.0f}, .layer = face::Layer::Level});
   for (int i = 1; i <= 3; ++i) {
     const AssetBlob& blob = Game->Blobs[Layout.FirstBlob + i - 1];
     Textures[i] = iTextureCreateFromMemory(blob.Data.data(), blob.Size, Layout.FirstTextureId + i - 1);

@@ -65,10 +65,7 @@ void TEnemy::CreateResources() {
   BurstParticles = burst.system;
   BurstEmitter = burst.emitter;
 
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {Layout.Scale, Layout.Scale};
-  iSpriteScaleSet(Sprite, scale);
-  iSpritePrioritySet(Sprite, 2);
+  Sprite = face::MakeSprite(MainCamera, {.scale = {Layout.Scale, Layout.Scale}, .layer = face::Layer::Level});
 
   // Walking images first (facing by facing), then eating, then dying; image
   // k becomes texture id base + k - 1.

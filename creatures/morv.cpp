@@ -54,10 +54,8 @@ void TMorv::CreateResources() {
     Emitters[i] = dot.emitter;
   }
 
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {32.0f / 15.0f, 32.0f / 15.0f};
-  iSpriteScaleSet(Sprite, scale);
-  iSpritePrioritySet(Sprite, 2);
+  Sprite =
+      face::MakeSprite(MainCamera, {.scale = {32.0f / 15.0f, 32.0f / 15.0f}, .layer = face::Layer::Level});
 
   // Image k of the kind's group: k = 2F*d + f resting, 2F*d + F + f moving.
   const int frames = Layout.Frames;

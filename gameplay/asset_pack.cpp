@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "platform/paths.h"
 
 namespace {
@@ -74,12 +75,7 @@ int32_t LoadPackTexture(const std::string& pack_file, uint16_t index, int32_t te
   return iTextureCreateFromMemory(bytes, static_cast<uint32_t>(data.size()), texture_id);
 }
 
-int32_t CreateTexturedSprite(const std::string& model_file, const std::string& texture_file,
-                             float scale_x, float scale_y) {
-  const int32_t sprite = iSpriteCreate(model_file.c_str(), 0);
-  const int32_t texture = iTextureCreate(texture_file.c_str());
-  iSpriteTextureSwap(sprite, texture);
-  const float scale[2] = {scale_x, scale_y};
-  iSpriteScaleSet(sprite, scale);
-  return sprite;
+int32_t CreateTexturedSprite(const std::string& texture_file, float scale_x, float scale_y) {
+  return face::MakeSprite(0, [&] { return iTextureCreate(texture_file.c_str()); },
+                          {.scale = {scale_x, scale_y}});
 }

@@ -22,7 +22,6 @@ void ReadPackBlob(AssetBlob& blob, int32_t index, const std::string& pack_file);
 // `texture_id`; 0 (no texture) when the entry cannot be read.
 int32_t LoadPackTexture(const std::string& pack_file, uint16_t index, int32_t texture_id);
 
-// A sprite of the mesh `model_file` (made with camera 0) showing the picture
-// of the loose texture file `texture_file`, at scale (scale_x, scale_y).
-int32_t CreateTexturedSprite(const std::string& model_file, const std::string& texture_file,
-                             float scale_x, float scale_y);
+// A sprite (made with camera 0) showing the picture of the loose texture
+// file `texture_file`, at scale (scale_x, scale_y).
+int32_t CreateTexturedSprite(const std::string& texture_file, float scale_x, float scale_y);

@@ -50,11 +50,8 @@ void TScoreBonus::CreateResources() {
   const float to[2] = {3, 6};
   CreateSparks(100, from, to);
 
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {1.6f, 1.6f};
-  iSpriteScaleSet(Sprite, scale);
-  iSpriteTextureSet(Sprite, Game->ScoreTextures[TextureIndex]);
-  iSpritePrioritySet(Sprite, 2);
+  Sprite = face::MakeSprite(MainCamera, Game->ScoreTextures[TextureIndex],
+                            {.scale = {1.6f, 1.6f}, .layer = face::Layer::Level, .by = face::TextureBy::Set});
 
   HalfHeight = 0.4L;
   HalfWidth = 0.4L;
@@ -87,13 +84,10 @@ void TCrystal::CreateResources() {
     CrystalTextures[i] = iTextureCreateFromMemory(blob.Data.data(), blob.Size, FirstId + i - 1);
   }
 
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {16.0f / 15, 16.0f / 15};
-  iSpriteScaleSet(Sprite, scale);
   // A random first frame, so that the crystals do not sparkle in step.
   CrystalFrame = static_cast<uint8_t>(Random(Frames) + 1);
-  iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);
-  iSpritePrioritySet(Sprite, 2);
+  Sprite = face::MakeSprite(MainCamera, CrystalTextures[CrystalFrame],
+                            {.scale = {16.0f / 15, 16.0f / 15}, .layer = face::Layer::Level});
 
   HalfHeight = 4.0L / 15;
   HalfWidth = 4.0L / 15;

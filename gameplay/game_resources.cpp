@@ -42,18 +42,6 @@ constexpr BlobGroup kBlobGroups[] = {
     {"data\\Enemy4.dat", 0, 14},      // 121..134
 };
 
-int32_t GameSprite() { return iSpriteCreate("data\\sprite.x", MainCamera); }
-
-void Scale(int32_t sprite, float x, float y) {
-  const float s[2] = {x, y};
-  iSpriteScaleSet(sprite, s);
-}
-
-void Locate(int32_t sprite, float x, float y) {
-  const float at[2] = {x, y};
-  iSpriteLocationSet(sprite, at);
-}
-
 }  // namespace
 
 void TGame::CreateGameResources() {
@@ -86,11 +74,10 @@ void TGame::CreateGameResources() {
   SetLives(3);
 
   for (int e = 0; e <= 2; ++e) {
-    const int32_t sprite = GameSprite();
-    Backgrounds[e + 1] = sprite;
-    Scale(sprite, 51.2f, 25.6f);
-    iSpriteTextureSwap(sprite, LoadPackTexture("data\\GameBack.dat", static_cast<uint16_t>(e), 1000022 + e));
-    iSpritePrioritySet(sprite, 2);
+    Backgrounds[e + 1] = face::MakeSprite(
+        MainCamera,
+        [e] { return LoadPackTexture("data\\GameBack.dat", static_cast<uint16_t>(e), 1000022 + e); },
+        {.scale = {51.2f, 25.6f}, .layer = face::Layer::Level});
   }
 
   for (int i = 1; i <= 4; ++i) {
@@ -113,27 +100,21 @@ void TGame::CreateGameResources() {
   }
 
   const int32_t frame = LoadPackTexture("data\\Interface.dat", 0, 1000008);
-  InterfaceSprite = GameSprite();
-  iSpriteTextureSwap(InterfaceSprite, frame);
-  Scale(InterfaceSprite, 25.6f, 25.6f);
+  InterfaceSprite = face::MakeSprite(MainCamera, frame, {.scale = {25.6f, 25.6f}});
 
-  SplashSprite = GameSprite();
-  iSpriteTextureSwap(SplashSprite, iTextureCreate("data\\splash.png"));
-  Scale(SplashSprite, 20, 15);
+  SplashSprite =
+      face::MakeSprite(MainCamera, [] { return iTextureCreate("data\\splash.png"); }, {.scale = {20, 15}});
   iSpriteColorSet(SplashSprite, 1, 1, 1, 0.5f);
 
   const float iconX[4] = {0, -11, -12.5f, -14};
   for (int i = 1; i <= 3; ++i) {
     const int32_t icon = LoadPackTexture("data\\Interface.dat", 1, 1000009);
-    LifeIcons[i] = GameSprite();
-    iSpriteTextureSwap(LifeIcons[i], icon);
-    Scale(LifeIcons[i], 1.6f, 1.6f);
-    Locate(LifeIcons[i], iconX[i], 10.5f);
+    LifeIcons[i] =
+        face::MakeSprite(MainCamera, icon, {.scale = {1.6f, 1.6f}, .at = face::Point{iconX[i], 10.5f}});
   }
 
-  UfoSprite = GameSprite();
-  iSpriteTextureSwap(UfoSprite, iTextureCreate("data\\UFO.png"));
-  Scale(UfoSprite, 6.4f, 6.4f);
+  UfoSprite =
+      face::MakeSprite(MainCamera, [] { return iTextureCreate("data\\UFO.png"); }, {.scale = {6.4f, 6.4f}});
 
   TimeOver = false;
   LevelComplete = false;

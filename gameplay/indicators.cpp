@@ -5,6 +5,7 @@
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/startup_resources.h"
 
 namespace {
@@ -13,11 +14,7 @@ constexpr uint32_t kBannerStepMs = 70;
 }  // namespace
 
 void TSandclock::CreateSprites() {
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {1.6f, 1.6f};
-  iSpriteScaleSet(Sprite, scale);
-  const float at[2] = {14.0f, 10.0f};
-  iSpriteLocationSet(Sprite, at);
+  Sprite = face::MakeSprite(MainCamera, {.scale = {1.6f, 1.6f}, .at = face::Point{14.0f, 10.0f}});
   for (int i = 1; i <= 7; ++i) {
     Frames[i] = LoadPackTexture("Data\\Sandclock.dat", static_cast<uint16_t>(i - 1), 1000059 + i);
   }
@@ -47,16 +44,12 @@ void TSandclock::Update() {
 }
 
 void TGreenLabel::CreateSprites() {
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  Sprite = face::MakeSprite(MainCamera, {.scale = {25.6f, 3.2f}, .at = face::Point{-3.0f, 9.0f}});
   for (int i = 1; i <= 16; ++i) {
     Frames[i] = LoadPackTexture("data\\GreenLabel.dat", static_cast<uint16_t>(i - 1), 1000029 + i);
   }
   Frame = 1;
   iSpriteTextureSwap(Sprite, Frames[1]);
-  const float scale[2] = {25.6f, 3.2f};
-  iSpriteScaleSet(Sprite, scale);
-  const float at[2] = {-3.0f, 9.0f};
-  iSpriteLocationSet(Sprite, at);
 }
 
 void TGreenLabel::Animate() {

@@ -2,6 +2,7 @@
 
 #include "gameplay/game.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "platform/random.h"
 #include "shell/startup_resources.h"
 
@@ -26,14 +27,11 @@ void TPlatform::Setup(uint8_t kind, bool useCount, uint8_t count) {
   Real80 bx = FirstBlockX(X, static_cast<size_t>(n));
   Blocks.clear();
   for (int i = 0; i < n; ++i) {
-    const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-    const float scale[2] = {1.6f, 1.6f};
-    iSpriteScaleSet(sprite, scale);
-    iSpriteTextureSet(sprite, Game->BlockTextures[kind]);
-    const float at[2] = {static_cast<float>(bx), static_cast<float>(Y)};
-    iSpriteLocationSet(sprite, at);
-    iSpritePrioritySet(sprite, 2);
-    Blocks.push_back(sprite);
+    Blocks.push_back(face::MakeSprite(MainCamera, Game->BlockTextures[kind],
+                                      {.scale = {1.6f, 1.6f},
+                                       .at = face::Point{static_cast<float>(bx), static_cast<float>(Y)},
+                                       .layer = face::Layer::Level,
+                                       .by = face::TextureBy::Set}));
     bx += 1.76L;
   }
   Moving = false;

@@ -37,9 +37,7 @@ void THero::CreateHeroResources() {
   ShoutSound = iSoundCreate("sound\\shout.wav", 0);
   DieSound = iSoundCreate("sound\\die.wav", 0);
 
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {32.0f / 15.0f, 32.0f / 15.0f};
-  iSpriteScaleSet(Sprite, scale);
+  Sprite = face::MakeSprite(MainCamera, {.scale = {32.0f / 15.0f, 32.0f / 15.0f}});
 
   for (int i = 1; i <= 4; ++i) IdleTextures[i] = CosmonautTexture(i - 1);
   for (int d = 0; d <= 1; ++d) {

@@ -2,6 +2,7 @@
 
 #include "gameplay/game.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "platform/random.h"
 #include "shell/startup_resources.h"
 
@@ -9,12 +10,8 @@ namespace {
 
 // Sprite of a still pick-up that shows one of the game's shared textures.
 int32_t MakeStillSprite(int32_t texture) {
-  const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {1.6f, 1.6f};
-  iSpriteScaleSet(sprite, scale);
-  iSpriteTextureSet(sprite, texture);
-  iSpritePrioritySet(sprite, 2);
-  return sprite;
+  return face::MakeSprite(MainCamera, texture,
+                          {.scale = {1.6f, 1.6f}, .layer = face::Layer::Level, .by = face::TextureBy::Set});
 }
 
 void PlaceAt(int32_t sprite, Real80 x, Real80 y) {
@@ -66,13 +63,10 @@ void TSnow::CreateResources() {
     const AssetBlob& blob = Game->Blobs[8 + i];
     SnowTextures[i] = iTextureCreateFromMemory(blob.Data.data(), blob.Size, 1001239 + i);
   }
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  const float scale[2] = {1.6f, 1.6f};
-  iSpriteScaleSet(Sprite, scale);
   // A random first frame, so that the flakes do not turn in step.
   SnowFrame = static_cast<uint8_t>(Random(3) + 1);
-  iSpriteTextureSwap(Sprite, SnowTextures[SnowFrame]);
-  iSpritePrioritySet(Sprite, 2);
+  Sprite = face::MakeSprite(MainCamera, SnowTextures[SnowFrame],
+                            {.scale = {1.6f, 1.6f}, .layer = face::Layer::Level});
   HalfHeight = 0.4L;
   HalfWidth = 0.4L;
   Taken = false;

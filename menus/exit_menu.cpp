@@ -12,6 +12,7 @@
 #include "online/game_link.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/music.h"
@@ -23,12 +24,8 @@
 TExitMenu* ExitMenu = nullptr;
 
 void TExitMenu::Init() {
-  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 3, 1000001));
-  const float scale[2] = {10.0f, 8.0f};
-  iSpriteScaleSet(FrameSprite, scale);
-  const float origin[2] = {0.0f, 0.0f};
-  iSpriteLocationSet(FrameSprite, origin);
+  FrameSprite = face::MakeSprite(MainCamera, [] { return LoadPackTexture("data\\Forms.dat", 3, 1000001); },
+                                 {.scale = {10.0f, 8.0f}, .at = face::Point{0.0f, 0.0f}});
   Selection = kYes;
 }
 

@@ -7,6 +7,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/records.h"
@@ -15,15 +16,11 @@
 THelpMenu* HelpMenu = nullptr;
 
 void THelpMenu::Init() {
-  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 1, 1000001));
-  const float frame_scale[2] = {16.0f, 12.0f};
-  iSpriteScaleSet(FrameSprite, frame_scale);
-  const float origin[2] = {0.0f, 0.0f};
-  iSpriteLocationSet(FrameSprite, origin);
+  FrameSprite = face::MakeSprite(MainCamera, [] { return LoadPackTexture("data\\Forms.dat", 1, 1000001); },
+                                 {.scale = {16.0f, 12.0f}, .at = face::Point{0.0f, 0.0f}});
   for (int i = 0; i < kPages; ++i) {
     const std::string file = "data\\over" + std::to_string(i + 1) + ".png";
-    PageSprites[i] = CreateTexturedSprite("data\\sprite.x", file, 10.0f, 7.0f);
+    PageSprites[i] = CreateTexturedSprite(file, 10.0f, 7.0f);
     const float at[2] = {0.0f, -1.0f};
     iSpriteLocationSet(PageSprites[i], at);
   }

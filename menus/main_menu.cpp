@@ -9,6 +9,7 @@
 #include "menus/records_menu.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -41,13 +42,8 @@ constexpr ItemBox kItemBoxes[] = {
 };
 
 int32_t MakeItemSprite(uint16_t entry, int32_t id, float y) {
-  const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(sprite, LoadPackTexture("data\\MainMenu.dat", entry, id));
-  const float scale[2] = {10.0f, 2.0f};
-  iSpriteScaleSet(sprite, scale);
-  const float at[2] = {-0.1f, y};
-  iSpriteLocationSet(sprite, at);
-  return sprite;
+  return face::MakeSprite(MainCamera, [&] { return LoadPackTexture("data\\MainMenu.dat", entry, id); },
+                          {.scale = {10.0f, 2.0f}, .at = face::Point{-0.1f, y}});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "menus/menu_text.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -36,12 +37,8 @@ constexpr ItemBox kClickBoxes[] = {
 }  // namespace
 
 void TRecordInputMenu::Init() {
-  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 2, 1000001));
-  const float scale[2] = {12.0f, 12.0f};
-  iSpriteScaleSet(FrameSprite, scale);
-  const float origin[2] = {0.0f, 0.0f};
-  iSpriteLocationSet(FrameSprite, origin);
+  FrameSprite = face::MakeSprite(MainCamera, [] { return LoadPackTexture("data\\Forms.dat", 2, 1000001); },
+                                 {.scale = {12.0f, 12.0f}, .at = face::Point{0.0f, 0.0f}});
   Selected = 1;
   LastBlinkTime = 0;
   BlinkInterval = 0.5;

@@ -9,6 +9,7 @@
 #include "menus/menu_text.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/restart.h"
@@ -23,12 +24,8 @@ std::string FormatRecordLine(const THighScoreEntry& entry) {
 }
 
 void TRecordsMenu::Init() {
-  FrameSprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(FrameSprite, LoadPackTexture("data\\Forms.dat", 2, 1000001));
-  const float scale[2] = {16.0f, 16.0f};
-  iSpriteScaleSet(FrameSprite, scale);
-  const float origin[2] = {0.0f, 0.0f};
-  iSpriteLocationSet(FrameSprite, origin);
+  FrameSprite = face::MakeSprite(MainCamera, [] { return LoadPackTexture("data\\Forms.dat", 2, 1000001); },
+                                 {.scale = {16.0f, 16.0f}, .at = face::Point{0.0f, 0.0f}});
   Selected = 1;
 }
 

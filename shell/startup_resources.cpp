@@ -23,6 +23,7 @@
 #include "menus/records_menu.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
@@ -43,20 +44,10 @@ TGreenLabel* GreenLabel = nullptr;
 
 namespace {
 
-void SetScale(int32_t sprite, float x, float y) {
-  const float scale[2] = {x, y};
-  iSpriteScaleSet(sprite, scale);
-}
-
-void SetLocation(int32_t sprite, float x, float y) {
-  const float at[2] = {x, y};
-  iSpriteLocationSet(sprite, at);
-}
-
-int32_t MakeBackdrop(uint16_t entry, int32_t texture_id) {
-  const int32_t sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(sprite, LoadPackTexture("data\\Background.dat", entry, texture_id));
-  return sprite;
+// A title backdrop: a picture of the background pack, made after its sprite.
+int32_t MakeBackdrop(uint16_t entry, int32_t texture_id, const face::SpriteLook& look) {
+  return face::MakeSprite(
+      MainCamera, [=] { return LoadPackTexture("data\\Background.dat", entry, texture_id); }, look);
 }
 
 // The sprites of a restored game stand where its objects are. Play places
@@ -126,31 +117,23 @@ void ThreeImpactInit() {
 
   iTextureMipLevelsSet(1);
 
-  LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(LoadingSprite, iTextureCreate("data\\loading.png"));
-  SetScale(LoadingSprite, 20, 15);
-  iSpritePrioritySet(LoadingSprite, 1);
+  LoadingSprite = face::MakeSprite(MainCamera, [] { return iTextureCreate("data\\loading.png"); },
+                                   {.scale = {20, 15}, .layer = face::Layer::Top});
   if (!WaitingForWindow()) iSpriteShow(LoadingSprite);
   DrawLoadingPicture();
 
-  BackdropSprites[0] = MakeBackdrop(2, 1000005);
-  SetScale(BackdropSprites[0], 20, 15);
-  iSpritePrioritySet(BackdropSprites[0], 2);
+  BackdropSprites[0] = MakeBackdrop(2, 1000005, {.scale = {20, 15}, .layer = face::Layer::Level});
 
   if (GreenLabel == nullptr) GreenLabel = new TGreenLabel();
   GreenLabel->CreateSprites();
 
-  BackdropSprites[1] = MakeBackdrop(1, 1000006);
-  SetScale(BackdropSprites[1], 6.4f, 6.4f);
-  SetLocation(BackdropSprites[1], 12, -8);
+  BackdropSprites[1] = MakeBackdrop(1, 1000006, {.scale = {6.4f, 6.4f}, .at = face::Point{12, -8}});
+  BackdropSprites[2] = MakeBackdrop(0, 1000007, {.scale = {12.8f, 6.4f}, .at = face::Point{-9, -10}});
 
-  BackdropSprites[2] = MakeBackdrop(0, 1000007);
-  SetScale(BackdropSprites[2], 12.8f, 6.4f);
-  SetLocation(BackdropSprites[2], -9, -10);
-
-  GameOverSprite = CreateTexturedSprite("data\\sprite.x", "data\\gameover.png", 1, 1);
-  SetScale(GameOverSprite, 18, 8);
-  SetLocation(GameOverSprite, 0, 0);
+  const face::Sprite game_over(CreateTexturedSprite("data\\gameover.png", 1, 1));
+  game_over.Scale(18, 8);
+  game_over.Move(0, 0);
+  GameOverSprite = game_over;
 
   DrawLoadingPicture();
 
@@ -186,8 +169,9 @@ void ThreeImpactInit() {
   DrawLoadingPicture();
   iTextureMipLevelsSet(1);
 
-  CursorSprite = CreateTexturedSprite("data\\sprite.x", "data\\cursor.png", 1, 1);
-  iSpritePrioritySet(CursorSprite, 1);
+  const face::Sprite cursor(CreateTexturedSprite("data\\cursor.png", 1, 1));
+  cursor.SetLayer(face::Layer::Top);
+  CursorSprite = cursor;
 
   const float middle[2] = {0.5f, 0.5f};
   iMouseReset(middle);
@@ -201,8 +185,8 @@ void ThreeImpactInit() {
 
   if (InMenus == 1) ShowTitleBackdrops();
 
-  SetLocation(CursorSprite, 0.5f, 0.5f);
-  iSpritePrioritySet(CursorSprite, 1);
+  cursor.Move(0.5f, 0.5f);
+  cursor.SetLayer(face::Layer::Top);
   // The cursor shows where the restored screen shows it, not over play.
   if (TScreen* screen = ScreenOf(GameState); screen == nullptr || screen->ShowsCursor(GameState))
     iSpriteShow(CursorSprite);
