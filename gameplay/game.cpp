@@ -8,6 +8,7 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/music.h"
 #include "shell/records.h"
 #include "shell/startup_resources.h"
@@ -67,7 +68,7 @@ void TGame::ClearLevel() {
   if (Hero != nullptr) Hero->ResetForLevel();
   ResetPhase();
 
-  iSpritePrioritySet(UfoSprite, 0);
+  face::Sprite(UfoSprite).SetLayer(face::Layer::Middle);
   CameraLocation[0] = 0;
   CameraLocation[1] = 0;
   CameraLocation[2] = -10;

@@ -167,6 +167,6 @@ void TGame::HideGameSprites() {
   iSpriteHide(SplashSprite);
 }
 
-void TGame::ResetHeroPriority() { iSpritePrioritySet(Hero->Sprite, 0); }
+void TGame::ResetHeroPriority() { face::Sprite(Hero->Sprite).SetLayer(face::Layer::Middle); }
 
-void TGame::SendHeroBehind() { iSpritePrioritySet(Hero->Sprite, 2); }
+void TGame::SendHeroBehind() { face::Sprite(Hero->Sprite).SetLayer(face::Layer::Level); }

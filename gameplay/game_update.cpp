@@ -75,7 +75,7 @@ void TGame::UpdateGame() {
         }
       } else {
         Arriving = false;
-        iSpritePrioritySet(UfoSprite, 2);
+        face::Sprite(UfoSprite).SetLayer(face::Layer::Level);
         hero.StopRunning();
         WalkingOut = false;
         CameraLocation[0] = 0;

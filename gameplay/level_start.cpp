@@ -4,6 +4,7 @@
 #include "gameplay/indicators.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
+#include "platform/engine_face.h"
 #include "shell/music.h"
 #include "shell/startup_resources.h"
 
@@ -23,7 +24,7 @@ void TGame::PlaceUfo() {
   const float at[2] = {kUfoX - kScrollStep * static_cast<float>(scroll),
                        descending ? kUfoLanded + kUfoDescentStep * static_cast<float>(UfoCountdown) : kUfoLanded};
   iSpriteLocationSet(UfoSprite, at);
-  iSpritePrioritySet(UfoSprite, descending ? 0 : 2);
+  face::Sprite(UfoSprite).SetLayer(descending ? face::Layer::Middle : face::Layer::Level);
 }
 
 void TGame::StartLevel() {
