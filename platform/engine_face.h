@@ -20,7 +20,8 @@ inline constexpr const char* kSpriteMesh = "data\\sprite.x";
 // sprites were made.
 enum class Layer : int32_t {
   // At the back: the title backdrop, the level's backgrounds, platforms,
-  // creatures and pick-ups; the hero sent behind a dialog, the UFO rising.
+  // creatures and pick-ups; the hero sent behind a dialog, the UFO except
+  // while it comes down.
   Level = 2,
   // The engine's default: the hero in play, the HUD, the menus and dialogs.
   Middle = 0,
@@ -65,6 +66,7 @@ class Sprite {
   int32_t id_ = 0;
 };
 
+// How a new sprite is given its texture: SwapTexture or SetTexture.
 enum class TextureBy { Swap, Set };
 
 // What a new sprite gets besides its texture. Unset parts stay as the
