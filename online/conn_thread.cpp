@@ -13,7 +13,7 @@
 #include "online/record_encoder.h"
 #include "online/score_record.h"
 #include "online_config.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/game_state.h"
 
 SubmissionLink SubmissionServer{MORV_SERVER_ROOT, HttpClientOptions{}};

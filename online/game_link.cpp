@@ -5,7 +5,7 @@
 #include "menus/main_menu.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/game_state.h"
 #include "shell/music.h"
 #include "shell/records.h"

@@ -7,7 +7,7 @@
 
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/records.h"
 
 std::array<int32_t, 6> EngineSettingsRecord(uint8_t display, bool skip_settings_panel) {

@@ -12,7 +12,7 @@
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
 #include "platform/engine_api.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/music.h"

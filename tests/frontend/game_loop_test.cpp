@@ -8,7 +8,7 @@
 #include "gameplay/game.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/music.h"

@@ -15,7 +15,7 @@
 #include "online/game_link.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/game_over_timers.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"

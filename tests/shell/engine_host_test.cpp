@@ -13,7 +13,7 @@
 #include "fake_engine.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 #include "shell/records.h"
 
 namespace {
