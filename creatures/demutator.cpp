@@ -1,8 +1,8 @@
 #include "creatures/demutator.h"
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

@@ -31,7 +31,6 @@
 #include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/records.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

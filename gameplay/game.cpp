@@ -6,11 +6,10 @@
 #include "gameplay/bonus.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_host.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 
 TGame* Game = nullptr;
 
@@ -27,7 +26,7 @@ void FreeAll(std::vector<T*>& list) {
 }
 }  // namespace
 
-bool SoundOn() { return Settings.Sound == 1; }
+bool SoundOn() { return PlayHost().SoundOn(); }
 
 TGame::~TGame() {
   FreeLevelObjects();
@@ -71,7 +70,7 @@ void TGame::ClearLevel() {
   CameraLocation[0] = 0;
   CameraLocation[1] = 0;
   CameraLocation[2] = -10;
-  StopMusic("2");
+  PlayHost().StopSong();
 }
 
 void TGame::ShiftLevel(Real80 dx) {

@@ -4,12 +4,11 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
-#include "shell/startup_resources.h"
 
 namespace {
 constexpr Real80 kTwoPi = 6.283185307179586476925L;
-constexpr uint32_t kBannerStepMs = 70;
 }  // namespace
 
 void TSandclock::CreateSprites() {
@@ -44,26 +43,4 @@ void TSandclock::Update() {
   if (Phase > kTwoPi) Phase = 0;
   const float s = static_cast<float>(std::sin(Phase));
   iSpriteColorSet(Sprite, 1, s, s, 1);
-}
-
-void TGreenLabel::CreateSprites() {
-  Sprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  for (int i = 1; i <= 16; ++i) {
-    Frames[i] = LoadPackTexture("data\\GreenLabel.dat", static_cast<uint16_t>(i - 1), 1000029 + i);
-  }
-  Frame = 1;
-  iSpriteTextureSwap(Sprite, Frames[1]);
-  const float scale[2] = {25.6f, 3.2f};
-  iSpriteScaleSet(Sprite, scale);
-  const float at[2] = {-3.0f, 9.0f};
-  iSpriteLocationSet(Sprite, at);
-}
-
-void TGreenLabel::Animate() {
-  const uint32_t now = GetTickCount();
-  if (now - FrameTick <= kBannerStepMs) return;
-  FrameTick = now;
-  iSpriteTextureSwap(Sprite, Frames[Frame]);
-  Frame = Frame >= 16 ? 1 : Frame + 1;
-  iSpriteTextureSwap(Sprite, Frames[Frame]);
 }

@@ -2,12 +2,14 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "menus/help_menu.h"
 #include "menus/hit_box.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "online/conn_thread.h"
 #include "online/game_link.h"
 #include "online/pending_submission.h"
@@ -18,7 +20,6 @@
 #include "shell/play_screens.h"
 #include "shell/records.h"
 #include "shell/restart.h"
-#include "shell/startup_resources.h"
 
 TExitMenu* ExitMenu = nullptr;
 

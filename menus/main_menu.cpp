@@ -2,11 +2,13 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/hit_box.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
 #include "shell/game_state.h"
@@ -14,7 +16,6 @@
 #include "shell/music.h"
 #include "shell/records.h"
 #include "shell/restart.h"
-#include "shell/startup_resources.h"
 
 TMainMenu* MainMenu = nullptr;
 

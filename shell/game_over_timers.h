@@ -15,6 +15,10 @@ int32_t FindRecordSlot(int32_t score, const THighScoreTable& table);
 // game. Returns true when the name entry opened. Engine thread.
 bool RunHighScoreCheck();
 
+// The last life is gone (play's host, shell/hosts.cpp): switches on the
+// timer to the game-over picture, for the screen now shown. Engine thread.
+void SwitchOnEndOfGameTimer();
+
 // True once the game's last life is gone.
 bool GameIsOver();
 // Back to play (state 2) from the pause, the "Exit To Menu?" dialog or a

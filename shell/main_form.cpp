@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "shell/game_over_timers.h"
 #include "shell/game_state.h"
+#include "shell/hosts.h"
 #include "shell/music.h"
 #include "shell/records.h"
 #include "shell/restart.h"
@@ -58,6 +59,7 @@ TMainForm::~TMainForm() {
 }
 
 void CreateGameObjects() {
+  InstallShellHosts();
   MainMenu = new TMainMenu();
   HelpMenu = new THelpMenu();
   ExitMenu = new TExitMenu();

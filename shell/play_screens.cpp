@@ -3,11 +3,12 @@
 #include <string>
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
 #include "shell/game_over_timers.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

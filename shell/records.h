@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "gameplay/score_cap.h"
+
 static_assert(std::endian::native == std::endian::little,
               "the record layouts are written as they lie in memory");
 
@@ -78,11 +80,6 @@ extern TRestartRecord RestartRecord;
 
 TSettings DefaultSettings();
 THighScoreTable DefaultHighScoreTable();
-
-// The highest score a file may hold (high-score table, saved game). The
-// largest award is 100 points, so from here a game would need more than ten
-// million awards to pass the 32-bit limit.
-inline constexpr int32_t kScoreCap = 1'000'000'000;
 
 // Why a record read from its file holds a value the game cannot use; empty
 // when every field is in its range. The start-up read treats such a file as

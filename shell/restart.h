@@ -41,6 +41,12 @@ void SwitchDisplayMode();
 // Quit ("Exit The Game?" YES): interrupt type 3.
 void QuitGame();
 
+// The snapshot of the game in progress (Game) with what the name entry holds
+// of it: RecordSlot and the name typed in RecordInputMenu. The restore gives
+// both back; see gameplay/snapshot.h for what a failure leaves. Engine thread.
+bool SaveGameSnapshot();
+bool RestoreGameSnapshot();
+
 // Starts the program's own executable again, directly (no shell), with no
 // arguments; the new process reads the restart record. Returns false, with a
 // report on standard error, when it could not be started.

@@ -15,10 +15,10 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/startup_resources.h"
 #include "tests/frontend/shot_program.h"
 
 namespace {

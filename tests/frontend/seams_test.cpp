@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -23,7 +23,6 @@
 #include "shell/music.h"
 #include "shell/records.h"
 #include "shell/restart.h"
-#include "shell/startup_resources.h"
 #include "shell/window_events.h"
 #include "tests/frontend/frontend_fixture.h"
 

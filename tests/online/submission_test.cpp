@@ -21,6 +21,7 @@
 #include "platform/engine_tasks.h"
 #include "score_server_process.h"
 #include "shell/game_state.h"
+#include "shell/hosts.h"
 #include "shell/records.h"
 #include "tests/harness/recording_engine.h"
 
@@ -31,6 +32,7 @@ class Submission : public testing::Test {
   void SetUp() override {
     eng_ = &harness::InstallRecordingEngine();
     ClearEngineTasks();
+    InstallShellHosts();
     Game = new TGame;
     ExitMenu = new TExitMenu;
     MainMenu = new TMainMenu;
