@@ -1,6 +1,7 @@
 #include "gameplay/indicators.h"
 
 #include <cmath>
+#include <string>
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
@@ -8,7 +9,15 @@
 #include "platform/engine_api.h"
 
 namespace {
+
 constexpr Real80 kTwoPi = 6.283185307179586476925L;
+
+void PrintHudLine(const std::string& text, float x) {
+  const float at[2] = {x, 10.5f};
+  const float scale[2] = {0.8f, 0.8f};
+  iPrint(text.c_str(), at, scale, 0.1f, MenuFont);
+}
+
 }  // namespace
 
 void TSandclock::CreateSprites() {
@@ -43,4 +52,12 @@ void TSandclock::Update() {
   if (Phase > kTwoPi) Phase = 0;
   const float s = static_cast<float>(std::sin(Phase));
   iSpriteColorSet(Sprite, 1, s, s, 1);
+}
+
+void DrawHud() {
+  if (Game->GameOver) return;
+  iPrintColorSet(1, 1, 0, 1);
+  PrintHudLine("LEVEL" + std::to_string(Game->GetLevel()), 0.0f);
+  PrintHudLine("SCORE" + std::to_string(Game->GetScore()), -9.0f);
+  iPrintColorSet(1, 1, 1, 1);
 }

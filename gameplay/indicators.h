@@ -1,5 +1,5 @@
-// The sand-glass of the playing screen, a picture animation that follows the
-// share of level time left.
+// The indicators of the playing screen: the sand-glass, a picture animation
+// that follows the share of level time left, and the HUD texts.
 #pragma once
 #include <cstdint>
 
@@ -18,3 +18,6 @@ class TSandclock {
   int32_t Frame = 0;
   Real80 Phase = 0;
 };
+
+// The HUD texts (level and score) over a level whose game is not over.
+void DrawHud();

@@ -4,14 +4,14 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/stage.h"
+#include "menus/game_state.h"
 #include "menus/hit_box.h"
 #include "menus/main_menu.h"
+#include "menus/menu_input.h"
 #include "menus/menu_text.h"
+#include "menus/records.h"
 #include "menus/title_screen.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/records.h"
 
 THelpMenu* HelpMenu = nullptr;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/records.h"
+#include "menus/records.h"
 
 // The best (smallest) place 1..10 whose score is strictly below `score`;
 // 0 when the score beats no place.

@@ -1,10 +1,12 @@
 #include "shell/hosts.h"
 
 #include "gameplay/play_host.h"
+#include "menus/front_end_host.h"
+#include "menus/game_state.h"
+#include "menus/music.h"
+#include "menus/records.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
-#include "shell/music.h"
-#include "shell/records.h"
+#include "shell/restart.h"
 
 namespace {
 
@@ -18,8 +20,20 @@ class TShellPlayHost final : public TPlayHost {
   void GameOverReached() override { SwitchOnEndOfGameTimer(); }
 };
 
+class TShellFrontEndHost final : public TFrontEndHost {
+ public:
+  void RequestRestart(RestartKind kind) override { ::RequestRestart(kind); }
+  void QuitGame() override { ::QuitGame(); }
+  void ResumePlay() override { ::ResumePlay(); }
+  bool RunHighScoreCheck() override { return ::RunHighScoreCheck(); }
+};
+
 TShellPlayHost g_play_host;
+TShellFrontEndHost g_front_end_host;
 
 }  // namespace
 
-void InstallShellHosts() { InstallPlayHost(&g_play_host); }
+void InstallShellHosts() {
+  InstallPlayHost(&g_play_host);
+  InstallFrontEndHost(&g_front_end_host);
+}

@@ -8,12 +8,12 @@
 
 #include "gameplay/game.h"
 #include "gameplay/snapshot.h"
+#include "menus/game_state.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "online/pending_submission.h"
 #include "platform/browser.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
 
 namespace {
 

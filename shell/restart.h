@@ -4,13 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// Why the program restarts itself.
-enum class RestartKind : uint8_t {
-  HideFullScreen,  // boss key or Alt+Tab in full screen: start minimised
-  NewDisplayMode,  // options APPLY with a changed display: ordinary start
-  HomePage,        // web page from full screen: the new process opens it
-  ScorePage,
-};
+#include "menus/front_end_host.h"  // RestartKind
 
 // The kinds of interrupt, each with its close timer of the main form.
 enum : uint8_t {

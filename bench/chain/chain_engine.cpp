@@ -7,13 +7,13 @@
 
 #include "gameplay/game.h"
 #include "gameplay/stage.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "shell/engine_host.h"
 #include "shell/hosts.h"
-#include "shell/records.h"
 
 namespace chain {
 

@@ -19,15 +19,15 @@
 #include "gameplay/indicators.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "shell/engine_host.h"
-#include "shell/game_state.h"
 #include "shell/hosts.h"
-#include "shell/records.h"
 
 namespace {
 

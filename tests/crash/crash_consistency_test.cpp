@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "gameplay/snapshot.h"
-#include "shell/records.h"
+#include "menus/records.h"
 #include "shell/restart.h"
 #include "tests/snapshot/snapshot_fixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
@@ -17,7 +18,6 @@
 #include "menus/records_menu.h"
 #include "menus/title_screen.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "tests/frontend/shot_program.h"
 

@@ -10,8 +10,10 @@
 #include "gameplay/game.h"
 #include "loopback_server.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "online/conn_thread.h"
 #include "online/pending_submission.h"
 #include "online/record_encoder.h"
@@ -20,9 +22,7 @@
 #include "platform/engine_api.h"
 #include "platform/engine_tasks.h"
 #include "score_server_process.h"
-#include "shell/game_state.h"
 #include "shell/hosts.h"
-#include "shell/records.h"
 #include "tests/harness/recording_engine.h"
 
 namespace {

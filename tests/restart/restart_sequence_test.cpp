@@ -6,14 +6,14 @@
 #include "gameplay/game.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
 #include "platform/browser.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
 #include "tests/restart/restart_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/title_screen.h"
 #include "online/pending_submission.h"
-#include "shell/game_state.h"
-#include "shell/music.h"
 #include "shell/restart.h"
 #include "tests/restart/restart_fixture.h"
 

@@ -4,10 +4,10 @@
 // of the game until its window is back.
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
 #include "shell/restart.h"
 #include "tests/restart/restart_fixture.h"
 

@@ -88,6 +88,17 @@ std::string CheckSettings(const TSettings& settings);
 std::string CheckHighScoreTable(const THighScoreTable& table);
 std::string CheckRestartRecord(const TRestartRecord& record);
 
+// The display mode given on the command line for this run only (-1: none,
+// 1 = windowed, 0 = full screen; shell/run_options.h). Set once at start.
+void SetRunDisplay(int display);
+// Just read from the settings file: the display mode of this run replaces the
+// stored one in memory; the stored one is kept for SettingsToStore.
+void ApplyRunDisplay(TSettings& settings);
+// What goes into the settings file: the stored display mode while `settings`
+// still holds the one of this run (the player changed something else), the
+// record as it is when the player chose a display mode himself.
+TSettings SettingsToStore(const TSettings& settings);
+
 // Reads Settings, HighScoreTable and a pending RestartRecord at start (writing
 // the defaults of a missing file; a file of the wrong size, that cannot be
 // read or that holds a value out of its range is reported on standard error
