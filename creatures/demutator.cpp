@@ -1,9 +1,9 @@
 #include "creatures/demutator.h"
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

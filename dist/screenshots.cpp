@@ -18,20 +18,19 @@
 #include "gameplay/game.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "fuzz_files.h"
+#include "menus/records.h"
 #include "platform/paths.h"
-#include "shell/records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Folder();

@@ -19,14 +19,14 @@
 #include "fuzz_files.h"
 #include "gameplay/game.h"
 #include "gameplay/snapshot.h"
-#include "menus/record_input_menu.h"
+#include "gameplay/stage.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
+#include "shell/hosts.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/harness/test_packs.h"
 
@@ -79,8 +79,8 @@ void MakeGame() {
   harness::InstallTestGameDir();
   SetUserDir(fuzz::Folder());
   if (MainForm == nullptr) MainForm = new TMainForm();
+  InstallShellHosts();
   MainForm->GameOverPictureTimer.SetEnabled(false);
-  if (RecordInputMenu == nullptr) RecordInputMenu = new TRecordInputMenu();
   GameState = gsPlaying;
   Settings = DefaultSettings();
   Settings.Music = 0;
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_game->SetLevel(2);
     g_game->StartLevel();
     for (int i = 0; i < 200; ++i) g_game->UpdateGame();
-    if (!SaveSnapshot(*g_game)) return 1;
+    if (!SaveSnapshot(*g_game, "", 0)) return 1;
     Bytes input;
     for (const char* name : kRecords) {
       const Bytes record = ReadFile(UserFile(name));
@@ -130,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < 5; ++i) fuzz::WriteFile(UserFile(kRecords[i]), records[i].data(), records[i].size());
   const Bytes commit = CommitFor(records);
   fuzz::WriteFile(UserFile(snapshot::kCommitFile), commit.data(), commit.size());
-  RestoreSnapshot(*g_game);
+  std::string name;
+  int32_t record_slot = 0;
+  RestoreSnapshot(*g_game, name, record_slot);
   return 0;
 }

@@ -1,10 +1,10 @@
 #include "gameplay/bonus.h"
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 #include "platform/random.h"
-#include "shell/startup_resources.h"
 
 void TBonus::CreateSparks(int particles, const float scale_from[2], const float scale_to[2]) {
   SparkTime = -1.0L;

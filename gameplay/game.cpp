@@ -6,12 +6,11 @@
 #include "gameplay/bonus.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_host.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 
 TGame* Game = nullptr;
 
@@ -28,7 +27,7 @@ void FreeAll(std::vector<T*>& list) {
 }
 }  // namespace
 
-bool SoundOn() { return Settings.Sound == 1; }
+bool SoundOn() { return PlayHost().SoundOn(); }
 
 TGame::~TGame() {
   FreeLevelObjects();
@@ -72,7 +71,7 @@ void TGame::ClearLevel() {
   CameraLocation[0] = 0;
   CameraLocation[1] = 0;
   CameraLocation[2] = -10;
-  StopMusic("2");
+  PlayHost().StopSong();
 }
 
 void TGame::ShiftLevel(Real80 dx) {

@@ -159,5 +159,6 @@ class TGame : public TLevelPhase {
 // The single game object, created at start by the main form.
 extern TGame* Game;
 
-// True while sound effects are switched on in the settings.
+// True while sound effects are switched on (asked of the play host,
+// gameplay/play_host.h).
 bool SoundOn();

@@ -8,11 +8,11 @@
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_host.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_state.h"
-#include "shell/startup_resources.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void TGame::UpdateGame() {
         HideGameSprites();
         iSpriteShow(LoadingSprite);
         ClearLevel();
-        GameState = gsLevelStart;
+        PlayHost().RequestLevelStart();
         return;
       }
     } else if (ScrollingBack) {

@@ -1,16 +1,24 @@
 #include "gameplay/indicators.h"
 
 #include <cmath>
+#include <string>
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/startup_resources.h"
 
 namespace {
+
 constexpr Real80 kTwoPi = 6.283185307179586476925L;
-constexpr uint32_t kBannerStepMs = 70;
+
+void PrintHudLine(const std::string& text, float x) {
+  const float at[2] = {x, 10.5f};
+  const float scale[2] = {0.8f, 0.8f};
+  iPrint(text.c_str(), at, scale, 0.1f, MenuFont);
+}
+
 }  // namespace
 
 void TSandclock::CreateSprites() {
@@ -43,20 +51,10 @@ void TSandclock::Update() {
   iSpriteColorSet(Sprite, 1, s, s, 1);
 }
 
-void TGreenLabel::CreateSprites() {
-  Sprite = face::MakeSprite(MainCamera, {.scale = {25.6f, 3.2f}, .at = face::Point{-3.0f, 9.0f}});
-  for (int i = 1; i <= 16; ++i) {
-    Frames[i] = LoadPackTexture("data\\GreenLabel.dat", static_cast<uint16_t>(i - 1), 1000029 + i);
-  }
-  Frame = 1;
-  iSpriteTextureSwap(Sprite, Frames[1]);
-}
-
-void TGreenLabel::Animate() {
-  const uint32_t now = GetTickCount();
-  if (now - FrameTick <= kBannerStepMs) return;
-  FrameTick = now;
-  iSpriteTextureSwap(Sprite, Frames[Frame]);
-  Frame = Frame >= 16 ? 1 : Frame + 1;
-  iSpriteTextureSwap(Sprite, Frames[Frame]);
+void DrawHud() {
+  if (Game->GameOver) return;
+  iPrintColorSet(1, 1, 0, 1);
+  PrintHudLine("LEVEL" + std::to_string(Game->GetLevel()), 0.0f);
+  PrintHudLine("SCORE" + std::to_string(Game->GetScore()), -9.0f);
+  iPrintColorSet(1, 1, 1, 1);
 }

@@ -1,5 +1,5 @@
-// Two small picture animations: the sand-glass of the playing screen, which
-// follows the share of level time left, and the green banner of the front end.
+// The indicators of the playing screen: the sand-glass, a picture animation
+// that follows the share of level time left, and the HUD texts.
 #pragma once
 #include <cstdint>
 
@@ -19,15 +19,5 @@ class TSandclock {
   Real80 Phase = 0;
 };
 
-class TGreenLabel {
- public:
-  // Sprite at (-3, 9) and the sixteen pictures; shows the first.
-  void CreateSprites();
-  // Steps to the next picture when more than 70 ms have passed.
-  void Animate();
-
-  int32_t Sprite = 0;
-  int32_t Frames[17] = {};  // 1..16
-  int32_t Frame = 0;
-  uint32_t FrameTick = 0;
-};
+// The HUD texts (level and score) over a level whose game is not over.
+void DrawHud();

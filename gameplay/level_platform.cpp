@@ -1,10 +1,10 @@
 #include "gameplay/level_platform.h"
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 #include "platform/random.h"
-#include "shell/startup_resources.h"
 
 namespace {
 // Blocks are drawn 1.76 apart; a row of n blocks is centred on X.

@@ -2,11 +2,11 @@
 // UFO that brings the hero in.
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
+#include "gameplay/play_host.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/music.h"
-#include "shell/startup_resources.h"
 
 namespace {
 constexpr int32_t kUfoFrames = 160;
@@ -73,6 +73,6 @@ void TGame::StartLevel() {
   LevelTime = TimeLeft + 0.1L;
 
   iSpriteColorSet(Sandclock->Sprite, 1, 1, 1, 1);
-  PlayMusic("2");
+  PlayHost().PlaySong("2");
   if (SoundOn()) iSoundPlayNow(UfoSound, 0);
 }

@@ -1,13 +1,12 @@
 // Losing a life and ending the game, for each of the three causes: an enemy
 // catches the hero, he falls out of the level, or the clock runs out.
 #include "creatures/morv.h"
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
+#include "gameplay/play_host.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_state.h"
-#include "shell/startup_resources.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ void TGame::LoseLife(TLossCause cause) {
     }
     // The same level again, one life less.
     ClearLevel();
-    GameState = gsLevelStart;
+    PlayHost().RequestLevelStart();
     SetLevel(GetLevel() - 1);
     SetLives(GetLives() - 1);
     return;
@@ -122,6 +121,6 @@ void TGame::EndGame(TLossCause cause) {
   iSpriteShow(GameOverSprite);
   GameOver = true;
   if (rule.heroBehind) SendHeroBehind();
-  SwitchOnEndOfGameTimer();
+  PlayHost().GameOverReached();
   if (rule.jingle && SoundOn()) iSoundPlayNow(GameOverSound, 0);
 }

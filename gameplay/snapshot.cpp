@@ -23,7 +23,6 @@
 #include "gameplay/level_platform.h"
 #include "gameplay/snapshot_records.h"
 #include "hero/hero.h"
-#include "menus/record_input_menu.h"
 #include "platform/engine_api.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -237,14 +236,14 @@ void RemoveSnapshotFiles() {
 
 // ---- Save ----------------------------------------------------------------
 
-Snapshot Capture(const TGame& game) {
+Snapshot Capture(const TGame& game, const std::string& name, int32_t record_slot) {
   Snapshot s;
   GameRecord& g = s.game;
   g.Level = game.GetLevel();
   g.Score = game.GetScore();
-  g.RecordSlot = RecordSlot;
+  g.RecordSlot = record_slot;
   g.Lives = game.GetLives();
-  if (RecordInputMenu != nullptr) g.Name = RecordInputMenu->Name;
+  g.Name = name;
   for (int i = 0; i < 3; ++i) iSpriteLocation(game.Backgrounds[i + 1], g.Backdrops[i]);
   g.UfoCountdown = game.UfoCountdown;
   g.WalkOutCountdown = game.WalkOutCountdown;
@@ -389,8 +388,6 @@ void ApplyGame(TGame& game, const GameRecord& g) {
   // fresh game object happens to hold.
   game.SetScore(0);
   game.SetScore(g.Score);
-  RecordSlot = g.RecordSlot;
-  if (RecordInputMenu != nullptr) RecordInputMenu->Name = g.Name;
   game.SetLives(g.Lives);
   for (int i = 0; i < 3; ++i) iSpriteLocationSet(game.Backgrounds[i + 1], g.Backdrops[i]);
   game.UfoCountdown = g.UfoCountdown;
@@ -503,9 +500,9 @@ bool LevelIsEmpty(const TGame& game) {
 }  // namespace
 }  // namespace snapshot
 
-bool SaveSnapshot(const TGame& game) {
+bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slot) {
   using namespace snapshot;
-  const std::vector<Bytes> files = EncodeFiles(Capture(game));
+  const std::vector<Bytes> files = EncodeFiles(Capture(game, name, record_slot));
   Commit commit;
   for (size_t i = 0; i < kFileCount; ++i) commit.files[i] = StampOf(files[i]);
   std::string paths[kFileCount];
@@ -544,7 +541,7 @@ bool SaveSnapshot(const TGame& game) {
   }
 }
 
-bool RestoreSnapshot(TGame& game) {
+bool RestoreSnapshot(TGame& game, std::string& name, int32_t& record_slot) {
   using namespace snapshot;
   Snapshot s;
   bool readable = true;
@@ -564,6 +561,8 @@ bool RestoreSnapshot(TGame& game) {
   if (!LevelIsEmpty(game)) game.ClearLevel();
   // The creatures come before the hero, whose followers refer to them.
   ApplyGame(game, s.game);
+  name = s.game.Name;
+  record_slot = s.game.RecordSlot;
   ApplyPlatforms(game, s.platforms);
   BuildDemutators(game);
   ApplyMorvs(game, s.morvs);

@@ -7,6 +7,8 @@
 // the demutators anew from the platforms, and a restored level has no
 // pick-ups.
 #pragma once
+#include <cstdint>
+#include <string>
 
 class TGame;
 
@@ -21,22 +23,28 @@ inline constexpr const char* kEnemiesFile = "data\\enemies.dat";
 inline constexpr const char* kCommitFile = "data\\snapshot.dat";
 }  // namespace snapshot
 
-// Writes the game to the five files. Each is written whole to a temporary
-// file and flushed to the disk; when all five are written the old commit
-// file is removed, the five are renamed over the old ones, and the new commit
-// file is written and renamed into place last. So a crash at any moment
-// leaves the old snapshot, the new one or none, never a mix. On a failure the
-// error is reported on standard error, the temporary files and the old
-// snapshot files are removed (so that the next start finds no snapshot rather
-// than an older game) and the result is false.
-bool SaveSnapshot(const TGame& game);
+// Besides the game, the snapshot keeps what the name entry holds of it: the
+// player's name typed so far and the place of the table its score takes (0
+// before the high-score check). They belong to the front end: the caller
+// (the restart code of the shell) hands them in and takes them back.
 
-// Reads the five files into `game`, which has its resources made
-// (CreateGameResources). The commit file and all five are read and checked
-// before the game is touched. A missing commit file, a file whose size or
-// CRC-32 is not the one listed there, a file cut short, or a value outside its
-// range (snapshot_records.h: Check) is reported on standard error; the game is
-// then left as NewGame leaves it and the result is false, so that the caller
-// can open the main menu instead. The snapshot is deleted either way: it acts
-// once.
-bool RestoreSnapshot(TGame& game);
+// Writes the game, `name` and `record_slot` to the five files. Each is
+// written whole to a temporary file and flushed to the disk; when all five
+// are written the old commit file is removed, the five are renamed over the
+// old ones, and the new commit file is written and renamed into place last.
+// So a crash at any moment leaves the old snapshot, the new one or none,
+// never a mix. On a failure the error is reported on standard error, the
+// temporary files and the old snapshot files are removed (so that the next
+// start finds no snapshot rather than an older game) and the result is false.
+bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slot);
+
+// Reads the five files into `game` (which has its resources made,
+// CreateGameResources), `name` and `record_slot`. The commit file and all
+// five are read and checked before the game is touched. A missing commit
+// file, a file whose size or CRC-32 is not the one listed there, a file cut
+// short, or a value outside its range (snapshot_records.h: Check) is
+// reported on standard error; the game is then left as NewGame leaves it,
+// `name` and `record_slot` are not touched, and the result is false, so that
+// the caller can open the main menu instead. The snapshot is deleted either
+// way: it acts once.
+bool RestoreSnapshot(TGame& game, std::string& name, int32_t& record_slot);

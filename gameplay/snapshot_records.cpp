@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "gameplay/real80_bytes.h"
-#include "shell/records.h"
+#include "gameplay/score_cap.h"
 
 namespace snapshot {
 

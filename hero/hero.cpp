@@ -3,9 +3,9 @@
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/startup_resources.h"
 
 int32_t KeyCodeUp = 200;
 int32_t KeyCodeLeft = 203;

@@ -6,7 +6,6 @@
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/startup_resources.h"
 
 namespace {
 constexpr Real80 kStep = 0.03L;

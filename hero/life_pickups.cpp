@@ -1,10 +1,10 @@
 #include "hero/life_pickups.h"
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 #include "platform/random.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

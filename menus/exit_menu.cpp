@@ -2,24 +2,24 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "gameplay/stage.h"
+#include "menus/front_end_host.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/hit_box.h"
 #include "menus/main_menu.h"
 #include "menus/menu_text.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "online/conn_thread.h"
 #include "online/game_link.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_over_timers.h"
-#include "shell/game_state.h"
-#include "shell/music.h"
-#include "shell/play_screens.h"
-#include "shell/records.h"
-#include "shell/restart.h"
-#include "shell/startup_resources.h"
 
 TExitMenu* ExitMenu = nullptr;
 
@@ -95,7 +95,7 @@ void TExitMenu::Answer(uint8_t answer) {
 void TExitMenu::Yes() {
   switch (GameState.load()) {
     case gsConfirmQuit:
-      QuitGame();
+      FrontEndHost().QuitGame();
       break;
     case gsConfirmClearTable:
       HighScoreTable = DefaultHighScoreTable();
@@ -107,7 +107,7 @@ void TExitMenu::Yes() {
       break;
     case gsConfirmExitToMenu:
       // The game ends as at game over, with the score of the abandoned game.
-      RunHighScoreCheck();
+      FrontEndHost().RunHighScoreCheck();
       Hide();
       if (Settings.Music == 1) PlayMusic("1");
       break;
@@ -145,7 +145,7 @@ void TExitMenu::No() {
     case gsConfirmExitToMenu:
       iPrintsHide();
       Hide();
-      ResumePlay();
+      FrontEndHost().ResumePlay();
       Game->ResetHeroPriority();
       iSpriteHide(CursorSprite);
       break;

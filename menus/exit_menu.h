@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/screen.h"
+#include "menus/screen.h"
 
 class TExitMenu : public TScreen {
  public:

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "gameplay/asset_pack.h"
+#include "gameplay/stage.h"
+#include "menus/game_state.h"
 #include "menus/hit_box.h"
 #include "menus/main_menu.h"
+#include "menus/menu_input.h"
 #include "menus/menu_text.h"
+#include "menus/records.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 
 THelpMenu* HelpMenu = nullptr;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/screen.h"
+#include "menus/screen.h"
 
 class THelpMenu : public TScreen {
  public:

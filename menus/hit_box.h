@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/input.h"
+#include "menus/menu_input.h"
 
 // A box; its edges do not belong to it.
 struct HitBox {

@@ -2,20 +2,21 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
+#include "menus/front_end_host.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/hit_box.h"
+#include "menus/menu_input.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/restart.h"
-#include "shell/startup_resources.h"
 
 TMainMenu* MainMenu = nullptr;
 
@@ -137,7 +138,7 @@ void TMainMenu::WebPage() {
     engWindowMinimize();
     OpenHomePage();
   } else {
-    RequestRestart(RestartKind::HomePage);
+    FrontEndHost().RequestRestart(RestartKind::HomePage);
   }
 }
 

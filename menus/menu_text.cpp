@@ -1,7 +1,7 @@
 #include "menus/menu_text.h"
 
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
-#include "shell/startup_resources.h"
 
 void PrintMenuText(const std::string& text, float x, float y, float scale, TextColor color) {
   iPrintColorSet(color.r, color.g, color.b, color.a);

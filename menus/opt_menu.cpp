@@ -3,17 +3,18 @@
 #include <string>
 
 #include "gameplay/asset_pack.h"
+#include "gameplay/stage.h"
+#include "menus/front_end_host.h"
+#include "menus/game_state.h"
 #include "menus/hit_box.h"
 #include "menus/main_menu.h"
+#include "menus/menu_input.h"
 #include "menus/menu_text.h"
+#include "menus/music.h"
+#include "menus/records.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/restart.h"
-#include "shell/startup_resources.h"
 
 TOptMenu* OptMenu = nullptr;
 
@@ -109,7 +110,7 @@ void TOptMenu::Apply() {
     PlayMusic("1");
   }
   Settings = SettingsEdit;
-  if (DisplayChanged == 1) RequestRestart(RestartKind::NewDisplayMode);
+  if (DisplayChanged == 1) FrontEndHost().RequestRestart(RestartKind::NewDisplayMode);
   iPrintsHide();
   Hide();
   GameState = gsMainMenu;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/screen.h"
+#include "menus/screen.h"
 
 class TOptMenu : public TScreen {
  public:

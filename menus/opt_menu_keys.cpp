@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "menus/game_state.h"
+#include "menus/menu_input.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/records.h"
 
 namespace {
 

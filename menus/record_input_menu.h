@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/screen.h"
+#include "menus/screen.h"
 
 class TRecordInputMenu : public TScreen {
  public:

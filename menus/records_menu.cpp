@@ -3,17 +3,18 @@
 #include <cstdio>
 
 #include "gameplay/asset_pack.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
+#include "menus/front_end_host.h"
+#include "menus/game_state.h"
 #include "menus/hit_box.h"
 #include "menus/main_menu.h"
+#include "menus/menu_input.h"
 #include "menus/menu_text.h"
+#include "menus/title_screen.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/restart.h"
-#include "shell/startup_resources.h"
 
 TRecordsMenu* RecordsMenu = nullptr;
 
@@ -86,7 +87,7 @@ void TRecordsMenu::ViewWorldScores() {
     engWindowMinimize();
     OpenScorePage();
   } else {
-    RequestRestart(RestartKind::ScorePage);
+    FrontEndHost().RequestRestart(RestartKind::ScorePage);
   }
 }
 

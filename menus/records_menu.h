@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/records.h"
-#include "shell/screen.h"
+#include "menus/records.h"
+#include "menus/screen.h"
 
 class TRecordsMenu : public TScreen {
  public:

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "build_config.h"
+#include "menus/game_state.h"
 #include "online/game_link.h"
 #include "online/record_encoder.h"
 #include "online/score_record.h"
 #include "online_config.h"
-#include "shell/engine_tasks.h"
-#include "shell/game_state.h"
+#include "platform/engine_tasks.h"
 
 SubmissionLink SubmissionServer{MORV_SERVER_ROOT, HttpClientOptions{}};
 std::unique_ptr<ConnThrd>& SubmissionThread = *new std::unique_ptr<ConnThrd>();

@@ -2,13 +2,13 @@
 
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
+#include "menus/records.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
-#include "shell/engine_tasks.h"
-#include "shell/game_state.h"
-#include "shell/music.h"
-#include "shell/records.h"
+#include "platform/engine_tasks.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "menus/records.h"
 #include "platform/paths.h"
-#include "shell/records.h"
 
 namespace {
 

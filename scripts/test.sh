@@ -4,6 +4,9 @@
 # ThreadSanitizer as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every include points down its floors (cheap: before anything is set up or
+# built).
+bash scripts/check_layers.sh
 bash scripts/setup.sh
 jobs="$(nproc)"
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
-#include "shell/engine_tasks.h"
-#include "shell/records.h"
+#include "platform/engine_tasks.h"
 
 std::array<int32_t, 6> EngineSettingsRecord(uint8_t display, bool skip_settings_panel) {
   return {0, 0, 800 * 600 * 32, 0, display != 1 ? -1 : 0, skip_settings_panel ? -1 : 0};

@@ -1,12 +1,13 @@
 // One frame of the front end: input, then the texts, the step and the texts
 // over the level of the screen that GameState selects, and the music.
-#include "gameplay/indicators.h"
-#include "shell/game_state.h"
+#include "menus/game_state.h"
+#include "menus/green_label.h"
+#include "menus/music.h"
+#include "menus/screen.h"
+#include "menus/title_screen.h"
 #include "shell/input.h"
 #include "shell/minimise.h"
-#include "shell/music.h"
-#include "shell/screen.h"
-#include "shell/startup_resources.h"
+#include "shell/screens.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include <mutex>
 
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/record_input_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
-#include "shell/engine_tasks.h"
-#include "shell/game_state.h"
+#include "platform/engine_tasks.h"
 #include "shell/main_form.h"
-#include "shell/music.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/records.h"
+#include "menus/records.h"
 
 // The best (smallest) place 1..10 whose score is strictly below `score`;
 // 0 when the score beats no place.
@@ -14,6 +14,10 @@ int32_t FindRecordSlot(int32_t score, const THighScoreTable& table);
 // beats a place (RecordSlot set), else returns to the main menu with a new
 // game. Returns true when the name entry opened. Engine thread.
 bool RunHighScoreCheck();
+
+// The last life is gone (play's host, shell/hosts.cpp): switches on the
+// timer to the game-over picture, for the screen now shown. Engine thread.
+void SwitchOnEndOfGameTimer();
 
 // True once the game's last life is gone.
 bool GameIsOver();

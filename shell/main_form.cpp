@@ -4,19 +4,20 @@
 
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
+#include "platform/engine_tasks.h"
 #include "platform/random.h"
-#include "shell/engine_tasks.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
-#include "shell/music.h"
-#include "shell/records.h"
+#include "shell/hosts.h"
 #include "shell/restart.h"
 #include "shell/window_events.h"
 
@@ -58,6 +59,7 @@ TMainForm::~TMainForm() {
 }
 
 void CreateGameObjects() {
+  InstallShellHosts();
   MainMenu = new TMainMenu();
   HelpMenu = new THelpMenu();
   ExitMenu = new TExitMenu();

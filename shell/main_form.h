@@ -81,15 +81,19 @@ class TMainForm {
 void OpenPagesOfRestart();
 
 // The menus and the game object, made once a process (a new process after a
-// self-restart makes them anew); their engine resources come later, from
-// ThreeImpactInit.
+// self-restart makes them anew), with the shell's hosts for play and the
+// front end installed first (shell/hosts.h); their engine resources come
+// later, from ThreeImpactInit.
 void CreateGameObjects();
 
 // The one main form, made by the program's entry point.
 extern TMainForm* MainForm;
 
 // The engine host's handlers (engine thread).
-void ThreeImpactInit();  // start-up resources
+// OnInit: makes the shared engine objects (gameplay/stage.h) and the front
+// end's (menus/title_screen.h), has the game and the menus make theirs and
+// shows the screen that GameState names (startup_resources.cpp).
+void ThreeImpactInit();
 void ThreeImpactRun();   // one frame
 void ThreeImpactExit();  // the engine is ending: iExit
 

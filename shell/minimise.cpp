@@ -1,10 +1,10 @@
 #include "shell/minimise.h"
 
+#include "menus/game_state.h"
+#include "menus/music.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/music.h"
-#include "shell/records.h"
 #include "shell/restart.h"
 #include "shell/window_events.h"
 

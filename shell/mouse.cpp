@@ -1,11 +1,12 @@
 // The mouse handlers: the cursor sprite follows the mouse; the screen that
 // GameState selects highlights the item under it and runs a clicked one.
+#include "menus/game_state.h"
+#include "menus/records.h"
+#include "menus/screen.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/records.h"
-#include "shell/screen.h"
-#include "shell/startup_resources.h"
+#include "shell/screens.h"
 
 WorldPoint HoverPosition;
 WorldPoint PreviousHoverPosition;

@@ -1,31 +1,13 @@
 #include "shell/play_screens.h"
 
-#include <string>
-
 #include "gameplay/game.h"
+#include "gameplay/indicators.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
 #include "shell/game_over_timers.h"
-#include "shell/startup_resources.h"
-
-namespace {
-
-void PrintHudLine(const std::string& text, float x) {
-  const float at[2] = {x, 10.5f};
-  const float scale[2] = {0.8f, 0.8f};
-  iPrint(text.c_str(), at, scale, 0.1f, MenuFont);
-}
-
-}  // namespace
-
-void DrawHud() {
-  if (Game->GameOver) return;
-  iPrintColorSet(1, 1, 0, 1);
-  PrintHudLine("LEVEL" + std::to_string(Game->GetLevel()), 0.0f);
-  PrintHudLine("SCORE" + std::to_string(Game->GetScore()), -9.0f);
-  iPrintColorSet(1, 1, 1, 1);
-}
 
 void TPlayScreen::Keys(TGameState) {
   if (iKeyClick(KEY_ESCAPE) != 0) {

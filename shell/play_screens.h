@@ -1,10 +1,7 @@
 // The screens of a game in progress that are no menu: play (2), pause (12),
 // the level start (15) and the game-over picture (23).
 #pragma once
-#include "shell/screen.h"
-
-// The HUD texts (level and score) over a level whose game is not over.
-void DrawHud();
+#include "menus/screen.h"
 
 // A level runs: Esc asks "Exit To Menu?", Pause pauses.
 class TPlayScreen : public TScreen {

@@ -4,14 +4,16 @@
 #include "shell/restart.h"
 
 #include <atomic>
+#include <string>
 
 #include "gameplay/game.h"
 #include "gameplay/snapshot.h"
+#include "menus/game_state.h"
+#include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "online/pending_submission.h"
 #include "platform/browser.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ std::atomic<bool> g_interrupted{false};
 // makes the next process look for a game, so a crash before it leaves an
 // ordinary start, never a record that names a state over an older game.
 void SaveForNextProcess(uint8_t start_mode) {
-  if (IsSnapshotState(GameState)) SaveSnapshot(*Game);
+  if (IsSnapshotState(GameState)) SaveGameSnapshot();
   // A result waiting to be sent is not part of the game's snapshot.
   if (IsSubmissionState(GameState)) SavePendingResult();
   WriteRestartRecord(start_mode);
@@ -40,6 +42,18 @@ TFormTimer& CloseTimer(uint8_t type) {
 }
 
 }  // namespace
+
+bool SaveGameSnapshot() {
+  const std::string name = RecordInputMenu != nullptr ? RecordInputMenu->Name : std::string();
+  return SaveSnapshot(*Game, name, RecordSlot);
+}
+
+bool RestoreGameSnapshot() {
+  std::string name;
+  if (!RestoreSnapshot(*Game, name, RecordSlot)) return false;
+  if (RecordInputMenu != nullptr) RecordInputMenu->Name = name;
+  return true;
+}
 
 void Interrupt(uint8_t type) {
   if (g_interrupted.exchange(true)) return;

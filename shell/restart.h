@@ -4,13 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// Why the program restarts itself.
-enum class RestartKind : uint8_t {
-  HideFullScreen,  // boss key or Alt+Tab in full screen: start minimised
-  NewDisplayMode,  // options APPLY with a changed display: ordinary start
-  HomePage,        // web page from full screen: the new process opens it
-  ScorePage,
-};
+#include "menus/front_end_host.h"  // RestartKind
 
 // The kinds of interrupt, each with its close timer of the main form.
 enum : uint8_t {
@@ -40,6 +34,12 @@ void RequestRestart(RestartKind kind);
 void SwitchDisplayMode();
 // Quit ("Exit The Game?" YES): interrupt type 3.
 void QuitGame();
+
+// The snapshot of the game in progress (Game) with what the name entry holds
+// of it: RecordSlot and the name typed in RecordInputMenu. The restore gives
+// both back; see gameplay/snapshot.h for what a failure leaves. Engine thread.
+bool SaveGameSnapshot();
+bool RestoreGameSnapshot();
 
 // Starts the program's own executable again, directly (no shell), with no
 // arguments; the new process reads the restart record. Returns false, with a

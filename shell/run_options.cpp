@@ -15,7 +15,6 @@
 namespace {
 
 RunOptions g_options;
-uint8_t g_stored_display = 1;  // the settings file's display mode
 
 constexpr const char* kUsage =
     "Usage: morvworld [OPTION]...\n"
@@ -107,6 +106,7 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std
 
 void SetRunOptions(const RunOptions& options) {
   g_options = options;
+  SetRunDisplay(options.display);
   // The engine reads its renderer from the environment when it opens; the
   // restarted process inherits it.
   if (!options.renderer.empty()) setenv("MORV_RENDERER", options.renderer.c_str(), 1);
@@ -117,17 +117,6 @@ void SetRunOptions(const RunOptions& options) {
 }
 
 const RunOptions& CurrentRunOptions() { return g_options; }
-
-void ApplyRunDisplay(TSettings& settings) {
-  g_stored_display = settings.Display;
-  if (g_options.display >= 0) settings.Display = static_cast<uint8_t>(g_options.display);
-}
-
-TSettings SettingsToStore(const TSettings& settings) {
-  TSettings stored = settings;
-  if (g_options.display >= 0 && settings.Display == g_options.display) stored.Display = g_stored_display;
-  return stored;
-}
 
 std::vector<std::string> RestartCommandLine() {
   std::string program = ProgramPath();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/records.h"
+#include "menus/records.h"
 
 struct RunOptions {
   int display = -1;      // -1: as the settings say; 1 = windowed, 0 = full screen
@@ -21,18 +21,11 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std
                      std::FILE* err);
 
 // Makes `options` the options of this run: the data folder is given to the
-// file-name mapping and, through the environment, to the engine library.
+// file-name mapping and, through the environment, to the engine library; the
+// display mode to the settings (SetRunDisplay, menus/records.h).
 // Called once, before any thread starts.
 void SetRunOptions(const RunOptions& options);
 const RunOptions& CurrentRunOptions();
-
-// Just read from the settings file: the display mode of this run replaces the
-// stored one in memory; the stored one is kept for SettingsToStore.
-void ApplyRunDisplay(TSettings& settings);
-// What goes into the settings file: the stored display mode while `settings`
-// still holds the one of this run (the player changed something else), the
-// record as it is when the player chose a display mode himself.
-TSettings SettingsToStore(const TSettings& settings);
 
 // The command line of the program started again by the self-restart: the
 // executable first, then --data-dir, and the display option unless the

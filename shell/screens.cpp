@@ -1,4 +1,6 @@
 // The table from state number to screen.
+#include "shell/screens.h"
+
 #include <array>
 
 #include "menus/exit_menu.h"
@@ -8,7 +10,6 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "shell/play_screens.h"
-#include "shell/screen.h"
 
 namespace {
 

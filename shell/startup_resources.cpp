@@ -1,46 +1,39 @@
-// Start-up of the engine side: camera, loading picture, title backdrops,
-// banner, game-over picture, the game's and the menus' engine objects, font,
-// cursor and the screen of the current state.
-#include "shell/startup_resources.h"
-
+// Start-up of the engine side (OnInit of the engine host): camera, loading
+// picture, title backdrops, banner, game-over picture, the game's and the
+// menus' engine objects, font, cursor and the screen of the current state.
+// The shared objects it makes are declared in gameplay/stage.h, the front
+// end's own in menus/title_screen.h.
 #include <cstdio>
 
 #include "creatures/demutator.h"
 #include "creatures/enemy.h"
 #include "creatures/morv.h"
 #include "gameplay/asset_pack.h"
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
-#include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
 #include "gameplay/snapshot.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
+#include "menus/green_label.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/screen.h"
+#include "menus/title_screen.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/screen.h"
+#include "shell/restart.h"
+#include "shell/screens.h"
 #include "shell/window_events.h"
-
-int32_t MainCamera = 0;
-float CameraLocation[3] = {0, 0, -10};
-int32_t MenuFont = 0;
-int32_t CursorSprite = 0;
-int32_t MenuChangeSound = 0;
-int32_t LoadingSprite = 0;
-int32_t GameOverSprite = 0;
-int32_t BackdropSprites[3] = {};
-TGreenLabel* GreenLabel = nullptr;
 
 namespace {
 
@@ -93,16 +86,6 @@ void ResumeSubmission() {
 
 }  // namespace
 
-void ShowTitleBackdrops() {
-  for (int32_t sprite : BackdropSprites) iSpriteShow(sprite);
-  iSpriteShow(GreenLabel->Sprite);
-}
-
-void HideTitleBackdrops() {
-  for (int32_t sprite : BackdropSprites) iSpriteHide(sprite);
-  iSpriteHide(GreenLabel->Sprite);
-}
-
 void ThreeImpactInit() {
   iEscEnable(0);  // Esc is the game's key
   // The game draws its own cursor, in a window and in full screen alike.
@@ -143,7 +126,7 @@ void ThreeImpactInit() {
   // that is not there.
   if (IsSnapshotState(GameState)) {
     Game->CreateGameResources();
-    if (RestoreSnapshot(*Game)) {
+    if (RestoreGameSnapshot()) {
       PlaceRestoredGame();
     } else {
       std::fprintf(stderr, "MorvWorld: the interrupted game is lost; the main menu opens.\n");

@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/screen.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
 #include "shell/minimise.h"
 #include "shell/restart.h"
-#include "shell/screen.h"
+#include "shell/screens.h"
 #include "shell/ui_loop.h"
 
 namespace {

@@ -6,14 +6,15 @@
 
 #include "bench/chain/chain_level.h"
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
+#include "shell/hosts.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/harness/test_packs.h"
 
@@ -26,6 +27,7 @@ TGame* NewGameWithResources() {
   harness::InstallRecordingEngine();
   harness::InstallTestGameDir();
   if (MainForm == nullptr) MainForm = new TMainForm();
+  InstallShellHosts();
   MainForm->GameOverPictureTimer.SetEnabled(false);
   GameState = gsPlaying;
   Settings = DefaultSettings();

@@ -6,13 +6,14 @@
 #include <thread>
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "shell/engine_host.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
+#include "shell/hosts.h"
 
 namespace chain {
 
@@ -93,6 +94,7 @@ bool OpenHeadlessGame(const std::string& gameDir) {
   i3ImpactMain();
   i3ImpactInitBegin();
   MakeSharedPictures();
+  InstallShellHosts();
   Game = new TGame();
   Game->CreateGameResources();
   // The resources show the loading picture while they are made.

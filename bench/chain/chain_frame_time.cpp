@@ -19,9 +19,9 @@
 #include "bench/chain/chain_level.h"
 #include "gameplay/game.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
 #include "platform/engine_constants.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -4,14 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
+#include "shell/hosts.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/harness/test_packs.h"
 
@@ -21,6 +22,7 @@ TGame* NewGameWithResources() {
   harness::InstallRecordingEngine();
   harness::InstallTestGameDir();
   if (MainForm == nullptr) MainForm = new TMainForm();
+  InstallShellHosts();
   Settings = DefaultSettings();
   Settings.Sound = 1;
   Settings.Music = 0;

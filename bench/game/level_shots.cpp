@@ -17,16 +17,17 @@
 
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "shell/engine_host.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
+#include "shell/hosts.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
   Settings.Display = 1;
   Settings.Sound = 0;
   Settings.Music = 0;
+  InstallShellHosts();
   Game = new TGame();
 
   // Level 1: the UFO comes down, the hero walks out, runs right, jumps onto

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "gameplay/snapshot.h"
-#include "shell/records.h"
+#include "menus/records.h"
 #include "shell/restart.h"
 #include "tests/snapshot/snapshot_fixture.h"
 
@@ -204,14 +204,14 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
     restored_ = new TGame();
     Game = restored_;
     restored_->CreateGameResources();
-    const bool ok = RestoreSnapshot(*restored_);
+    const bool ok = RestoreSnapshot(*restored_, name, record_slot);
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(restarted, has_record && record_version != -1);
     ExpectNoSnapshot();
 
     if (ok) {
       // The game restored is one of the two, every file of it.
-      ASSERT_TRUE(SaveSnapshot(*restored_));
+      ASSERT_TRUE(SaveSnapshot(*restored_, name, record_slot));
       Bytes files[5];
       for (int f = 0; f < 5; ++f) files[f] = Read(kRecordFiles[f]);
       int game_version = -1;

@@ -1,8 +1,7 @@
 #include <cmath>
 
-#include "gameplay/end_of_game.h"
+#include "gameplay/stage.h"
 #include "platform/engine_api.h"
-#include "shell/startup_resources.h"
 #include "tests/creatures/creature_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
 #include "hero/hero.h"
-#include "shell/game_state.h"
+#include "menus/game_state.h"
 #include "tests/harness/recording_engine.h"
 
 namespace bot {

@@ -1,22 +1,22 @@
 // One frame of the front end: a new game is started in the frame it was
 // chosen, the HUD and pause texts, the banner, and the end-of-game timers.
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
-#include "gameplay/indicators.h"
-#include "gameplay/snapshot.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
+#include "menus/green_label.h"
 #include "menus/help_menu.h"
-#include "menus/records_menu.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
-#include "shell/engine_tasks.h"
+#include "menus/records.h"
+#include "menus/records_menu.h"
+#include "menus/title_screen.h"
+#include "platform/engine_tasks.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
+#include "shell/restart.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(FrameDispatchTest, RestartInTheOptionsEditsTheCurrentSettings) {
 TEST_F(FrameDispatchTest, RestartInStatesWhoseWorkDidNotSurvive) {
   // The game-over picture: the timer to the high-score check runs again.
   StartGameFromMenu();
-  ASSERT_TRUE(SaveSnapshot(*Game));
+  ASSERT_TRUE(SaveGameSnapshot());
   StartAgainIn(gsGameOver, 0);
   EXPECT_TRUE(MainForm->HighScoreCheckTimer.Enabled());
   EXPECT_TRUE(Game->ResourcesCreated);
@@ -66,7 +66,7 @@ TEST_F(FrameDispatchTest, RestartInStatesWhoseWorkDidNotSurvive) {
 
 TEST_F(FrameDispatchTest, RestartDuringPlayShowsTheGameNotTheMenu) {
   StartGameFromMenu();
-  ASSERT_TRUE(SaveSnapshot(*Game));
+  ASSERT_TRUE(SaveGameSnapshot());
   StartAgainIn(gsPaused, 0);
   EXPECT_TRUE(Game->ResourcesCreated);
   EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);

@@ -5,23 +5,23 @@
 #include <filesystem>
 
 #include "gameplay/game.h"
-#include "gameplay/indicators.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
+#include "menus/green_label.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
+#include "platform/engine_tasks.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "shell/engine_tasks.h"
-#include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/main_form.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 
 namespace {
 

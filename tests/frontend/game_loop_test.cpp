@@ -6,14 +6,15 @@
 #include <string>
 
 #include "gameplay/game.h"
+#include "gameplay/stage.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/record_input_menu.h"
-#include "shell/engine_tasks.h"
-#include "shell/game_state.h"
+#include "menus/records.h"
+#include "menus/title_screen.h"
+#include "platform/engine_tasks.h"
 #include "shell/main_form.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

@@ -5,17 +5,17 @@
 
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/music.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

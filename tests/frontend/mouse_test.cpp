@@ -2,18 +2,18 @@
 // matches win), the change sound, and the cursor outside the window.
 #include <vector>
 
+#include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/menu_input.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
-#include "gameplay/game.h"
+#include "menus/title_screen.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

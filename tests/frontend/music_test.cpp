@@ -1,8 +1,8 @@
 // Music: starting and stopping songs, the Music setting, a missing file, and
 // the restart when the module's order position comes back to 0.
-#include "shell/game_state.h"
-#include "shell/music.h"
-#include "shell/records.h"
+#include "menus/game_state.h"
+#include "menus/music.h"
+#include "menus/records.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

@@ -7,15 +7,16 @@
 #include <set>
 
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/screen.h"
 #include "platform/engine_api.h"
 #include "platform/paths.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
-#include "shell/screen.h"
+#include "shell/screens.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {

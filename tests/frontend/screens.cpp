@@ -10,15 +10,15 @@
 
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
 #include "shell/main_form.h"
-#include "shell/startup_resources.h"
 #include "tests/frontend/shot_program.h"
 
 namespace {

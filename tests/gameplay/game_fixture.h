@@ -7,14 +7,15 @@
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_constants.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
+#include "shell/hosts.h"
 #include "shell/main_form.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/harness/test_packs.h"
 
@@ -26,6 +27,8 @@ class GameTest : public ::testing::Test {
     // The form owns the end-of-game timer; it lives for the whole process.
     if (MainForm == nullptr) MainForm = new TMainForm();
     MainForm->GameOverPictureTimer.SetEnabled(false);
+    // Play asks the shell for the settings, the music and the screens.
+    InstallShellHosts();
     GameState = gsPlaying;
     Settings = DefaultSettings();
     Settings.Sound = 1;

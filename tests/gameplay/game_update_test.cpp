@@ -2,7 +2,7 @@
 
 #include "creatures/enemy.h"
 #include "gameplay/bonus.h"
-#include "shell/startup_resources.h"
+#include "gameplay/stage.h"
 #include "tests/gameplay/game_fixture.h"
 
 namespace {

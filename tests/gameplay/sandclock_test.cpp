@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "menus/green_label.h"
 #include "tests/gameplay/game_fixture.h"
 
 namespace {

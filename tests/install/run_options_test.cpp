@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "menus/records.h"
 #include "platform/engine_binding.h"
 #include "platform/paths.h"
-#include "shell/records.h"
 #include "shell/run_options.h"
 
 namespace fs = std::filesystem;

@@ -10,18 +10,19 @@
 #include "gameplay/game.h"
 #include "loopback_server.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "online/conn_thread.h"
 #include "online/pending_submission.h"
 #include "online/record_encoder.h"
 #include "online/score_record.h"
 #include "online_config.h"
 #include "platform/engine_api.h"
+#include "platform/engine_tasks.h"
 #include "score_server_process.h"
-#include "shell/engine_tasks.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
+#include "shell/hosts.h"
 #include "tests/harness/recording_engine.h"
 
 namespace {
@@ -31,6 +32,7 @@ class Submission : public testing::Test {
   void SetUp() override {
     eng_ = &harness::InstallRecordingEngine();
     ClearEngineTasks();
+    InstallShellHosts();
     Game = new TGame;
     ExitMenu = new TExitMenu;
     MainMenu = new TMainMenu;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_tasks.h"
 #include "platform/paths.h"
-#include "shell/engine_tasks.h"
 #include "shell/main_form.h"
 #include "shell/restart.h"
 #include "shell/ui_loop.h"

@@ -4,20 +4,20 @@
 // shows nothing before its window comes back.
 #include <chrono>
 
-#include "gameplay/end_of_game.h"
 #include "gameplay/game.h"
 #include "gameplay/snapshot.h"
+#include "gameplay/stage.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/title_screen.h"
 #include "online/game_link.h"
 #include "online/pending_submission.h"
 #include "shell/game_over_timers.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
-#include "shell/startup_resources.h"
 #include "tests/restart/restart_fixture.h"
 
 namespace {

@@ -6,12 +6,14 @@
 #include "gameplay/game.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records.h"
 #include "menus/records_menu.h"
 #include "platform/browser.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
+#include "shell/game_over_timers.h"
 #include "tests/restart/restart_fixture.h"
 
 namespace {
@@ -155,6 +157,28 @@ TEST_F(RestartSequenceTest, GameSavedByTheBossKeyGoesOnInTheNextProcess) {
   EXPECT_NEAR(eng->Sprite(Game->Hero->Sprite).x, hero_x, 1e-4);
   EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);
   EXPECT_FALSE(eng->Sprite(MainMenu->NormalSprites[0]).visible);
+}
+
+// A restart during the name entry keeps what the entry holds: the next
+// process opens it with the place the score took and the name typed so far.
+TEST_F(RestartSequenceTest, NameEntrySavedByTheBossKeyKeepsItsPlaceAndName) {
+  Settings.Display = 0;
+  StartPlaying();
+  Game->SetScore(850);  // beats place 3 of the default table
+  ASSERT_TRUE(RunHighScoreCheck());
+  ASSERT_EQ(GameState, gsNameEntryName);
+  ASSERT_EQ(RecordSlot, 3);
+  RecordInputMenu->Name = "Zed";
+  PressFrame(KEY_F12);
+  ASSERT_EQ(CloseTimerOn(), 1);
+
+  RecordSlot = 0;  // the next process starts with none
+  const Bytes record = UserBytes("data\\boss.dat").value();
+  StartAgainIn(record[1], record[2]);
+  EXPECT_EQ(GameState, gsNameEntryName);
+  EXPECT_EQ(RecordSlot, 3);
+  EXPECT_EQ(RecordInputMenu->Name, "Zed");
+  EXPECT_EQ(Game->GetScore(), 850);
 }
 
 // Only the first stop of a process acts: Alt+Enter and a maximise in one

@@ -5,14 +5,14 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
-#include "gameplay/snapshot.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
+#include "menus/title_screen.h"
 #include "online/pending_submission.h"
-#include "shell/game_state.h"
-#include "shell/music.h"
-#include "shell/startup_resources.h"
+#include "shell/restart.h"
 #include "tests/restart/restart_fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ class ResumeTest : public RestartTest {
     StartGameFromMenu();
     for (int i = 0; i < 5; ++i) Frame();
     Game->SetScore(777);
-    ASSERT_TRUE(SaveSnapshot(*Game));
+    ASSERT_TRUE(SaveGameSnapshot());
   }
 };
 
@@ -34,7 +34,7 @@ TEST_F(ResumeTest, EveryGameStateResumesTheSavedGame) {
     SCOPED_TRACE(testing::Message() << "state " << int(state));
     // A snapshot is read back once: the game just restored is saved again
     // for the next case.
-    ASSERT_TRUE(SaveSnapshot(*Game));
+    ASSERT_TRUE(SaveGameSnapshot());
     // A restart in the send dialog keeps the result waiting to be sent.
     if (IsSubmissionState(state)) {
       SetPendingResult({"morv", 777, "es"});
@@ -79,7 +79,7 @@ TEST_F(ResumeTest, PausedGameShowsTheLevelWhereItWas) {
   for (int32_t s : sprites_of_level()) before.emplace_back(eng->Sprite(s).x, eng->Sprite(s).y);
   std::vector<double> platform_x;
   for (const TPlatform* p : Game->Platforms) platform_x.push_back(static_cast<double>(p->X));
-  ASSERT_TRUE(SaveSnapshot(*Game));
+  ASSERT_TRUE(SaveGameSnapshot());
 
   StartAgainIn(gsPaused, 0);
   const std::vector<int32_t> after = sprites_of_level();

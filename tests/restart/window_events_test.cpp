@@ -3,12 +3,12 @@
 // maximising switches the display mode; and a start minimised runs no frame
 // of the game until its window is back.
 #include "gameplay/game.h"
-#include "gameplay/snapshot.h"
 #include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
+#include "shell/restart.h"
 #include "tests/restart/restart_fixture.h"
 
 namespace {
@@ -132,7 +132,7 @@ class StartMinimisedTest : public WindowEventsTest {
     ::engAudioMute = [](int mute) { last_mute = mute; };
     // A game in play, saved and taken up by a new process.
     StartGameFromMenu();
-    ASSERT_TRUE(SaveSnapshot(*Game));
+    ASSERT_TRUE(SaveGameSnapshot());
     StartAgainIn(gsPlaying, 0);
     StartMinimised();
     WindowBeforeStartup();

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "fake_engine.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
-#include "shell/engine_tasks.h"
-#include "shell/records.h"
+#include "platform/engine_tasks.h"
 
 namespace {
 

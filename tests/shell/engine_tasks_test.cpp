@@ -1,5 +1,5 @@
 // Work handed to the engine thread, run from one thread here.
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 
 #include <gtest/gtest.h>
 

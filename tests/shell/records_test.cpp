@@ -1,7 +1,7 @@
 // The three record files: exact bytes of the defaults, files read as they
 // are, damaged files (wrong size, values out of range) replaced, and the
 // restart record's hand-off.
-#include "shell/records.h"
+#include "menus/records.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include "menus/game_state.h"
 #include "platform/paths.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -16,8 +16,8 @@ TEST_F(SnapshotTest, GameFileHoldsCountersNameBackdropsFlagsAndTimers) {
   game->SetLevel(7);
   game->SetScore(1234);
   game->SetLives(2);
-  RecordSlot = 3;
-  RecordInputMenu->Name = "ALICE";
+  record_slot = 3;
+  name = "ALICE";
   const float at[3][2] = {{12, 0.5f}, {8, -1.25f}, {-16, 3}};
   for (int i = 0; i < 3; ++i) iSpriteLocationSet(game->Backgrounds[i + 1], at[i]);
   game->UfoCountdown = 37;
@@ -197,7 +197,7 @@ TEST_F(SnapshotTest, FailedSaveReportsAndLeavesNoSnapshotBehind) {
   // The temporary file of the hero cannot be made: a folder stands in its way.
   ASSERT_EQ(mkdir((UserFile(kHeroFile) + ".tmp").c_str(), 0755), 0);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(SaveSnapshot(*game));
+  EXPECT_FALSE(SaveSnapshot(*game, name, record_slot));
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("cannot be saved"), std::string::npos) << report;
   EXPECT_NE(report.find("hero.dat"), std::string::npos) << report;

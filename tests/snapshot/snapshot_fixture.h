@@ -14,7 +14,6 @@
 
 #include "gameplay/real80_bytes.h"
 #include "gameplay/snapshot.h"
-#include "menus/record_input_menu.h"
 #include "platform/paths.h"
 #include "tests/creatures/creature_fixture.h"
 
@@ -40,9 +39,8 @@ class SnapshotTest : public CreatureTest {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     SetUserDir(dir_);
-    if (RecordInputMenu == nullptr) RecordInputMenu = new TRecordInputMenu();
-    RecordInputMenu->Name.clear();
-    RecordSlot = 0;
+    name.clear();
+    record_slot = 0;
   }
 
   void TearDown() override {
@@ -117,8 +115,8 @@ class SnapshotTest : public CreatureTest {
     for (size_t i = from; i < to; ++i) EXPECT_EQ(b.at(i), 0) << "byte " << i;
   }
 
-  // Saves `game` and checks that it worked.
-  void Save() { ASSERT_TRUE(SaveSnapshot(*game)); }
+  // Saves `game` with `name` and `record_slot`, and checks that it worked.
+  void Save() { ASSERT_TRUE(SaveSnapshot(*game, name, record_slot)); }
 
   // A new game object with its resources made, as at the next start, and
   // the snapshot restored into it; it becomes the global Game.
@@ -127,7 +125,7 @@ class SnapshotTest : public CreatureTest {
     restored_ = new TGame();
     Game = restored_;
     restored_->CreateGameResources();
-    EXPECT_EQ(RestoreSnapshot(*restored_), expect_ok);
+    EXPECT_EQ(RestoreSnapshot(*restored_, name, record_slot), expect_ok);
     return restored_;
   }
 
@@ -149,6 +147,10 @@ class SnapshotTest : public CreatureTest {
     AddBonus<TScore100Plus>(5, 0);
     AddBonus<TCrystal1>(17, 3);
   }
+
+  // What the name entry holds, saved with the game and restored into.
+  std::string name;
+  int32_t record_slot = 0;
 
   std::string dir_;
   TGame* restored_ = nullptr;

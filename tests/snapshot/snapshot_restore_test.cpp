@@ -25,8 +25,8 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   game->SnowTime = 0.4L;
   game->ClockTime = 3;
   game->HitTime = 0.5L;
-  RecordSlot = 4;
-  RecordInputMenu->Name = "ZED";
+  record_slot = 4;
+  name = "ZED";
   const float backdrop[2] = {8, -2.5f};
   iSpriteLocationSet(game->Backgrounds[2], backdrop);
   hero->X = 2.5L;
@@ -38,14 +38,14 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   game->Morvs[1]->Following = 1;
   Save();
 
-  RecordInputMenu->Name = "someone";
-  RecordSlot = 0;
+  name = "someone";
+  record_slot = 0;
   TGame* r = RestoreIntoNewGame();
   EXPECT_EQ(r->GetLevel(), 5);
   EXPECT_EQ(r->GetScore(), 980);
   EXPECT_EQ(r->GetLives(), 1);
-  EXPECT_EQ(RecordSlot, 4);
-  EXPECT_EQ(RecordInputMenu->Name, "ZED");
+  EXPECT_EQ(record_slot, 4);
+  EXPECT_EQ(name, "ZED");
   EXPECT_EQ(eng->Sprite(r->Backgrounds[2]).x, 8);
   EXPECT_EQ(eng->Sprite(r->Backgrounds[2]).y, -2.5f);
   EXPECT_EQ(r->TimeLeft, 12.5L);
@@ -163,7 +163,7 @@ TEST_F(SnapshotTest, SavingARestoredLevelGivesTheSameFiles) {
   for (int i = 0; i < 5; ++i) first[i] = Read(names[i]);
 
   TGame* r = RestoreIntoNewGame();
-  ASSERT_TRUE(SaveSnapshot(*r));
+  ASSERT_TRUE(SaveSnapshot(*r, name, record_slot));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Read(names[i]), first[i]) << names[i];
   // The same machines, in the same order, except one that stood on platform 1.
   std::vector<std::pair<int, int32_t>> built, rebuilt;
@@ -236,6 +236,8 @@ TEST_F(SnapshotTest, DamagedSnapshotIsReportedAndLeavesAFreshGame) {
     hero->Followers = {game->Morvs[4]};
     game->SetScore(500);
     game->SetLevel(4);
+    name.clear();
+    record_slot = 0;
     Save();
     if (d.remove) {
       std::filesystem::remove(UserFile(d.file));
@@ -247,13 +249,18 @@ TEST_F(SnapshotTest, DamagedSnapshotIsReportedAndLeavesAFreshGame) {
     if (d.relist) Reseal();
     // The game holding a level is the one restored into: nothing of it, and
     // nothing half-built, may be left after the failure.
+    // What the name entry holds is left as it is.
+    name = "kept";
+    record_slot = 7;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(RestoreSnapshot(*game));
+    EXPECT_FALSE(RestoreSnapshot(*game, name, record_slot));
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("cannot be restored"), std::string::npos) << report;
     const std::string file = std::string(d.file).substr(5);
     EXPECT_NE(report.find(file), std::string::npos) << report;
     EXPECT_TRUE(game->Platforms.empty());
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(record_slot, 7);
     EXPECT_TRUE(game->Demutators.empty());
     EXPECT_TRUE(game->Morvs.empty());
     EXPECT_TRUE(game->Enemies.empty());
@@ -422,7 +429,7 @@ TEST_F(SnapshotTest, ValuesOutOfRangeAreRefusedAsADamagedSnapshot) {
   game->SetLevel(4);
   game->SetScore(500);
   game->SetLives(2);
-  RecordInputMenu->Name = "ZED";
+  name = "ZED";
   hero->Followers = {game->Morvs[4]};
   game->Morvs[4]->Following = 1;
   hero->ScrollPos = 10;

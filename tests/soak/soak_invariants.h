@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/records.h"
+#include "menus/records.h"
 
 class TGame;
 namespace harness {

@@ -1,8 +1,8 @@
-#include "shell/music.h"
+#include "menus/music.h"
 
+#include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
-#include "shell/game_state.h"
-#include "shell/records.h"
 
 std::atomic<int32_t> CurrentSong{0};
 std::atomic<int32_t> LastSongOrder{0};

@@ -1,4 +1,4 @@
-#include "shell/records.h"
+#include "menus/records.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +9,9 @@
 #include <mutex>
 #include <system_error>
 
+#include "menus/game_state.h"
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
-#include "shell/game_state.h"
-#include "shell/run_options.h"
 
 TSettings Settings = DefaultSettings();
 TSettings SettingsEdit = DefaultSettings();
@@ -29,6 +28,11 @@ constexpr const char* kRestartFile = "data\\boss.dat";
 // at a time, so that two writers never share a temporary file and the
 // restart record's in-memory copy is changed whole.
 std::mutex g_write_mutex;
+
+// The display mode of this run (-1: as the settings say) and the one the
+// settings file holds. Set at start, before any other thread runs.
+int g_run_display = -1;
+uint8_t g_stored_display = 1;
 
 enum class ReadResult { Ok, Missing, Bad };
 
@@ -266,6 +270,19 @@ std::string CheckRestartRecord(const TRestartRecord& r) {
   if (why.empty()) why = CheckFlag(r.OpenHomePage, "the home-page request");
   if (why.empty()) why = CheckFlag(r.OpenScorePage, "the score-page request");
   return why;  // byte 3 is ignored when read
+}
+
+void SetRunDisplay(int display) { g_run_display = display; }
+
+void ApplyRunDisplay(TSettings& settings) {
+  g_stored_display = settings.Display;
+  if (g_run_display >= 0) settings.Display = static_cast<uint8_t>(g_run_display);
+}
+
+TSettings SettingsToStore(const TSettings& settings) {
+  TSettings stored = settings;
+  if (g_run_display >= 0 && settings.Display == g_run_display) stored.Display = g_stored_display;
+  return stored;
 }
 
 bool ReadStartupFiles() {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "gameplay/score_cap.h"
+
 static_assert(std::endian::native == std::endian::little,
               "the record layouts are written as they lie in memory");
 
@@ -79,17 +81,23 @@ extern TRestartRecord RestartRecord;
 TSettings DefaultSettings();
 THighScoreTable DefaultHighScoreTable();
 
-// The highest score a file may hold (high-score table, saved game). The
-// largest award is 100 points, so from here a game would need more than ten
-// million awards to pass the 32-bit limit.
-inline constexpr int32_t kScoreCap = 1'000'000'000;
-
 // Why a record read from its file holds a value the game cannot use; empty
 // when every field is in its range. The start-up read treats such a file as
 // damaged.
 std::string CheckSettings(const TSettings& settings);
 std::string CheckHighScoreTable(const THighScoreTable& table);
 std::string CheckRestartRecord(const TRestartRecord& record);
+
+// The display mode given on the command line for this run only (-1: none,
+// 1 = windowed, 0 = full screen; shell/run_options.h). Set once at start.
+void SetRunDisplay(int display);
+// Just read from the settings file: the display mode of this run replaces the
+// stored one in memory; the stored one is kept for SettingsToStore.
+void ApplyRunDisplay(TSettings& settings);
+// What goes into the settings file: the stored display mode while `settings`
+// still holds the one of this run (the player changed something else), the
+// record as it is when the player chose a display mode himself.
+TSettings SettingsToStore(const TSettings& settings);
 
 // Reads Settings, HighScoreTable and a pending RestartRecord at start (writing
 // the defaults of a missing file; a file of the wrong size, that cannot be

@@ -1,4 +1,4 @@
-#include "shell/game_state.h"
+#include "menus/game_state.h"
 
 TGameStateCell GameState;
 std::atomic<uint8_t> InMenus{1};

@@ -1,12 +1,12 @@
 // One object per front-end screen: what the screen does with the keys, the
-// mouse and the frame, and how a self-restart brings it back. ScreenOf maps
-// each state to its screen; several states may share one screen, which is
-// then told the state it acts in.
+// mouse and the frame, and how a self-restart brings it back. ScreenOf
+// (shell/screens.h) maps each state to its screen; several states may share
+// one screen, which is then told the state it acts in.
 #pragma once
 #include <cstdint>
 
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "menus/game_state.h"
+#include "menus/menu_input.h"
 
 class TScreen {
  public:
@@ -42,7 +42,3 @@ class TScreen {
   // front end's own screens; elsewhere the close is ignored).
   virtual bool AsksBeforeClosing(TGameState) const { return false; }
 };
-
-// The screen of a state number; nullptr for a number that is no state (or
-// before the menus exist).
-TScreen* ScreenOf(uint8_t state);

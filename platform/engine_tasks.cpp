@@ -1,4 +1,4 @@
-#include "shell/engine_tasks.h"
+#include "platform/engine_tasks.h"
 
 #include <deque>
 #include <mutex>
