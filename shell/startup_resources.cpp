@@ -11,7 +11,6 @@
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
-#include "gameplay/snapshot.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
