@@ -33,30 +33,20 @@ add_custom_command(OUTPUT ${morv_dist_out}/changelog.gz
   COMMENT "Compressing the changelog")
 add_custom_target(morv_dist_docs ALL DEPENDS ${morv_dist_out}/morvworld.6.gz ${morv_dist_out}/changelog.gz)
 
-if(TARGET MorvWorld)
-  # The installed program: the same objects as MorvWorld under the Unix name.
-  # (The build tree keeps MorvWorld beside its engine and data.)
-  add_executable(morvworld ${CMAKE_SOURCE_DIR}/shell/main.cpp)
-  target_link_libraries(morvworld PRIVATE morv_game)
-  set_target_properties(morvworld PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${morv_dist_out})
-  install(TARGETS morvworld RUNTIME DESTINATION bin)
-endif()
+# The installed program, morvworld (made in shell/).
+install(TARGETS morvworld RUNTIME DESTINATION bin)
 
-if(TARGET 3impact)
-  # A private library, bound by path at start: no SONAME links, no execute bit.
-  install(TARGETS 3impact LIBRARY DESTINATION lib/morvworld
-          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endif()
+# A private library, bound by path at start: no SONAME links, no execute bit.
+install(TARGETS 3impact LIBRARY DESTINATION lib/morvworld
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The engine's OpenGL probe, a program it starts from its own folder.
-if(TARGET morv-gl-probe)
-  install(TARGETS morv-gl-probe RUNTIME DESTINATION lib/morvworld)
-endif()
+install(TARGETS morv-gl-probe RUNTIME DESTINATION lib/morvworld)
 
 # The generated pictures, sounds and songs, and the shortcut opened at quit.
 install(DIRECTORY ${MORV_GAME_DIR}/data ${MORV_GAME_DIR}/sound DESTINATION share/morvworld
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-install(FILES ${MORV_GAME_DIR}/play.url DESTINATION share/morvworld OPTIONAL)
+install(FILES ${MORV_GAME_DIR}/play.url DESTINATION share/morvworld)
 
 install(FILES ${morv_dist_out}/${MORV_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${morv_dist_out}/${MORV_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -66,16 +56,13 @@ install(FILES ${morv_dist}/copyright ${morv_dist_out}/changelog.gz DESTINATION s
 
 # Pictures of the real game for the AppStream metadata (headless, no display):
 # `cmake --build <build> --target screenshots` writes them to dist/screenshots/.
-if(TARGET morvworld)
-  pkg_check_modules(MORV_DIST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
-  add_executable(morv_screenshots ${morv_dist}/screenshots.cpp)
-  target_link_libraries(morv_screenshots PRIVATE morv_game PkgConfig::MORV_DIST_SDL2)
-  add_custom_target(screenshots
-    COMMAND morv_screenshots ${MORV_GAME_DIR} ${morv_dist}/screenshots
-    DEPENDS morv_screenshots morv_assets 3impact
-    COMMENT "Taking the AppStream screenshots into dist/screenshots/"
-    VERBATIM)
-endif()
+add_executable(morv_screenshots ${morv_dist}/screenshots.cpp)
+target_link_libraries(morv_screenshots PRIVATE morv_game PkgConfig::SDL2)
+add_custom_target(screenshots
+  COMMAND morv_screenshots ${MORV_GAME_DIR} ${morv_dist}/screenshots
+  DEPENDS morv_screenshots morv_assets 3impact
+  COMMENT "Taking the AppStream screenshots into dist/screenshots/"
+  VERBATIM)
 
 # The Debian package: dependencies from dpkg-shlibdeps, stripped binaries.
 set(CPACK_GENERATOR DEB)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: all of them under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and those that start threads under
-# ThreadSanitizer as well.
+# ThreadSanitizer as well (that build makes only their programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every include points down its floors (cheap: before anything is set up or
@@ -17,7 +17,7 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$
 
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
       -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF >/dev/null
-cmake --build build/tsan -j"$jobs"
+cmake --build build/tsan --target morv_thread_tests -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
 
 # A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.

@@ -5,16 +5,12 @@
 #pragma once
 #include <string>
 
+#include "tests/frontend/shot_program.h"
+
 namespace chain {
 
 // Scripted keys: held keys and keys pressed this frame.
-class KeyScript {
- public:
-  void Hold(int code, bool down);
-  void Press(int code);
-  // Forgets this frame's presses (call before each frame's script).
-  void NextFrame();
-};
+using KeyScript = shots::KeyScript;
 
 // Binds the engine of `gameDir`, opens it headless with the game's display
 // settings and makes the shared pictures and the game's resources (the

@@ -22,23 +22,17 @@
 #include "menus/game_state.h"
 #include "menus/records.h"
 #include "platform/engine_api.h"
-#include "platform/engine_binding.h"
 #include "platform/engine_constants.h"
-#include "platform/paths.h"
 #include "platform/random.h"
 #include "shell/engine_host.h"
 #include "shell/hosts.h"
+#include "tests/frontend/shot_program.h"
 
 namespace {
 
 std::string g_out;
 std::atomic<bool> g_done{false};
-
-// Scripted keys: held keys and keys pressed this frame.
-int g_down[256] = {};
-int g_click[256] = {};
-int ScriptKeyDown(int code) { return code >= 0 && code < 256 ? g_down[code] : 0; }
-int ScriptKeyClick(int code) { return code >= 0 && code < 256 ? g_click[code] : 0; }
+shots::KeyScript g_keys;
 
 // One scene: a level started from a seed, played for some frames with a key
 // script, with the frames to save.
@@ -74,26 +68,7 @@ void Hud() {
 }
 
 void Init() {
-  iEscEnable(0);
-  MainCamera = iCameraCreate(0, 0, 1, 1);
-  CameraLocation[0] = 0;
-  CameraLocation[1] = 0;
-  CameraLocation[2] = -10;
-  iCameraLocationSet(MainCamera, CameraLocation);
-  iCameraFovSet(MainCamera, 45);
-  iTextureMipLevelsSet(1);
-  LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
-  iSpriteTextureSwap(LoadingSprite, iTextureCreate("data\\loading.png"));
-  const float full[2] = {20, 15};
-  iSpriteScaleSet(LoadingSprite, full);
-  iSpritePrioritySet(LoadingSprite, 1);
-  GameOverSprite = iSpriteCreate("data\\sprite.x", 0);
-  iSpriteTextureSwap(GameOverSprite, iTextureCreate("data\\gameover.png"));
-  const float over[2] = {18, 8};
-  iSpriteScaleSet(GameOverSprite, over);
-  iTextureMipLevelsSet(0);
-  MenuFont = iFontCreate("data\\_font\\Bountiful.wid", MainCamera);
-  iTextureMipLevelsSet(1);
+  shots::MakeSharedPictures();
   Game->CreateGameResources();
   iSpriteHide(LoadingSprite);
 }
@@ -122,7 +97,7 @@ void Run() {
     g_frame = 0;
     return;
   }
-  for (int& k : g_click) k = 0;
+  g_keys.NextFrame();
   if (scene.keys) scene.keys(g_frame);
   if (scene.before) scene.before(g_frame);
   if (GameState == gsPlaying) Game->UpdateGame();
@@ -139,11 +114,8 @@ void Run() {
   }
 }
 
-void Hold(int code, bool down) { g_down[code] = down ? 1 : 0; }
-void Press(int code) {
-  g_click[code] = 1;
-  g_down[code] = 1;
-}
+void Hold(int code, bool down) { g_keys.Hold(code, down); }
+void Press(int code) { g_keys.Press(code); }
 
 }  // namespace
 
@@ -152,19 +124,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "use: level_shots <game folder> <output folder>\n");
     return 2;
   }
-  const std::string gameDir = argv[1];
   g_out = argv[2];
-  SetGameDir(gameDir);
-  if (!BindEngine(gameDir + "/" + kEngineLibraryName)) {
-    std::fprintf(stderr, "no engine in %s\n", gameDir.c_str());
-    return 1;
-  }
-  iKeyDown = ScriptKeyDown;
-  iKeyClick = ScriptKeyClick;
-  Settings = DefaultSettings();
-  Settings.Display = 1;
-  Settings.Sound = 0;
-  Settings.Music = 0;
+  if (!shots::BindGameEngine(argv[1])) return 1;
+  shots::ScriptTheKeys();
+  shots::UsePlaySettings();
   InstallShellHosts();
   Game = new TGame();
 

@@ -6,9 +6,7 @@
 #include "mesh_file.h"
 #include "paths.h"
 
-#ifdef MORV_HAVE_AUDIO
 #include "audio/audio.h"
-#endif
 
 namespace eng {
 
@@ -47,9 +45,7 @@ void Engine::BeginFrame() {
   PumpEvents();
   input.StartFrame();
   if (esc_enabled && input.Click(KEY_ESCAPE)) Shared().exit_requested = true;
-#ifdef MORV_HAVE_AUDIO
   AudioFrame();
-#endif
 }
 
 void Engine::RenderFrame() {

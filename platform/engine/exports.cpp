@@ -25,9 +25,7 @@
 #include "frame_clock.h"
 #include "paths.h"
 
-#ifdef MORV_HAVE_AUDIO
 #include "audio/audio.h"
-#endif
 
 #define ENGINE_FN(ret, name, params, args) extern "C" __attribute__((visibility("default"))) ret name params;
 #include "engine_functions.def"
@@ -109,9 +107,7 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
   const std::string dir = LibraryDir();
   if (!dir.empty()) SetGameDir(dir);
   g_engine = std::make_unique<Engine>(headless);
-#ifdef MORV_HAVE_AUDIO
   AudioOpen(!headless);
-#endif
 }
 
 int i3ImpactSettings(const int32_t* record) {
@@ -145,9 +141,7 @@ void i3ImpactExitEnd(void) {}
 
 void i3ImpactClose(void) {
   if (!g_engine) return;
-#ifdef MORV_HAVE_AUDIO
   AudioClose();
-#endif
   g_engine.reset();
   SDL_Quit();
 }
@@ -449,11 +443,7 @@ void engWindowRestore(void) { Shared().restore_requested = true; }
 int engWindowMinimized(void) { return Shared().minimized ? 1 : 0; }
 
 void engAudioMute(int mute) {
-#ifdef MORV_HAVE_AUDIO
   AudioMute(mute != 0);
-#else
-  (void)mute;
-#endif
 }
 
 int engSaveFrame(const char* png_path) {

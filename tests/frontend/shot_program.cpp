@@ -4,22 +4,92 @@
 
 #include <cstdio>
 
+#include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/paths.h"
+#include "menus/records.h"
+#include "gameplay/stage.h"
+
+namespace shots {
+
+namespace {
+int g_down[256] = {};
+int g_click[256] = {};
+int ScriptKeyDown(int code) { return code >= 0 && code < 256 ? g_down[code] : 0; }
+int ScriptKeyClick(int code) { return code >= 0 && code < 256 ? g_click[code] : 0; }
+}  // namespace
+
+void UseThrowawayPlayerDir(const char* name) {
+  std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
+  SetUserDir(mkdtemp(pattern.data()));
+}
+
+bool BindGameEngine(const std::string& game_dir) {
+  SetGameDir(game_dir);
+  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
+    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
+    return false;
+  }
+  return true;
+}
+
+void ScriptTheKeys() {
+  iKeyDown = ScriptKeyDown;
+  iKeyClick = ScriptKeyClick;
+}
+
+void KeyScript::Hold(int code, bool down) {
+  if (code >= 0 && code < 256) g_down[code] = down ? 1 : 0;
+}
+void KeyScript::Press(int code) {
+  if (code < 0 || code >= 256) return;
+  g_click[code] = 1;
+  g_down[code] = 1;
+}
+void KeyScript::NextFrame() {
+  for (int& k : g_click) k = 0;
+}
+
+void UsePlaySettings() {
+  Settings = DefaultSettings();
+  Settings.Display = 1;
+  Settings.Sound = 0;
+  Settings.Music = 0;
+}
+
+void MakeSharedPictures() {
+  iEscEnable(0);
+  MainCamera = iCameraCreate(0, 0, 1, 1);
+  CameraLocation[0] = 0;
+  CameraLocation[1] = 0;
+  CameraLocation[2] = -10;
+  iCameraLocationSet(MainCamera, CameraLocation);
+  iCameraFovSet(MainCamera, 45);
+  iTextureMipLevelsSet(1);
+  LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
+  iSpriteTextureSwap(LoadingSprite, iTextureCreate("data\\loading.png"));
+  const float full[2] = {20, 15};
+  iSpriteScaleSet(LoadingSprite, full);
+  iSpritePrioritySet(LoadingSprite, 1);
+  iSpriteHide(LoadingSprite);
+  GameOverSprite = iSpriteCreate("data\\sprite.x", 0);
+  iSpriteTextureSwap(GameOverSprite, iTextureCreate("data\\gameover.png"));
+  const float over[2] = {18, 8};
+  iSpriteScaleSet(GameOverSprite, over);
+  iSpriteHide(GameOverSprite);
+  iTextureMipLevelsSet(0);
+  MenuFont = iFontCreate("data\\_font\\Bountiful.wid", MainCamera);
+  iTextureMipLevelsSet(1);
+}
+
+}  // namespace shots
 
 int StartShotProgram(int argc, char** argv, const char* name, std::string* out) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s <game folder> <output folder>\n", argv[0]);
     return 2;
   }
-  const std::string game_dir = argv[1];
   *out = argv[2];
-  std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
-  SetUserDir(mkdtemp(pattern.data()));
-  SetGameDir(game_dir);
-  if (!BindEngine(game_dir + "/" + kEngineLibraryName)) {
-    std::fprintf(stderr, "no engine in %s\n", game_dir.c_str());
-    return 1;
-  }
-  return -1;
+  shots::UseThrowawayPlayerDir(name);
+  return shots::BindGameEngine(argv[1]) ? -1 : 1;
 }
