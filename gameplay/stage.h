@@ -13,3 +13,6 @@ extern float CameraLocation[3];
 extern int32_t MenuFont;        // the font of every text on screen
 extern int32_t LoadingSprite;   // full-screen loading picture
 extern int32_t GameOverSprite;  // "game over" picture
+
+// Makes the one camera at (0, 0, -10) with the game's field of view.
+void MakeMainCamera();

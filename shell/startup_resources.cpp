@@ -90,12 +90,7 @@ void ThreeImpactInit() {
   // The game draws its own cursor, in a window and in full screen alike.
   iWindowsMouseHide(1);
 
-  MainCamera = iCameraCreate(0, 0, 1, 1);
-  CameraLocation[0] = 0;
-  CameraLocation[1] = 0;
-  CameraLocation[2] = -10;
-  iCameraLocationSet(MainCamera, CameraLocation);
-  iCameraFovSet(MainCamera, 45);
+  MakeMainCamera();
 
   iTextureMipLevelsSet(1);
 

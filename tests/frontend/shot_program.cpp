@@ -59,12 +59,7 @@ void UsePlaySettings() {
 
 void MakeSharedPictures() {
   iEscEnable(0);
-  MainCamera = iCameraCreate(0, 0, 1, 1);
-  CameraLocation[0] = 0;
-  CameraLocation[1] = 0;
-  CameraLocation[2] = -10;
-  iCameraLocationSet(MainCamera, CameraLocation);
-  iCameraFovSet(MainCamera, 45);
+  MakeMainCamera();
   iTextureMipLevelsSet(1);
   LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
   iSpriteTextureSwap(LoadingSprite, iTextureCreate("data\\loading.png"));
