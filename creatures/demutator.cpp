@@ -18,7 +18,7 @@ constexpr TDemutatorLayout kSnailDemutator{4, 69, 1000450, 0.0};
 // that a wrap does not stall the machine.
 bool StepDue(uint32_t now, Real80 last) {
   const uint32_t then = static_cast<uint32_t>(static_cast<uint64_t>(last));
-  return static_cast<uint32_t>(now - then) > TDemutator::kStepMs;
+  return now - then > TDemutator::kStepMs;
 }
 
 }  // namespace

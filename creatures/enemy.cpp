@@ -22,7 +22,7 @@ constexpr TEnemyLayout kEnemy3{3, 107, 1000700, 2, 4, 4, 3, 2, 3, 32.0f / 15, 0.
 constexpr TEnemyLayout kEnemy4{4, 121, 1000800, 2, 4, 4, 3, 2, 3, 64.0f / 15, 0.0, 1};
 
 bool StepDue(uint32_t now, uint32_t last) {
-  return static_cast<uint32_t>(now - last) > TEnemy::kFrameMs;
+  return now - last > TEnemy::kFrameMs;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void TEnemy::Turn(uint8_t direction) {
 }
 
 void TEnemy::Walk() {
-  const TPlatform* p = Game->Platforms[Platform];
+  const TPlatform* p = Game->Platforms[static_cast<size_t>(Platform)];
   if (Direction == 1) {
     if (X < p->X + p->HalfWidth - kEdgeMargin)
       X += kSpeed;
@@ -134,7 +134,7 @@ void TEnemy::Walk() {
 
 void TEnemy2::Walk() {
   // One row of walking pictures serves both ways: a turn only flips.
-  const TPlatform* p = Game->Platforms[Platform];
+  const TPlatform* p = Game->Platforms[static_cast<size_t>(Platform)];
   if (Direction == 1) {
     if (X < p->X + p->HalfWidth - kEdgeMargin)
       X += kSpeed;
@@ -152,7 +152,7 @@ void TEnemy2::Walk() {
 }
 
 void TEnemy2::BeginDyingFrame() {
-  const TPlatform* p = Game->Platforms[Platform];
+  const TPlatform* p = Game->Platforms[static_cast<size_t>(Platform)];
   Y = p->Y + p->HalfHeight + HalfHeight + 0.1L;
 }
 

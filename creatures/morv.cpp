@@ -96,13 +96,13 @@ void TMorv::Animate() {
   const uint32_t now = GetTickCount();
   const int row = Row(Direction);
   if (!Moving) {
-    if (static_cast<uint32_t>(now - RestTick) <= kFrameMs) return;
+    if (now - RestTick <= kFrameMs) return;
     RestTick = now;
     const int32_t left = RestTextures[row][RestFrame];
     if (++RestFrame > Layout.Frames) RestFrame = 1;
     SwapTexture(left, RestTextures[row][RestFrame]);
   } else {
-    if (static_cast<uint32_t>(now - MoveTick) <= kFrameMs) return;
+    if (now - MoveTick <= kFrameMs) return;
     MoveTick = now;
     const int32_t left = MoveTextures[row][MoveFrame];
     if (++MoveFrame > Layout.Frames) MoveFrame = 1;

@@ -97,7 +97,7 @@ void TCrystal::CreateResources() {
 void TCrystal::Update() {
   PlaceAtXY();
   const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - CrystalTick) > kFrameMs) {
+  if (now - CrystalTick > kFrameMs) {
     CrystalTick = now;
     iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);
     CrystalFrame = static_cast<uint8_t>(CrystalFrame + 1);

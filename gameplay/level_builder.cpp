@@ -105,7 +105,7 @@ void TGame::BuildLevel() {
   int demutatorPlatform[kMaxDemutators + 1] = {};
   int counter = 1;
   for (int p = static_cast<int>(Platforms.size()) - 1; p >= 1; --p) {
-    const TPlatform* platform = Platforms[p];
+    const TPlatform* platform = Platforms[static_cast<size_t>(p)];
     if (platform->Moving || counter > kMaxDemutators) continue;
     const int kind = (counter - 1) % 4 + 1;
     TDemutator* d = NewDemutator(kind);
@@ -121,7 +121,7 @@ void TGame::BuildLevel() {
 
   // One to three pick-ups on every standing random platform.
   for (int p = 3; p < static_cast<int>(Platforms.size()); ++p) {
-    const TPlatform* platform = Platforms[p];
+    const TPlatform* platform = Platforms[static_cast<size_t>(p)];
     if (platform->Moving) continue;
     const int n = Random(3) + 1;
     const int blocks = static_cast<int>(platform->Blocks.size());
@@ -140,7 +140,7 @@ void TGame::BuildLevel() {
 
   // One creature (two chances in three) or one enemy on each of them.
   for (int p = 3; p < static_cast<int>(Platforms.size()); ++p) {
-    const TPlatform* platform = Platforms[p];
+    const TPlatform* platform = Platforms[static_cast<size_t>(p)];
     if (platform->Moving) continue;
     const int half = static_cast<int>(platform->Blocks.size()) / 2;
     const int r = Random(3);

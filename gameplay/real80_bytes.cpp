@@ -13,7 +13,7 @@ constexpr uint64_t kQuietNaN = kIntegerBit | (uint64_t{1} << 62);
 
 Real80Bytes Pack(bool negative, int exponent, uint64_t mantissa) {
   Real80Bytes out{};
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(mantissa >> (8 * i));
+  for (size_t i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(mantissa >> (8 * i));
   const unsigned top = (negative ? 0x8000u : 0u) | static_cast<unsigned>(exponent);
   out[8] = static_cast<uint8_t>(top & 0xFF);
   out[9] = static_cast<uint8_t>(top >> 8);

@@ -142,8 +142,8 @@ void THero::MoveFollowers() {
 }
 
 void THero::DeliveryStep() {
-  TDemutator* dem = Game->Demutators[DemutatorIndex];
-  const TPlatform* p = Game->Platforms[dem->Platform];
+  TDemutator* dem = Game->Demutators[static_cast<size_t>(DemutatorIndex)];
+  const TPlatform* p = Game->Platforms[static_cast<size_t>(dem->Platform)];
 
   int count = 0;
   const size_t passes = Followers.size();

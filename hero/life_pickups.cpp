@@ -76,7 +76,7 @@ void TSnow::CreateResources() {
 void TSnow::Update() {
   PlaceAt(Sprite, X, Y);
   const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - SnowTick) > kFrameMs) {
+  if (now - SnowTick > kFrameMs) {
     SnowTick = now;
     iSpriteTextureSwap(Sprite, SnowTextures[SnowFrame]);
     SnowFrame = static_cast<uint8_t>(SnowFrame == 5 ? 1 : SnowFrame + 1);

@@ -18,7 +18,7 @@ static_assert(std::endian::native == std::endian::little,
 template <int N>
 struct ShortString {
   uint8_t Length;
-  char Chars[N];
+  char Chars[static_cast<size_t>(N)];
 
   std::string str() const {
     const int n = Length > N ? N : Length;

@@ -35,9 +35,9 @@ ConnThrd::ConnThrd() : link_(SubmissionServer) {}
 
 std::string ConnThrd::GetBefore(std::chrono::steady_clock::time_point deadline,
                                 const std::string& url) const {
-  const long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+  const long left = std::chrono::duration_cast<std::chrono::duration<long, std::milli>>(
                                           deadline - std::chrono::steady_clock::now())
-                                          .count());
+                                          .count();
   // libcurl reads a time-out of 0 as none at all.
   if (left < 1) throw HttpError("no time left for the request");
   HttpClientOptions options = link_.http;

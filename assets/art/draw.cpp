@@ -286,9 +286,9 @@ void Caption(cairo_t* cr, const char* text, double size, double x, double y, Rgb
 namespace {
 
 // One box blur along rows (dx = 1) or columns of 4-byte pixels.
-void BlurLine(std::uint8_t* base, int count, int step, int radius, std::vector<int>& tmp) {
+void BlurLine(std::uint8_t* base, int count, size_t step, int radius, std::vector<int>& tmp) {
   tmp.assign(static_cast<size_t>(count) * 4, 0);
-  for (int c = 0; c < 4; ++c) {
+  for (size_t c = 0; c < 4; ++c) {
     int sum = 0;
     const int win = 2 * radius + 1;
     for (int i = -radius; i <= radius; ++i) {
@@ -303,7 +303,7 @@ void BlurLine(std::uint8_t* base, int count, int step, int radius, std::vector<i
     }
   }
   for (int i = 0; i < count; ++i)
-    for (int c = 0; c < 4; ++c)
+    for (size_t c = 0; c < 4; ++c)
       base[static_cast<size_t>(i) * step + c] = static_cast<std::uint8_t>(tmp[static_cast<size_t>(i) * 4 + c]);
 }
 
@@ -318,8 +318,8 @@ void BoxBlur(cairo_surface_t* surface, int radius, int passes) {
   const int stride = cairo_image_surface_get_stride(surface);
   std::vector<int> tmp;
   for (int p = 0; p < passes; ++p) {
-    for (int y = 0; y < h; ++y) BlurLine(data + static_cast<size_t>(y) * stride, w, 4, radius, tmp);
-    for (int x = 0; x < w; ++x) BlurLine(data + static_cast<size_t>(x) * 4, h, stride, radius, tmp);
+    for (int y = 0; y < h; ++y) BlurLine(data + static_cast<size_t>(y) * static_cast<size_t>(stride), w, 4, radius, tmp);
+    for (int x = 0; x < w; ++x) BlurLine(data + static_cast<size_t>(x) * 4, h, static_cast<size_t>(stride), radius, tmp);
   }
   cairo_surface_mark_dirty(surface);
 }

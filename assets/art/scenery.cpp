@@ -79,7 +79,7 @@ void Planet(cairo_t* cr, double x, double y, double r, Rgb c, double alpha, bool
 // the planets sit inside it.
 void Backdrop(cairo_t* cr, int which) {
   const int w = 2048, h = 1024;
-  Lcg rng(1234u + which * 77u);
+  Lcg rng(1234u + static_cast<unsigned>(which) * 77u);
   cairo_rectangle(cr, 0, 0, w, h);
   if (which == 0) {
     // Dusk: violet sky fading to orange over violet hills.

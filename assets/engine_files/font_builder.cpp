@@ -37,7 +37,7 @@ struct Bitmap {
   std::vector<uint8_t> alpha;
   uint8_t At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= rows) return 0;
-    return alpha[static_cast<size_t>(y) * width + x];
+    return alpha[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
   }
 };
 
@@ -55,10 +55,10 @@ bool Render(FT_Face face, FT_UInt index, FT_Stroker stroker, Bitmap* out) {
     out->top = bg->top;
     out->width = static_cast<int>(bg->bitmap.width);
     out->rows = static_cast<int>(bg->bitmap.rows);
-    out->alpha.resize(static_cast<size_t>(out->width) * out->rows);
+    out->alpha.resize(static_cast<size_t>(out->width) * static_cast<size_t>(out->rows));
     for (int y = 0; y < out->rows; ++y)
       for (int x = 0; x < out->width; ++x)
-        out->alpha[static_cast<size_t>(y) * out->width + x] = bg->bitmap.buffer[y * bg->bitmap.pitch + x];
+        out->alpha[static_cast<size_t>(y) * static_cast<size_t>(out->width) + static_cast<size_t>(x)] = bg->bitmap.buffer[y * bg->bitmap.pitch + x];
   }
   FT_Done_Glyph(glyph);
   return ok;
@@ -76,7 +76,7 @@ bool OpenFace(FT_Library lib, const std::string& path, Face* out) {
   FT_Set_Pixel_Sizes(out->face, 0, 100);
   const FT_UInt h = FT_Get_Char_Index(out->face, 'H');
   if (h == 0 || FT_Load_Glyph(out->face, h, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
-  const double cap100 = out->face->glyph->metrics.height / 64.0;
+  const double cap100 = static_cast<double>(out->face->glyph->metrics.height) / 64.0;
   if (cap100 <= 0) return false;
   FT_Set_Pixel_Sizes(out->face, 0, static_cast<FT_UInt>(std::lround(100.0 * kFontCapHeight / cap100)));
   FT_Matrix narrow{static_cast<FT_Fixed>(kCondense * 65536), 0, 0, 0x10000};
@@ -106,7 +106,7 @@ Cell Compose(int code, const Bitmap& fill, const Bitmap& stroke, int advance) {
   cell.advance = advance;
   cell.image.width = stroke.width;
   cell.image.height = stroke.rows;
-  cell.image.pixels.assign(static_cast<size_t>(stroke.width) * stroke.rows, 0);
+  cell.image.pixels.assign(static_cast<size_t>(stroke.width) * static_cast<size_t>(stroke.rows), 0);
   const int dx = fill.left - stroke.left, dy = stroke.top - fill.top;
   const float orr = (kOutlineRgb >> 16) & 0xFF, og = (kOutlineRgb >> 8) & 0xFF, ob = kOutlineRgb & 0xFF;
   for (int y = 0; y < stroke.rows; ++y) {
@@ -154,7 +154,7 @@ bool BuildFont(const std::string& face_path, const std::string& fallback_path, e
       line_height = std::max(line_height, static_cast<int>(f.face->size->metrics.height >> 6));
       Bitmap fill, stroke;
       if (!Render(f.face, index, nullptr, &fill)) continue;
-      const int advance = static_cast<int>(std::lround(f.face->glyph->advance.x / 64.0)) + f.advance_pad;
+      const int advance = static_cast<int>(std::lround(static_cast<double>(f.face->glyph->advance.x) / 64.0)) + f.advance_pad;
       if (fill.width == 0 || fill.rows == 0) {  // a space
         Cell blank;
         blank.code = code;
@@ -206,7 +206,7 @@ bool BuildFont(const std::string& face_path, const std::string& fallback_path, e
   }
   font.atlas.width = kAtlasWidth;
   font.atlas.height = (y + shelf + kPadding + 7) / 8 * 8;
-  font.atlas.pixels.assign(static_cast<size_t>(font.atlas.width) * font.atlas.height, 0);
+  font.atlas.pixels.assign(static_cast<size_t>(font.atlas.width) * static_cast<size_t>(font.atlas.height), 0);
   for (const Cell& c : cells) {
     const eng::FontGlyph& g = font.glyphs[static_cast<size_t>(c.code)];
     for (int yy = 0; yy < c.image.height; ++yy)

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   xmp_get_module_info(c, &mi);
   const char* slash = std::strrchr(argv[1], '/');
   std::printf("%s: %.1f s until it loops, %d order positions, %d channels\n", slash ? slash + 1 : argv[1],
-              out.size() / 2.0 / kRate, mi.mod->len, mi.mod->chn);
+              static_cast<double>(out.size()) / 2.0 / kRate, mi.mod->len, mi.mod->chn);
   xmp_end_player(c);
   xmp_release_module(c);
   xmp_free_context(c);

@@ -32,7 +32,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 double ThreadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 double Percentile(std::vector<double> v, double p) {

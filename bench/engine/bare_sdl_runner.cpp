@@ -34,20 +34,20 @@ SizedAtlas MakeAtlas(SDL_Renderer* r, const eng::FontData& font, float scale) {
   const float cap = static_cast<float>(font.cap_height);
   a.f = 25.f * scale / cap;
   const int key = static_cast<int>(std::lround(cap * a.f));
-  const int w = static_cast<int>(std::ceil(font.atlas.width * key / cap));
-  const int h = static_cast<int>(std::ceil(font.atlas.height * key / cap));
+  const int w = static_cast<int>(std::ceil(static_cast<float>(font.atlas.width * key) / cap));
+  const int h = static_cast<int>(std::ceil(static_cast<float>(font.atlas.height * key) / cap));
   a.texture = Upload(r, eng::Resample(font.atlas, w, h), SDL_BLENDMODE_BLEND);
-  a.ax = static_cast<float>(w) / font.atlas.width;
-  a.ay = static_cast<float>(h) / font.atlas.height;
+  a.ax = static_cast<float>(w) / static_cast<float>(font.atlas.width);
+  a.ay = static_cast<float>(h) / static_cast<float>(font.atlas.height);
   return a;
 }
 
 void DrawText(SDL_Renderer* r, const eng::FontData& font, const SizedAtlas& a, const std::string& text, float x,
               float y) {
-  const float baseline = y + font.cap_height * a.f / 2;
+  const float baseline = y + static_cast<float>(font.cap_height) * a.f / 2;
   float pen = x;
-  for (unsigned char c : text) {
-    const eng::FontGlyph& g = font.glyphs[c];
+  for (const char c : text) {
+    const eng::FontGlyph& g = font.glyphs[static_cast<unsigned char>(c)];
     if (g.width > 0) {
       SDL_Rect src{static_cast<int>(g.x * a.ax), static_cast<int>(g.y * a.ay),
                    static_cast<int>(std::ceil((g.x + g.width) * a.ax)) - static_cast<int>(g.x * a.ax),
@@ -91,8 +91,8 @@ RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const
   std::vector<Spark> sparks(static_cast<size_t>(mix.particles));
   for (size_t i = 0; i < sparks.size(); ++i) {
     const int e = static_cast<int>(i / 100);
-    sparks[i] = {400 + 25 * (-14.f + 28.f * (e % 10) / 9.f), 300 - 25 * (-10.f + 20.f * (e / 10) / 5.f),
-                 (i % 100) * 0.005f, 0.5f};
+    sparks[i] = {400 + 25 * (-14.f + 28.f * static_cast<float>(e % 10) / 9.f), 300 - 25 * (-10.f + 20.f * static_cast<float>(e / 10) / 5.f),
+                 static_cast<float>(i % 100) * 0.005f, 0.5f};
   }
 
   constexpr int kWarmUp = 60;
@@ -111,8 +111,8 @@ RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const
       const SpritePlace& p = places[i];
       const int size = static_cast<int>(std::lround(40 * p.scale));
       const float x = p.x + SpriteWobble(frame, static_cast<int>(i));
-      const SDL_Rect d{static_cast<int>(std::lround(400 + x * 25 - size / 2.f)),
-                       static_cast<int>(std::lround(300 - p.y * 25 - size / 2.f)), size, size};
+      const SDL_Rect d{static_cast<int>(std::lround(400 + x * 25 - static_cast<float>(size) / 2.f)),
+                       static_cast<int>(std::lround(300 - p.y * 25 - static_cast<float>(size) / 2.f)), size, size};
       SDL_RenderCopy(r, figures[static_cast<size_t>(p.figure)], nullptr, &d);
     }
     for (Spark& s : sparks) {
@@ -126,8 +126,8 @@ RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const
       if (s.age >= s.life) s.age -= s.life;
     }
     for (int line = 0; line < mix.texts; ++line) {
-      DrawText(r, font, line % 3 == 0 ? large : small, SceneText(frame, line), 400 + 25 * (-15.f + 16.f * (line % 2)),
-               300 - 25 * (11.f - 0.55f * (line / 2)));
+      DrawText(r, font, line % 3 == 0 ? large : small, SceneText(frame, line), 400 + 25 * (-15.f + 16.f * static_cast<float>(line % 2)),
+               300 - 25 * (11.f - 0.55f * static_cast<float>(line / 2)));
     }
     SDL_RenderPresent(r);
     if (frame >= kWarmUp) {

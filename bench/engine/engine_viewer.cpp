@@ -45,7 +45,7 @@ void SaveWholeWindow(const std::string& path) {
     if (r == nullptr) continue;
     eng::Image shot;
     SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
-    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    shot.pixels.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels.data(), shot.width * 4) == 0) {
       for (uint32_t& p : shot.pixels) p |= 0xFF000000u;
       eng::WritePngFile(path, shot, false);
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   const int backdrop = Sprite(Texture(pictures.backdrop), 0, 0, 1, 2);
   const float backdrop_scale[2] = {51.2f, 25.6f};
   iSpriteScaleSet(backdrop, backdrop_scale);
-  for (int i = 0; i < 6; ++i) Sprite(Texture(pictures.figures[static_cast<size_t>(i)]), -12.f + 4.5f * i, -6, 1.6f + 0.4f * i, 0);
+  for (int i = 0; i < 6; ++i) Sprite(Texture(pictures.figures[static_cast<size_t>(i)]), -12.f + 4.5f * static_cast<float>(i), -6, 1.6f + 0.4f * static_cast<float>(i), 0);
   const int faded = Sprite(Texture(pictures.figures[0]), 10, 4, 3, 0);
   iSpriteColorSet(faded, 0.5f, 1, 1, 0.5f);
   const int font = iFontCreate("data\\_font\\Bountiful.wid", camera);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   std::vector<int> leash_emitters;
   for (int i = 0; i < 10; ++i) {
     const int e = iParticleEmitterCreate(leash);
-    const float at[3] = {(-4.f + i * 0.9f) * 5.5f / 16, (-1.f + 0.5f * std::sin(i * 0.6f)) * 5.5f / 16, 0};
+    const float at[3] = {(-4.f + static_cast<float>(i) * 0.9f) * 5.5f / 16, (-1.f + 0.5f * std::sin(static_cast<float>(i) * 0.6f)) * 5.5f / 16, 0};
     iParticleEmitterLocationSet(e, at);
     const float dot[2] = {0.5f, 0.5f};
     iParticleEmitterScaleSet(e, dot, dot);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
 
   for (int frame = 0; frame < 75 && i3ImpactIsRendering(); ++frame) {
     i3ImpactMain();
-    const float jet[3] = {-12.f * 5.5f / 16, (-2.f + frame * 0.03f) * 5.5f / 16, 0};
+    const float jet[3] = {-12.f * 5.5f / 16, (-2.f + static_cast<float>(frame) * 0.03f) * 5.5f / 16, 0};
     iParticleEmitterLocationSet(emitter, jet);
     iParticleEmitterEmit(emitter, 10, 1);
     for (int e : leash_emitters) iParticleEmitterEmit(e, 10, 1);

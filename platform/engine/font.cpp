@@ -34,8 +34,8 @@ SDL_Texture* Font::MakeTexture(const Image& image) const {
     return nullptr;
   }
   for (int y = 0; y < image.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
-                &image.pixels[static_cast<size_t>(y) * image.width], static_cast<size_t>(image.width) * 4);
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)], static_cast<size_t>(image.width) * 4);
   SDL_UnlockTexture(t);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -49,10 +49,10 @@ Image Font::ReadMaster() const {
   if (master_.texture == nullptr || SDL_LockTexture(master_.texture, nullptr, &pixels, &pitch) != 0) return image;
   image.width = atlas_width_;
   image.height = atlas_height_;
-  image.pixels.resize(static_cast<size_t>(atlas_width_) * atlas_height_);
+  image.pixels.resize(static_cast<size_t>(atlas_width_) * static_cast<size_t>(atlas_height_));
   for (int y = 0; y < atlas_height_; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * atlas_width_],
-                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+    std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(atlas_width_)],
+                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
                 static_cast<size_t>(atlas_width_) * 4);
   SDL_UnlockTexture(master_.texture);
   return image;
@@ -85,13 +85,13 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
   a.key_x = key_x;
   a.key_y = key_y;
   a.last_used = use_counter_;
-  a.fx = key_x / cap;
-  a.fy = key_y / cap;
-  const int w = std::max(1, static_cast<int>(std::ceil(atlas_width_ * a.fx)));
-  const int h = std::max(1, static_cast<int>(std::ceil(atlas_height_ * a.fy)));
+  a.fx = static_cast<float>(key_x) / cap;
+  a.fy = static_cast<float>(key_y) / cap;
+  const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(atlas_width_) * a.fx)));
+  const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(atlas_height_) * a.fy)));
   a.texture = MakeTexture(Resample(ReadMaster(), w, h));
-  a.fx = static_cast<float>(w) / atlas_width_;
-  a.fy = static_cast<float>(h) / atlas_height_;
+  a.fx = static_cast<float>(w) / static_cast<float>(atlas_width_);
+  a.fy = static_cast<float>(h) / static_cast<float>(atlas_height_);
   atlases_.push_back(a);
   return atlases_.back();
 }
@@ -122,8 +122,8 @@ void Font::Draw(SDL_Renderer* renderer, std::string_view text, float x, float y,
   const float baseline = y + cap * fy / 2.f;
   const bool master = atlas.key_x == 0;
   float pen = x;
-  for (unsigned char c : text) {
-    const FontGlyph& g = data_.glyphs[c];
+  for (const char c : text) {
+    const FontGlyph& g = data_.glyphs[static_cast<unsigned char>(c)];
     if (g.width > 0 && g.height > 0) {
       SDL_Rect src, dest;
       if (master) {
@@ -136,8 +136,8 @@ void Font::Draw(SDL_Renderer* renderer, std::string_view text, float x, float y,
         src.y = static_cast<int>(std::floor(ay0));
         src.w = static_cast<int>(std::ceil((g.x + g.width) * atlas.fx)) - src.x;
         src.h = static_cast<int>(std::ceil((g.y + g.height) * atlas.fy)) - src.y;
-        dest = {static_cast<int>(std::lround(pen + g.left * fx - (ax0 - src.x))),
-                static_cast<int>(std::lround(baseline - g.top * fy - (ay0 - src.y))), src.w, src.h};
+        dest = {static_cast<int>(std::lround(pen + g.left * fx - (ax0 - static_cast<float>(src.x)))),
+                static_cast<int>(std::lround(baseline - g.top * fy - (ay0 - static_cast<float>(src.y)))), src.w, src.h};
       }
       SDL_RenderCopy(renderer, atlas.texture, &src, &dest);
     }

@@ -58,15 +58,15 @@ Image Resample(const Image& source, int new_width, int new_height) {
   if (source.Empty() || new_width <= 0 || new_height <= 0) return out;
   out.width = new_width;
   out.height = new_height;
-  out.pixels.assign(static_cast<size_t>(new_width) * new_height, 0);
+  out.pixels.assign(static_cast<size_t>(new_width) * static_cast<size_t>(new_height), 0);
 
   // Premultiplied floats: r, g, b, a per pixel. Horizontal pass first.
   const std::vector<Tap> xt = AreaTaps(source.width, new_width);
   const std::vector<Tap> yt = AreaTaps(source.height, new_height);
-  std::vector<float> rows(static_cast<size_t>(new_width) * source.height * 4);
+  std::vector<float> rows(static_cast<size_t>(new_width) * static_cast<size_t>(source.height) * 4);
   for (int y = 0; y < source.height; ++y) {
-    const uint32_t* src = &source.pixels[static_cast<size_t>(y) * source.width];
-    float* dst = &rows[static_cast<size_t>(y) * new_width * 4];
+    const uint32_t* src = &source.pixels[static_cast<size_t>(y) * static_cast<size_t>(source.width)];
+    float* dst = &rows[static_cast<size_t>(y) * static_cast<size_t>(new_width) * 4];
     for (int x = 0; x < new_width; ++x) {
       const Tap& tap = xt[static_cast<size_t>(x)];
       float r = 0, g = 0, b = 0, a = 0;
@@ -89,7 +89,7 @@ Image Resample(const Image& source, int new_width, int new_height) {
     for (int x = 0; x < new_width; ++x) {
       float r = 0, g = 0, b = 0, a = 0;
       for (size_t i = 0; i < tap.weights.size(); ++i) {
-        const float* s = &rows[(static_cast<size_t>(tap.first + static_cast<int>(i)) * new_width + x) * 4];
+        const float* s = &rows[(static_cast<size_t>(tap.first + static_cast<int>(i)) * static_cast<size_t>(new_width) + static_cast<size_t>(x)) * 4];
         const float w = tap.weights[i];
         r += s[0] * w;
         g += s[1] * w;

@@ -50,8 +50,8 @@ void WindowToCanvas(const WindowGeometry& g, int canvas_w, int canvas_h, float x
 
 void CanvasToWindow(const WindowGeometry& g, int canvas_w, int canvas_h, float u, float v, float* x, float* y) {
   const Rect r = CanvasRect(g, canvas_w, canvas_h);
-  *x = static_cast<float>((r.x + u * r.w) / DensityX(g));
-  *y = static_cast<float>((r.y + v * r.h) / DensityY(g));
+  *x = static_cast<float>((static_cast<float>(r.x) + u * static_cast<float>(r.w)) / DensityX(g));
+  *y = static_cast<float>((static_cast<float>(r.y) + v * static_cast<float>(r.h)) / DensityY(g));
 }
 
 }  // namespace eng

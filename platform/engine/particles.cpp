@@ -43,7 +43,7 @@ void ParticleWorld::Emit(int emitter_handle, int count) {
   if (e == nullptr || count <= 0) return;
   ParticleSystem* s = systems_.Get(e->system);
   if (s == nullptr) return;
-  const int burst = std::max(1, static_cast<int>(std::lround(count * kBurstPerCount)));
+  const int burst = std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * kBurstPerCount)));
   for (int i = 0; i < burst && s->particles.size() < s->capacity; ++i) {
     Particle p;
     p.x = e->location[0] + (Random01() - 0.5f) * kScatter;

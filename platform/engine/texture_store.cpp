@@ -35,7 +35,7 @@ Texture::Level Texture::MakeLevel(const Image& image) const {
     return Level{};
   }
   for (int y = 0; y < image.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, &image.pixels[static_cast<size_t>(y) * image.width],
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)],
                 static_cast<size_t>(image.width) * 4);
   SDL_UnlockTexture(level.texture);
   SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_BLEND);
@@ -50,10 +50,10 @@ Image Texture::ReadLevel(const Level& level) const {
   if (level.texture == nullptr || SDL_LockTexture(level.texture, nullptr, &pixels, &pitch) != 0) return image;
   image.width = level.width;
   image.height = level.height;
-  image.pixels.resize(static_cast<size_t>(level.width) * level.height);
+  image.pixels.resize(static_cast<size_t>(level.width) * static_cast<size_t>(level.height));
   for (int y = 0; y < level.height; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * level.width],
-                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, static_cast<size_t>(level.width) * 4);
+    std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(level.width)],
+                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), static_cast<size_t>(level.width) * 4);
   SDL_UnlockTexture(level.texture);
   // An opaque level is stored without alpha: its fourth byte means nothing.
   if (opaque_)

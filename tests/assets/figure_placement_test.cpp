@@ -96,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         Standing{"data\\Crystal3.dat", 0, 2, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
         // The UFO lands at y -7 over the first platform (centre -10.3, top -9.55).
         Standing{"data\\UFO.png", 0, 0, false, 6.4, 2.55, 0}),
-    [](const ::testing::TestParamInfo<Standing>& info) {
+    [](const ::testing::TestParamInfo<Standing>& p) {
       std::string n;
-      for (const char* c = info.param.game_name + 5; *c && *c != '.'; ++c) n += *c;
-      return n + "_" + std::to_string(info.param.first) + "_" + std::to_string(info.param.last);
+      for (const char* c = p.param.game_name + 5; *c && *c != '.'; ++c) n += *c;
+      return n + "_" + std::to_string(p.param.first) + "_" + std::to_string(p.param.last);
     });
 
 TEST(BlockTest, BlocksFillThePlatformBoxFromItsTop) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"high_scores", 2, {150, 172, 480, 510}},
         // The same picture at 480 x 480 over canvas (80, 60) for the name entry.
         FrameCase{"name_entry", 2, {265, 172, 450, 572}}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<FrameCase>& p) { return std::string(p.param.what); });
 
 TEST(DialogFrameTest, ShowsTheLevelOnlyFaintlyBehindItsTexts) {
   // 400 x 320 over canvas (200, 140); the question and YES / NO.

@@ -109,7 +109,7 @@ TEST_P(GeneratedSong, PlaysAMinuteThroughItsOrdersAndComesBackToZero) {
 
 INSTANTIATE_TEST_SUITE_P(Songs, GeneratedSong,
                          ::testing::Values(SongCase{"menu", MakeMenuSong}, SongCase{"play", MakePlaySong}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Renders one held note of an instrument and measures its pitch by
 // autocorrelation over 60..200 ms.

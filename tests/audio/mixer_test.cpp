@@ -47,7 +47,7 @@ TEST(Mixer, FadesInWithoutAJump) {
   mixer.Start(Constant(1.0f, 1000), 1.0f);
   const std::vector<float> out = Mixed(mixer, 100);
   EXPECT_FLOAT_EQ(out[0], 0.0f);
-  for (int i = 1; i < 100; ++i) EXPECT_LE(out[2 * i] - out[2 * (i - 1)], 1.0f / Mixer::kFadeIn + 1e-6f) << i;
+  for (size_t i = 1; i < 100; ++i) EXPECT_LE(out[2 * i] - out[2 * (i - 1)], 1.0f / Mixer::kFadeIn + 1e-6f) << i;
   EXPECT_FLOAT_EQ(out[2 * 99], 1.0f);
 }
 
@@ -61,7 +61,7 @@ TEST(Mixer, StopFadesOutAndFreesTheVoice) {
   EXPECT_EQ(sound->audible_voices.load(), 0);
   const std::vector<float> out = Mixed(mixer, 400);
   EXPECT_GT(out[0], 0.45f);  // no cut: the fade starts from where it was
-  for (int i = 1; i < 400; ++i) EXPECT_LE(out[2 * i], out[2 * (i - 1)]) << i;
+  for (size_t i = 1; i < 400; ++i) EXPECT_LE(out[2 * i], out[2 * (i - 1)]) << i;
   EXPECT_FLOAT_EQ(out[2 * 399], 0.0f);
   EXPECT_EQ(mixer.BusyVoices(), 0);
 }

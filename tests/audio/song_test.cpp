@@ -78,7 +78,7 @@ TEST_F(SongApi, OrderAdvancesInTimeAndComesBackToZeroAtTheEnd) {
   }
   ASSERT_EQ(first_seen.size(), 4u);
   for (size_t i = 1; i < first_seen.size(); ++i)
-    EXPECT_NEAR(first_seen[i], i * kOrderSeconds, 0.05) << "position " << i;
+    EXPECT_NEAR(first_seen[i], static_cast<double>(i) * kOrderSeconds, 0.05) << "position " << i;
   EXPECT_NEAR(t, 4 * kOrderSeconds, 0.05);
   // And it plays on from the start.
   AudioAdvance(kOrderSeconds + 0.05);

@@ -169,7 +169,7 @@ TEST_F(Enemy, IgnoresRemovedCreaturesAndEatsFollowers) {
 }
 
 TEST_F(Enemy, EatingSoundRestartsEveryFrameOnlyWithSoundOn) {
-  for (uint8_t sound : {1, 0}) {
+  for (uint8_t sound : std::initializer_list<uint8_t>{1, 0}) {
     Settings.Sound = sound;
     TEnemy* e = AddEnemy(4, 1, 4);
     AddMorv(1, 4, e->Y);

@@ -92,7 +92,7 @@ TEST_F(Creature, LooksCycleBackToFrameOneAndKeepSeparateCounters) {
   TMorv* cat = AddMorv(2, 0, 0);
   std::vector<int32_t> frames;
   for (int i = 1; i <= 5; ++i) {
-    eng->SetTick(200 * i);
+    eng->SetTick(static_cast<uint32_t>(200 * i));
     cat->Animate();
     frames.push_back(cat->RestFrame);
     EXPECT_EQ(Shows(cat->Sprite), cat->RestTextures[0][cat->RestFrame]);

@@ -30,7 +30,7 @@ void EngineTest::TearDown() { i3ImpactClose(); }
 int EngineTest::SolidTexture(uint32_t argb, int size) {
   eng::Image image;
   image.width = image.height = size;
-  image.pixels.assign(static_cast<size_t>(size) * size, argb);
+  image.pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), argb);
   std::vector<uint8_t> png;
   EXPECT_TRUE(eng::EncodePng(image, true, &png));
   return iTextureCreateFromMemory(png.data(), static_cast<uint32_t>(png.size()), 0);

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
                                            KeyCase{"F12", SDL_SCANCODE_F12, KEY_F12},
                                            KeyCase{"A", SDL_SCANCODE_A, KEY_A},
                                            KeyCase{"RightAlt", SDL_SCANCODE_RALT, KEY_RMENU}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EngineTest, PressAndReleaseWithinOneFrameStillCountsOnce) {
   PushKey(SDL_SCANCODE_SPACE, true);

@@ -121,7 +121,7 @@ std::vector<uint8_t> RealPng(int width, int height) {
   eng::Image image;
   image.width = width;
   image.height = height;
-  image.pixels.assign(static_cast<size_t>(width) * height, 0xFF336699);
+  image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF336699);
   std::vector<uint8_t> png;
   EXPECT_TRUE(eng::EncodePng(image, true, &png));
   return png;

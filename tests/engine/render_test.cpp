@@ -71,13 +71,13 @@ TEST_F(EngineTest, SpriteShowsTheTextureEnteredLast) {
     uint32_t shown;
   };
   const Step steps[] = {
-      {"first texture, one call", [](int s, int a, int) { iSpriteTextureSwap(s, a); }, 0xFF0000},
-      {"pair from a to b", [](int s, int a, int b) { iSpriteTextureSwap(s, a), iSpriteTextureSwap(s, b); }, 0x00FF00},
-      {"pair from b to a", [](int s, int a, int b) { iSpriteTextureSwap(s, b), iSpriteTextureSwap(s, a); }, 0xFF0000},
-      {"pair from a to a", [](int s, int a, int) { iSpriteTextureSwap(s, a), iSpriteTextureSwap(s, a); }, 0xFF0000},
-      {"set b", [](int s, int, int b) { iSpriteTextureSet(s, b); }, 0x00FF00},
+      {"first texture, one call", [](int s, int first, int) { iSpriteTextureSwap(s, first); }, 0xFF0000},
+      {"pair from a to b", [](int s, int first, int second) { iSpriteTextureSwap(s, first), iSpriteTextureSwap(s, second); }, 0x00FF00},
+      {"pair from b to a", [](int s, int first, int second) { iSpriteTextureSwap(s, second), iSpriteTextureSwap(s, first); }, 0xFF0000},
+      {"pair from a to a", [](int s, int first, int) { iSpriteTextureSwap(s, first), iSpriteTextureSwap(s, first); }, 0xFF0000},
+      {"set b", [](int s, int, int second) { iSpriteTextureSet(s, second); }, 0x00FF00},
       {"reset", [](int s, int, int) { iSpriteTextureReset(s); }, 0x000000},
-      {"after reset", [](int s, int a, int) { iSpriteTextureSwap(s, a); }, 0xFF0000},
+      {"after reset", [](int s, int first, int) { iSpriteTextureSwap(s, first); }, 0xFF0000},
   };
   for (const Step& step : steps) {
     step.call(sprite, a, b);

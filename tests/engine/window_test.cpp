@@ -44,7 +44,7 @@ eng::Image Picture(int w, int h, const std::function<uint32_t(int, int)>& f) {
   eng::Image image;
   image.width = w;
   image.height = h;
-  image.pixels.resize(static_cast<size_t>(w) * h);
+  image.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.At(x, y) = f(x, y);
   return image;
@@ -96,10 +96,10 @@ std::function<void()> LevelScene() {
     const bool edge = x < 3 || y < 3 || x > 60 || y > 60;
     return edge ? 0xFF201008u : 0xFF000000u | (static_cast<uint32_t>(150 + y) << 8) | (static_cast<uint32_t>(90 + x) << 16);
   }));
-  for (int i = 0; i < 6; ++i) Sprite(block, -10.f + 2.56f * i, -6.f, 1.6f, 1.6f, 2);
+  for (int i = 0; i < 6; ++i) Sprite(block, -10.f + 2.56f * static_cast<float>(i), -6.f, 1.6f, 1.6f, 2);
   // A round figure with a soft edge, 1:1 (85 pixels at scale 2.125).
   const int figure = Texture(Picture(85, 85, [](int x, int y) {
-    const float d = std::hypot(x - 42.f, y - 42.f);
+    const float d = std::hypot(static_cast<float>(x) - 42.f, static_cast<float>(y) - 42.f);
     const uint32_t a = static_cast<uint32_t>(std::clamp((40.f - d) * 64.f, 0.f, 255.f));
     return (a << 24) | 0x00E0A040u;
   }));
@@ -144,7 +144,7 @@ std::function<void()> MenuScene() {
   return [font] {
     const char* items[] = {"NEW GAME", "OPTIONS", "HIGH SCORES", "EXIT"};
     for (int i = 0; i < 4; ++i) {
-      const float at[2] = {0, 4.5f - 3.f * i}, scale[2] = {1, 1};
+      const float at[2] = {0, 4.5f - 3.f * static_cast<float>(i)}, scale[2] = {1, 1};
       if (i == 1)
         iPrintColorSet(0.65f, 0.2f, 0.6f, 1);
       else
@@ -321,8 +321,8 @@ bool Centre(const eng::Image& screen, uint32_t rgb, double* x, double* y) {
     for (int px = 0; px < screen.width; ++px)
       if ((screen.At(px, py) & 0xFFFFFF) == (rgb & 0xFFFFFF)) sx += px, sy += py, ++n;
   if (n == 0) return false;
-  *x = sx / n;
-  *y = sy / n;
+  *x = sx / static_cast<double>(n);
+  *y = sy / static_cast<double>(n);
   return true;
 }
 

@@ -341,7 +341,7 @@ TEST(KeyNameTest, NamesTheTableAndLeavesOtherCodesAlone) {
     KeyName(c.code, text);
     EXPECT_EQ(text, c.name) << c.code;
   }
-  for (uint16_t code : {0, 28, 29, 39, 43, 51, 58, 69, 86, 89, 200}) {
+  for (uint16_t code : std::initializer_list<uint16_t>{0, 28, 29, 39, 43, 51, 58, 69, 86, 89, 200}) {
     std::string text = "old";
     KeyName(code, text);
     EXPECT_EQ(text, "old") << code;

@@ -215,7 +215,7 @@ TEST_F(GamepadTest, InPlayTheStickRunsTheDPadFiresTheJetAndUnpluggingPauses) {
   Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
   EXPECT_NE(hero.Jumping, 0);
   Frames(8);
-  EXPECT_GT(static_cast<long double>(hero.Y), ground);
+  EXPECT_GT(hero.Y, ground);
   ASSERT_TRUE(FramesUntil([&] { return hero.Jumping == 0 && hero.Falling == 0; }, 300));
 
   // Running to the left with the pad when it is pulled out: play pauses and

@@ -83,7 +83,7 @@ class LevelLayout : public GameTest {
       size_t blocks;
       Real80 x, y;
     } fixed[3] = {{5, -10, -10.3L}, {4, -16, -5.3L}, {3, -11, 0}};
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(game->Platforms[i]->Blocks.size(), fixed[i].blocks);
       EXPECT_EQ(game->Platforms[i]->X, fixed[i].x);
       EXPECT_EQ(game->Platforms[i]->Y, fixed[i].y);
@@ -114,12 +114,12 @@ class LevelLayout : public GameTest {
     // kinds in turn hedgehog, caterpillar, fish, snail, twice.
     std::vector<int> demutatorPlatforms;
     for (int p = static_cast<int>(game->Platforms.size()) - 1; p >= 1; --p) {
-      if (!game->Platforms[p]->Moving && demutatorPlatforms.size() < 8) demutatorPlatforms.push_back(p);
+      if (!game->Platforms[static_cast<size_t>(p)]->Moving && demutatorPlatforms.size() < 8) demutatorPlatforms.push_back(p);
     }
     ASSERT_EQ(game->Demutators.size(), demutatorPlatforms.size());
     for (size_t i = 0; i < game->Demutators.size(); ++i) {
       const TDemutator* d = game->Demutators[i];
-      const TPlatform* p = game->Platforms[demutatorPlatforms[i]];
+      const TPlatform* p = game->Platforms[static_cast<size_t>(demutatorPlatforms[i])];
       EXPECT_EQ(d->Platform, demutatorPlatforms[i]);
       EXPECT_EQ(d->Kind(), static_cast<int>(i % 4) + 1);
       EXPECT_EQ(d->X, p->X);
@@ -132,7 +132,7 @@ class LevelLayout : public GameTest {
     for (const TMorv* m : game->Morvs) {
       const int p = PlatformUnder(m->X, m->Y, m->HalfHeight, 1.9);
       ASSERT_GE(p, 3);
-      ++carried[p];
+      ++carried[static_cast<size_t>(p)];
       for (const TDemutator* d : game->Demutators) {
         if (d->Platform == p) {
           EXPECT_NE(d->Kind(), m->Kind()) << "platform " << p;
@@ -142,7 +142,7 @@ class LevelLayout : public GameTest {
     for (const TEnemy* e : game->Enemies) {
       ASSERT_GE(e->Platform, 3);
       EXPECT_EQ(PlatformUnder(e->X, e->Y, e->HalfHeight, 4.9), e->Platform);
-      ++carried[e->Platform];
+      ++carried[static_cast<size_t>(e->Platform)];
     }
     size_t standing = 0;
     for (size_t p = 3; p < game->Platforms.size(); ++p) {
@@ -157,7 +157,7 @@ class LevelLayout : public GameTest {
       // At most (blocks - 1) x 29 / 10 from the centre: 8.7 on four blocks.
       const int p = PlatformUnder(b->X, b->Y, b->HalfHeight, 8.7);
       ASSERT_GE(p, 3);
-      ++pickups[p];
+      ++pickups[static_cast<size_t>(p)];
     }
     for (size_t p = 3; p < game->Platforms.size(); ++p) {
       if (game->Platforms[p]->Moving) {
@@ -201,7 +201,7 @@ TEST_F(LevelLayout, FewStandingPlatformsPutDemutatorsOnTheFixedOnes) {
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     StartLevel(2, seed);
     size_t standingFromOne = 0;
-    for (size_t p = 1; p < game->Platforms.size(); ++p) standingFromOne += game->Platforms[p]->Moving ? 0 : 1;
+    for (size_t p = 1; p < game->Platforms.size(); ++p) standingFromOne += game->Platforms[p]->Moving ? 0u : 1u;
     if (standingFromOne >= 8) continue;
     ASSERT_EQ(game->Demutators.size(), standingFromOne);
     EXPECT_EQ(game->Demutators.back()->Platform, 1);

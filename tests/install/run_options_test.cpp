@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RendererApart", {"--renderer", "opengl"}, -1, -1, "", ""},
         LineCase{"RendererUnknown", {"--renderer=vulkan"}, 2, -1, "", "unknown renderer 'vulkan'"},
         LineCase{"RendererWithoutName", {"--renderer"}, 2, -1, "", "needs a name"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CommandLine, RendererNameIsKeptInBothSpellings) {
   EXPECT_EQ(Parse({"--renderer=software"}).options.renderer, "software");
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"WindowOverFullScreen", 1, 0, false, 1, 0, "--windowed"},
                       DisplayCase{"WindowThenSwitchedToFullScreen", 1, 0, true, 1, 0, ""},
                       DisplayCase{"FullScreenOverFullScreenSwitched", 0, 0, true, 0, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RestartCommandLine, PassesTheDataFolderOn) {
   RunOptions options;

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         FailureCase{"NotHttp",
                     [](const std::string&) -> std::optional<std::string> { return "garbage\r\n\r\n"; }}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.label); });
 
 TEST(HttpClient, NoConnectionIsAnError) {
   const std::string root = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort());

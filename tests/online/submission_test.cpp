@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeadServer{"AnswersNo", false, [](const std::string&) { return Answer("200 OK", "NO|a|b|c|T|"); }},
         DeadServer{"LowerCaseOk", false, [](const std::string&) { return Answer("200 OK", "ok|a|b|c|T|"); }},
         DeadServer{"Empty", false, [](const std::string&) { return Answer("200 OK", ""); }}),
-    [](const testing::TestParamInfo<DeadServer>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<DeadServer>& p) { return std::string(p.param.label); });
 
 // A server that answers slowly cannot keep "Please wait..." up longer than
 // the whole submission's deadline: the second request gets only what the
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SlowSubmission,
     testing::Values(SlowServer{"VersionLateScoreUnanswered", true, true},
                     SlowServer{"VersionUnanswered", false, false}),
-    [](const testing::TestParamInfo<SlowServer>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<SlowServer>& p) { return std::string(p.param.label); });
 
 TEST_F(Submission, YesAfterCantConnectTriesAgainWithAFreshThread) {
   LoopbackServer refusing([](const std::string&) { return Answer("200 OK", "NO"); });

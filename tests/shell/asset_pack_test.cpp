@@ -33,7 +33,7 @@ int FakeTextureFromMemory(const void* data, uint32_t size, int32_t id) {
 
 void PutLe32(Bytes& b, size_t at, uint32_t v) {
   if (b.size() < at + 4) b.resize(at + 4);
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 class AssetPackTest : public ::testing::Test {
@@ -68,8 +68,8 @@ class AssetPackTest : public ::testing::Test {
     size_t at = 48;
     for (int i = 5; i >= 0; --i) {
       const uint32_t size = i == 2 ? 0 : static_cast<uint32_t>(i + 1);
-      PutLe32(pack, 8 * i, static_cast<uint32_t>(at));
-      PutLe32(pack, 8 * i + 4, size);
+      PutLe32(pack, static_cast<size_t>(8 * i), static_cast<uint32_t>(at));
+      PutLe32(pack, static_cast<size_t>(8 * i + 4), size);
       pack.resize(at + size, static_cast<uint8_t>(0x10 * i));
       at += size;
     }

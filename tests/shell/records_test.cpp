@@ -90,7 +90,7 @@ TEST_F(RecordsTest, ExistingFilesAreTakenAsTheyAre) {
   Bytes settings = DefaultSettingsBytes();
   settings[0] = 0;                                    // full screen
   settings[3] = 6;                                    // "Latvia"
-  for (int i = 0; i < 6; ++i) settings[4 + i] = "Latvia"[i];
+  for (size_t i = 0; i < 6; ++i) settings[4 + i] = static_cast<uint8_t>("Latvia"[i]);
   settings[14] = 0x1f;                                // boss key 31 (S)
   settings[17] = 1;                                   // Alt
   WriteFile("settings.dat", settings);
@@ -296,7 +296,7 @@ TEST_F(RecordsTest, WritesReplaceTheWholeFile) {
   Bytes expected = DefaultSettingsBytes();
   expected[2] = 0;
   expected[3] = 7;
-  for (int i = 0; i < 7; ++i) expected[4 + i] = static_cast<uint8_t>("Estonia"[i]);
+  for (size_t i = 0; i < 7; ++i) expected[4 + i] = static_cast<uint8_t>("Estonia"[i]);
   EXPECT_EQ(ReadFile("settings.dat"), expected);
 
   HighScoreTable.Entries[0].Score = 5000;

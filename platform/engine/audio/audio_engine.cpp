@@ -155,8 +155,8 @@ void AudioEngine::Render(float* out, int frames) {
     p.entry->song->MixInto(song_mix_.data(), frames, kMusicGain);
     for (int i = 0; i < frames && p.fade_left > 0; ++i, --p.fade_left) {
       const float g = static_cast<float>(p.fade_left) / kSongFade;
-      out[2 * i] += song_mix_[2 * i] * g;
-      out[2 * i + 1] += song_mix_[2 * i + 1] * g;
+      out[2 * i] += song_mix_[static_cast<size_t>(2 * i)] * g;
+      out[2 * i + 1] += song_mix_[static_cast<size_t>(2 * i + 1)] * g;
     }
   }
   ClampBuffer(out, frames * 2);

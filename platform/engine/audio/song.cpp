@@ -48,7 +48,7 @@ int Song::MixInto(float* out, int frames, float gain) {
   // Loop count 0: the module never ends, it goes back to its restart position.
   if (xmp_play_buffer(Ctx(context_), pcm_.data(), frames * 4, 0) != 0) return 0;
   const float scale = gain / 32768.0f;
-  for (int i = 0; i < frames * 2; ++i) out[i] += pcm_[i] * scale;
+  for (int i = 0; i < frames * 2; ++i) out[i] += pcm_[static_cast<size_t>(i)] * scale;
   xmp_frame_info info;
   xmp_get_frame_info(Ctx(context_), &info);
   return info.pos;
