@@ -7,10 +7,10 @@
 #include "gameplay/real80.h"
 
 struct TDemutatorLayout {
-  int Kind;               // 1 hedgehog, 2 caterpillar, 3 fish, 4 snail
-  int FirstBlob;          // entry of picture 1 in the game's art blobs
+  int Kind;       // 1 hedgehog, 2 caterpillar, 3 fish, 4 snail
+  int FirstBlob;  // entry of picture 1 in the game's art blobs
   int32_t FirstTextureId;
-  double DrawOffsetY;     // the sprite is drawn this far above (X, Y)
+  double DrawOffsetY;  // the sprite is drawn this far above (X, Y)
 };
 
 class TDemutator {

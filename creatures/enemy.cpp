@@ -21,9 +21,7 @@ constexpr TEnemyLayout kEnemy2{2, 92, 1000600, 1, 6, 6, 5, 4, 4, 32.0f / 15, 0.2
 constexpr TEnemyLayout kEnemy3{3, 107, 1000700, 2, 4, 4, 3, 2, 3, 32.0f / 15, 0.2, 1};
 constexpr TEnemyLayout kEnemy4{4, 121, 1000800, 2, 4, 4, 3, 2, 3, 64.0f / 15, 0.0, 1};
 
-bool StepDue(uint32_t now, uint32_t last) {
-  return now - last > TEnemy::kFrameMs;
-}
+bool StepDue(uint32_t now, uint32_t last) { return now - last > TEnemy::kFrameMs; }
 
 }  // namespace
 
@@ -59,9 +57,11 @@ void TEnemy::CreateResources() {
 
   // The grey puff of a stomp.
   const face::ParticlePoint at(X, Y);
-  const face::ParticleEffect burst = face::MakeParticles(
-      {.colourFrom = {0.3f, 0.3f, 0.3f}, .colourTo = {1, 1, 1}, .scaleFrom = {2, 2},
-       .scaleTo = {3, 3}, .start = {at.at[0], at.at[1], 0}});
+  const face::ParticleEffect burst = face::MakeParticles({.colourFrom = {0.3f, 0.3f, 0.3f},
+                                                          .colourTo = {1, 1, 1},
+                                                          .scaleFrom = {2, 2},
+                                                          .scaleTo = {3, 3},
+                                                          .start = {at.at[0], at.at[1], 0}});
   BurstParticles = burst.system;
   BurstEmitter = burst.emitter;
 
@@ -187,8 +187,7 @@ void TEnemy::Update() {
     const THero* hero = Game->Hero;
     if (Game->Arriving || Game->ScrollingBack || Game->GameOver) return;
     if (hero->Falling || hero->Jumping) return;
-    if (BoxesOverlap(mine, MakeBox(hero->X, hero->Y, hero->HalfWidth, hero->HalfHeight)))
-      CatchHero();
+    if (BoxesOverlap(mine, MakeBox(hero->X, hero->Y, hero->HalfWidth, hero->HalfHeight))) CatchHero();
     return;
   }
 

@@ -8,17 +8,17 @@
 
 // What tells the four enemy classes apart.
 struct TEnemyLayout {
-  int Kind;               // 1..4, the snapshot's kind number
-  int FirstBlob;          // first entry of the class's group in the game's art blobs
+  int Kind;       // 1..4, the snapshot's kind number
+  int FirstBlob;  // first entry of the class's group in the game's art blobs
   int32_t FirstTextureId;
-  int Facings;            // walking pictures: 2 facings, or 1 row for both ways
+  int Facings;  // walking pictures: 2 facings, or 1 row for both ways
   int WalkTexturesPerFacing;
-  int WalkFramesCycled;   // the walking loop runs 1..this
+  int WalkFramesCycled;  // the walking loop runs 1..this
   int EatTextures;
-  int EatFramesShown;     // the eating animation shows frames 1..this
+  int EatFramesShown;  // the eating animation shows frames 1..this
   int DieTextures;
-  float Scale;            // sprite scale, both axes
-  double DrawOffsetY;     // the sprite is drawn this far above (X, Y)
+  float Scale;         // sprite scale, both axes
+  double DrawOffsetY;  // the sprite is drawn this far above (X, Y)
   uint8_t StartDirection;
 };
 

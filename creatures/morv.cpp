@@ -47,9 +47,12 @@ void TMorv::CreateResources() {
   // One short-lived blue dot a point of the leash.
   const face::ParticlePoint at(X, Y);
   for (int i = 1; i <= kLeashPoints; ++i) {
-    const face::ParticleEffect dot = face::MakeParticles(
-        {.colourFrom = {0, 0, 1}, .colourTo = {1, 1, 1}, .lifeTime = 0.1f, .scaleFrom = {0.5f, 0.5f},
-         .scaleTo = {0.5f, 0.5f}, .start = {at.at[0], at.at[1], 0}});
+    const face::ParticleEffect dot = face::MakeParticles({.colourFrom = {0, 0, 1},
+                                                          .colourTo = {1, 1, 1},
+                                                          .lifeTime = 0.1f,
+                                                          .scaleFrom = {0.5f, 0.5f},
+                                                          .scaleTo = {0.5f, 0.5f},
+                                                          .start = {at.at[0], at.at[1], 0}});
     Particles[i] = dot.system;
     Emitters[i] = dot.emitter;
   }

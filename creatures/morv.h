@@ -10,10 +10,10 @@
 
 // What tells the four kinds apart: their picture tables.
 struct TMorvLayout {
-  int Kind;             // 1 hedgehog, 2 caterpillar, 3 fish, 4 snail
-  int Facings;          // 1 or 2
-  int Frames;           // frames per look, F
-  int FirstBlob;        // first entry of the kind's group in the game's art blobs
+  int Kind;       // 1 hedgehog, 2 caterpillar, 3 fish, 4 snail
+  int Facings;    // 1 or 2
+  int Frames;     // frames per look, F
+  int FirstBlob;  // first entry of the kind's group in the game's art blobs
   int32_t FirstTextureId;
 };
 

@@ -111,9 +111,13 @@ int main(int argc, char** argv) {
     PushKey(SDL_SCANCODE_RETURN, false);
     ok = FramesUntil([] { return GameState == gsPlaying; }, 600) && ok;
     // The UFO has set the hero down and he stands on his platform.
-    ok = FramesUntil([] {
-           return !Game->Arriving && !Game->WalkingOut && Game->Hero->Jumping == 0 && Game->Hero->Falling == 0;
-         }, 600) && ok;
+    ok = FramesUntil(
+             [] {
+               return !Game->Arriving && !Game->WalkingOut && Game->Hero->Jumping == 0 &&
+                      Game->Hero->Falling == 0;
+             },
+             600) &&
+         ok;
     PushKey(SDL_SCANCODE_RIGHT, true);
     for (int i = 0; i < 40; ++i) Frame();
     PushKey(SDL_SCANCODE_RIGHT, false);

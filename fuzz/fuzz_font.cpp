@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!eng::ParseFont(bytes, &font)) return 0;
   // Every glyph the parser accepted lies inside the atlas.
   for (const eng::FontGlyph& g : font.glyphs)
-    if (g.present && (g.x + g.width > font.atlas.width || g.y + g.height > font.atlas.height)) __builtin_trap();
+    if (g.present && (g.x + g.width > font.atlas.width || g.y + g.height > font.atlas.height))
+      __builtin_trap();
   return 0;
 }

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::Image image;
   if (!eng::DecodeImage(data, size, &image)) return 0;
-  if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) __builtin_trap();
+  if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+    __builtin_trap();
   if (image.pixels.size() <= 256 * 256) eng::Resample(image, image.width / 2 + 1, image.height / 2 + 1);
   return 0;
 }

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VersionReplyAccepted(reply);
   const std::string token = ServerToken(reply);
   // The token and the other fields cannot start a field of their own.
-  const std::string record = BuildScoreRecord(reply.substr(0, 10), 12345, "K", token, reply.substr(size / 2, 10));
+  const std::string record =
+      BuildScoreRecord(reply.substr(0, 10), 12345, "K", token, reply.substr(size / 2, 10));
   if (record.size() % 5 != 0) __builtin_trap();
   size_t bars = 0;
   for (char c : record) bars += c == '|' ? 1 : 0;

@@ -27,8 +27,8 @@ bool ReadAt(int fd, uint64_t offset, void* data, size_t size) {
 }
 
 uint32_t LittleEndian32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+         static_cast<uint32_t>(b[3]) << 24;
 }
 
 // Reads entry `index` of a pack. A missing pack is quietly false (the game

@@ -10,8 +10,8 @@ void TBonus::CreateSparks(int particles, const float scale_from[2], const float 
   SparkTime = -1.0L;
 
   // Short grey-to-white sparks around the pick-up.
-  face::ParticleRecipe sparks{.count = particles, .colourFrom = {0.3f, 0.3f, 0.3f},
-                              .colourTo = {1, 1, 1}, .lifeTime = 0.1f};
+  face::ParticleRecipe sparks{
+      .count = particles, .colourFrom = {0.3f, 0.3f, 0.3f}, .colourTo = {1, 1, 1}, .lifeTime = 0.1f};
   const face::ParticlePoint at(X, Y);
   for (int i = 0; i < 2; ++i) {
     sparks.scaleFrom[i] = scale_from[i];

@@ -90,7 +90,10 @@ class TCrystal : public TBonus {
 
  protected:
   TCrystal(int frames, int first_blob, int32_t first_id, int particles, float spark_scale_div)
-      : Frames(frames), FirstBlob(first_blob), FirstId(first_id), SparkCount(particles),
+      : Frames(frames),
+        FirstBlob(first_blob),
+        FirstId(first_id),
+        SparkCount(particles),
         SparkDiv(spark_scale_div) {}
   const int Frames;
   const int FirstBlob;

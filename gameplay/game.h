@@ -114,11 +114,11 @@ class TGame : public TLevelPhase {
   // Moves every platform, creature, enemy, demutator and pick-up by dx.
   void ShiftLevel(Real80 dx);
 
-  THero* Hero = nullptr;          // owned
+  THero* Hero = nullptr;            // owned
   TSandclock* Sandclock = nullptr;  // owned
-  int32_t Backgrounds[4] = {};    // 1..3
-  int32_t BlockTextures[5] = {};  // 1..4, by platform kind
-  int32_t ScoreTextures[5] = {};  // 1..4: +100, +50, +10, -10
+  int32_t Backgrounds[4] = {};      // 1..3
+  int32_t BlockTextures[5] = {};    // 1..4, by platform kind
+  int32_t ScoreTextures[5] = {};    // 1..4: +100, +50, +10, -10
   int32_t LifePlusTexture = 0;
   int32_t ClockTexture = 0;
   int32_t InterfaceSprite = 0;

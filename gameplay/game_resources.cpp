@@ -24,22 +24,22 @@ struct BlobGroup {
 };
 
 constexpr BlobGroup kBlobGroups[] = {
-    {"data\\Crystal1.dat", 0, 3},     // 1..3     crystal 1
-    {"data\\Crystal2.dat", 0, 2},     // 4..5     crystal 2
-    {"data\\Crystal3.dat", 0, 3},     // 6..8     crystal 3
-    {"data\\Snow.dat", 0, 5},         // 9..13    snowflake
-    {"data\\hedgehog.dat", 0, 6},     // 14..19   hedgehog
-    {"data\\Demutators.dat", 0, 3},   // 20..22   hedgehog demutator
-    {"data\\caterpillar.dat", 0, 16}, // 23..38   caterpillar
-    {"data\\Demutators.dat", 3, 3},   // 39..41   caterpillar demutator
-    {"data\\fish.dat", 0, 12},        // 42..53   fish
-    {"data\\Demutators.dat", 6, 3},   // 54..56   fish demutator
-    {"data\\snail.dat", 0, 12},       // 57..68   snail
-    {"data\\Demutators.dat", 9, 3},   // 69..71   snail demutator
-    {"data\\Enemy1.dat", 0, 20},      // 72..91
-    {"data\\Enemy2.dat", 0, 15},      // 92..106
-    {"data\\Enemy3.dat", 0, 14},      // 107..120
-    {"data\\Enemy4.dat", 0, 14},      // 121..134
+    {"data\\Crystal1.dat", 0, 3},      // 1..3     crystal 1
+    {"data\\Crystal2.dat", 0, 2},      // 4..5     crystal 2
+    {"data\\Crystal3.dat", 0, 3},      // 6..8     crystal 3
+    {"data\\Snow.dat", 0, 5},          // 9..13    snowflake
+    {"data\\hedgehog.dat", 0, 6},      // 14..19   hedgehog
+    {"data\\Demutators.dat", 0, 3},    // 20..22   hedgehog demutator
+    {"data\\caterpillar.dat", 0, 16},  // 23..38   caterpillar
+    {"data\\Demutators.dat", 3, 3},    // 39..41   caterpillar demutator
+    {"data\\fish.dat", 0, 12},         // 42..53   fish
+    {"data\\Demutators.dat", 6, 3},    // 54..56   fish demutator
+    {"data\\snail.dat", 0, 12},        // 57..68   snail
+    {"data\\Demutators.dat", 9, 3},    // 69..71   snail demutator
+    {"data\\Enemy1.dat", 0, 20},       // 72..91
+    {"data\\Enemy2.dat", 0, 15},       // 92..106
+    {"data\\Enemy3.dat", 0, 14},       // 107..120
+    {"data\\Enemy4.dat", 0, 14},       // 121..134
 };
 
 }  // namespace
@@ -49,14 +49,18 @@ void TGame::CreateGameResources() {
   UfoGravity[1] = 3;
   UfoGravity[2] = 8;
   // The UFO's orange exhaust and the grey smoke of a hit.
-  const face::ParticleEffect ufo = face::MakeParticles(
-      {.gravity = {0, 3, 8}, .colourFrom = {1, 0.5f, 0}, .colourTo = {1, 0, 0},
-       .scaleFrom = {1, 2}, .scaleTo = {2, 4}});
+  const face::ParticleEffect ufo = face::MakeParticles({.gravity = {0, 3, 8},
+                                                        .colourFrom = {1, 0.5f, 0},
+                                                        .colourTo = {1, 0, 0},
+                                                        .scaleFrom = {1, 2},
+                                                        .scaleTo = {2, 4}});
   UfoParticles = ufo.system;
   UfoEmitter = ufo.emitter;
-  const face::ParticleEffect hit = face::MakeParticles(
-      {.gravity = {0, 3, 8}, .colourFrom = {0.2f, 0.2f, 0.2f}, .colourTo = {1, 1, 1},
-       .scaleFrom = {2, 2}, .scaleTo = {4, 4}});
+  const face::ParticleEffect hit = face::MakeParticles({.gravity = {0, 3, 8},
+                                                        .colourFrom = {0.2f, 0.2f, 0.2f},
+                                                        .colourTo = {1, 1, 1},
+                                                        .scaleFrom = {2, 2},
+                                                        .scaleTo = {4, 4}});
   HitParticles = hit.system;
   HitEmitter = hit.emitter;
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr Real80 kClockStep = 0.01333L;   // level clock and snow, per frame
-constexpr Real80 kTimerStep = 0.013L;     // messages and effects, per frame
+constexpr Real80 kClockStep = 0.01333L;  // level clock and snow, per frame
+constexpr Real80 kTimerStep = 0.013L;    // messages and effects, per frame
 constexpr Real80 kMessageTime = 2.0L;
 constexpr int32_t kWalkOutFrames = 40;
 constexpr uint32_t kRunStepMs = 120;

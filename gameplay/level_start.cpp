@@ -21,8 +21,9 @@ void TGame::PlaceUfo() {
   // behind the platforms; while it comes down it flies in front of them.
   const int32_t scroll = Hero != nullptr ? Hero->ScrollPos : 0;
   const bool descending = Arriving && UfoCountdown > 0;
-  const float at[2] = {kUfoX - kScrollStep * static_cast<float>(scroll),
-                       descending ? kUfoLanded + kUfoDescentStep * static_cast<float>(UfoCountdown) : kUfoLanded};
+  const float at[2] = {
+      kUfoX - kScrollStep * static_cast<float>(scroll),
+      descending ? kUfoLanded + kUfoDescentStep * static_cast<float>(UfoCountdown) : kUfoLanded};
   iSpriteLocationSet(UfoSprite, at);
   face::Sprite(UfoSprite).SetLayer(descending ? face::Layer::Middle : face::Layer::Level);
 }

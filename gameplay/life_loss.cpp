@@ -103,8 +103,7 @@ void TGame::LoseLife(TLossCause cause) {
   hero.JumpStep = 0;
   if (cause == TLossCause::Fall || running) {
     hero.Running = 0;
-    hero.SwapTexture(hero.RunTextures[hero.Direction][hero.RunFrame],
-                     hero.IdleTextures[hero.IdleFrame]);
+    hero.SwapTexture(hero.RunTextures[hero.Direction][hero.RunFrame], hero.IdleTextures[hero.IdleFrame]);
   }
 
   if (cause == TLossCause::Enemy) {

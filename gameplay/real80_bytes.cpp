@@ -71,10 +71,9 @@ Real80 Real80FromBytes(const uint8_t bytes[10]) {
     magnitude = (mantissa & ~kIntegerBit) == 0 ? HUGE_VALL : std::nanl("");
   } else {
     // Two halves, each exact in any long double, then one scaling.
-    const Real80 m = std::ldexp(static_cast<Real80>(mantissa >> 32), 32) +
-                     static_cast<Real80>(mantissa & 0xFFFFFFFFu);
-    magnitude = exponent == 0 ? std::ldexp(m, -kDenormalShift)
-                              : std::ldexp(m, exponent - kBias - 63);
+    const Real80 m =
+        std::ldexp(static_cast<Real80>(mantissa >> 32), 32) + static_cast<Real80>(mantissa & 0xFFFFFFFFu);
+    magnitude = exponent == 0 ? std::ldexp(m, -kDenormalShift) : std::ldexp(m, exponent - kBias - 63);
   }
   return negative ? -magnitude : magnitude;
 }

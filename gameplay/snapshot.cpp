@@ -200,8 +200,8 @@ bool DecodeCommit(const Bytes& b, Commit& c, std::string& why) {
     why = "holds " + std::to_string(b.size()) + " bytes instead of " + std::to_string(kCommitSize);
     return false;
   }
-  if (std::memcmp(b.data(), kCommitMagic, sizeof kCommitMagic) != 0 ||
-      GetU32(b, 8) != kCommitFormat || GetU32(b, 12) != kFileCount) {
+  if (std::memcmp(b.data(), kCommitMagic, sizeof kCommitMagic) != 0 || GetU32(b, 8) != kCommitFormat ||
+      GetU32(b, 12) != kFileCount) {
     why = "is not a snapshot list of this game";
     return false;
   }
@@ -210,7 +210,8 @@ bool DecodeCommit(const Bytes& b, Commit& c, std::string& why) {
     return false;
   }
   c.generation = GetU32(b, 16) | static_cast<uint64_t>(GetU32(b, 20)) << 32;
-  for (size_t i = 0; i < kFileCount; ++i) c.files[i] = FileStamp{GetU32(b, 24 + 8 * i), GetU32(b, 28 + 8 * i)};
+  for (size_t i = 0; i < kFileCount; ++i)
+    c.files[i] = FileStamp{GetU32(b, 24 + 8 * i), GetU32(b, 28 + 8 * i)};
   return true;
 }
 
@@ -341,14 +342,12 @@ Snapshot ReadFiles() {
   Bytes bytes;
   std::string why;
   Commit commit;
-  if (!ReadAll(UserFile(kCommitFile), bytes, why))
-    throw fail(kCommitFile, "cannot be read: " + why);
+  if (!ReadAll(UserFile(kCommitFile), bytes, why)) throw fail(kCommitFile, "cannot be read: " + why);
   if (!DecodeCommit(bytes, commit, why)) throw fail(kCommitFile, why);
 
   Bytes files[kFileCount];
   for (size_t i = 0; i < kFileCount; ++i) {
-    if (!ReadAll(UserFile(kFiles[i]), files[i], why))
-      throw fail(kFiles[i], "cannot be read: " + why);
+    if (!ReadAll(UserFile(kFiles[i]), files[i], why)) throw fail(kFiles[i], "cannot be read: " + why);
     const FileStamp stamp = StampOf(files[i]);
     if (stamp.size != commit.files[i].size || stamp.crc != commit.files[i].crc)
       throw fail(kFiles[i], "is not the one of saved game " + std::to_string(commit.generation) +
@@ -492,9 +491,8 @@ void ApplyEnemies(TGame& game, const std::vector<EnemyRecord>& enemies) {
 }
 
 bool LevelIsEmpty(const TGame& game) {
-  return game.Platforms.empty() && game.Demutators.empty() && game.Morvs.empty() &&
-         game.Enemies.empty() && game.Bonuses.empty() &&
-         (game.Hero == nullptr || game.Hero->Followers.empty());
+  return game.Platforms.empty() && game.Demutators.empty() && game.Morvs.empty() && game.Enemies.empty() &&
+         game.Bonuses.empty() && (game.Hero == nullptr || game.Hero->Followers.empty());
 }
 
 }  // namespace
@@ -522,8 +520,7 @@ bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slo
     // to restore, whatever mix of record files lies in the folder.
     RemoveFile(commit_path);
     for (size_t i = 0; i < kFileCount; ++i)
-      if (rename(temps[i].c_str(), paths[i].c_str()) != 0)
-        ThrowFileError(errno, "cannot replace", paths[i]);
+      if (rename(temps[i].c_str(), paths[i].c_str()) != 0) ThrowFileError(errno, "cannot replace", paths[i]);
     SyncFolderOf(commit_path);
     WriteFlushed(commit_temp, EncodeCommit(commit));
     if (rename(commit_temp.c_str(), commit_path.c_str()) != 0)

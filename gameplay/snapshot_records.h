@@ -25,8 +25,8 @@ struct GameRecord {
   int32_t Score = 0;
   int32_t RecordSlot = 0;
   int32_t Lives = 0;
-  std::string Name;   // at most 10 characters
-  uint8_t NameLength = 0;  // the length byte as read (Encode writes Name's)
+  std::string Name;            // at most 10 characters
+  uint8_t NameLength = 0;      // the length byte as read (Encode writes Name's)
   float Backdrops[3][2] = {};  // locations of Backgrounds[1..3]
   int32_t UfoCountdown = 0;
   int32_t WalkOutCountdown = 0;

@@ -35,7 +35,6 @@ constexpr Real80 kGroundTolerance = 0.1L;
 constexpr Real80 kWalkStep = 0.05L;
 constexpr int32_t kDemutationPoints = 100;
 
-
 // |cos a| and |sin a| of the angle a = |arctan(dy / dx)| (pi/2 when dx = 0,
 // which moves only vertically).
 void AngleParts(Real80 dx, Real80 dy, Real80& cos_a, Real80& sin_a) {

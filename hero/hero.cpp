@@ -26,9 +26,11 @@ void THero::CreateHeroResources() {
   JetGravity[0] = 0;
   JetGravity[1] = 3;
   JetGravity[2] = 8;
-  const face::ParticleEffect jet = face::MakeParticles(
-      {.gravity = {0, 3, 8}, .colourFrom = {1, 0.5f, 0}, .colourTo = {1, 0, 0},
-       .scaleFrom = {1, 2}, .scaleTo = {1.5f, 3}});
+  const face::ParticleEffect jet = face::MakeParticles({.gravity = {0, 3, 8},
+                                                        .colourFrom = {1, 0.5f, 0},
+                                                        .colourTo = {1, 0, 0},
+                                                        .scaleFrom = {1, 2},
+                                                        .scaleTo = {1.5f, 3}});
   JetParticles = jet.system;
   JetEmitter = jet.emitter;
 

@@ -45,7 +45,8 @@ namespace {
 
 // YES and NO under the mouse, around their texts below.
 constexpr ItemBox kAnswerBoxes[] = {
-    {TExitMenu::kYes, {-3, 0, -3, -2}}, {TExitMenu::kNo, {1, 4, -3, -2}},
+    {TExitMenu::kYes, {-3, 0, -3, -2}},
+    {TExitMenu::kNo, {1, 4, -3, -2}},
 };
 
 }  // namespace
@@ -53,12 +54,8 @@ constexpr ItemBox kAnswerBoxes[] = {
 void TExitMenu::Draw(TGameState state) {
   iPrintsHide();
   switch (state) {
-    case gsConfirmQuit:
-      PrintMenuText("Exit The Game?", -3.5f, 1.0f, 0.5f, kPlainColor);
-      break;
-    case gsConfirmExitToMenu:
-      PrintMenuText("Exit To Menu?", -3.5f, 1.0f, 0.5f, kPlainColor);
-      break;
+    case gsConfirmQuit: PrintMenuText("Exit The Game?", -3.5f, 1.0f, 0.5f, kPlainColor); break;
+    case gsConfirmExitToMenu: PrintMenuText("Exit To Menu?", -3.5f, 1.0f, 0.5f, kPlainColor); break;
     case gsConfirmSubmit:
       PrintMenuText("Send The Result", -3.5f, 2.0f, 0.4f, kPlainColor);
       PrintMenuText("To World's", -3.5f, 1.0f, 0.4f, kPlainColor);
@@ -78,8 +75,7 @@ void TExitMenu::Draw(TGameState state) {
       PrintMenuText("to server!", -3.5f, 0.0f, 0.4f, kRedColor);
       iPrintColorSet(1, 1, 1, 1);
       break;
-    default:
-      return;
+    default: return;
   }
   PrintMenuText(" YES", -3.0f, -2.5f, 0.5f, ItemColor(Selection == kYes));
   PrintMenuText(" NO", 1.5f, -2.5f, 0.5f, ItemColor(Selection == kNo));
@@ -94,9 +90,7 @@ void TExitMenu::Answer(uint8_t answer) {
 
 void TExitMenu::Yes() {
   switch (GameState.load()) {
-    case gsConfirmQuit:
-      FrontEndHost().QuitGame();
-      break;
+    case gsConfirmQuit: FrontEndHost().QuitGame(); break;
     case gsConfirmClearTable:
       HighScoreTable = DefaultHighScoreTable();
       WriteHighScoreTable();
@@ -120,8 +114,7 @@ void TExitMenu::Yes() {
       else
         No();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -164,8 +157,7 @@ void TExitMenu::No() {
       GameState = gsHighScores;
       RecordsMenu->Show();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -179,8 +171,7 @@ void TExitMenu::StartSubmission() {
 void TExitMenu::Keys(TGameState state) {
   if (state == gsSubmitting) return;  // waiting for the server
   // The arrows: one toggle a frame.
-  if (KeyClicked(KEY_UP) || KeyClicked(KEY_DOWN) || KeyClicked(KEY_LEFT) || KeyClicked(KEY_RIGHT))
-    Toggle();
+  if (KeyClicked(KEY_UP) || KeyClicked(KEY_DOWN) || KeyClicked(KEY_LEFT) || KeyClicked(KEY_RIGHT)) Toggle();
   if (KeyClicked(KEY_RETURN)) Answer(Selection);
   if (KeyClicked(KEY_ESCAPE)) No();
 }

@@ -75,6 +75,6 @@ extern std::atomic<uint8_t> RestorePending;
 // The states in which a game is in progress (saved as a snapshot before a
 // self-restart).
 constexpr bool IsSnapshotState(uint8_t s) {
-  return s == 2 || s == 12 || s == 14 || s == 15 || s == 17 || s == 18 || s == 19 ||
-         s == 22 || s == 23 || s == 25;
+  return s == 2 || s == 12 || s == 14 || s == 15 || s == 17 || s == 18 || s == 19 || s == 22 || s == 23 ||
+         s == 25;
 }

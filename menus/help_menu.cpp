@@ -76,7 +76,9 @@ namespace {
 
 // The buttons under the mouse, around their texts below.
 constexpr ItemBox kButtonBoxes[] = {
-    {1, {-5, -0.5, -8, -6}}, {2, {0.3, 2.8, -8, -6}}, {3, {3.5, 6, -8, -6}},
+    {1, {-5, -0.5, -8, -6}},
+    {2, {0.3, 2.8, -8, -6}},
+    {3, {3.5, 6, -8, -6}},
 };
 
 }  // namespace

@@ -24,26 +24,39 @@ const char kUnderline[] = "____________________";
 
 // The rows under the mouse, around the texts that Draw prints.
 constexpr ItemBox kRowBoxes[] = {
-    {1, {-6, 5, 4, 5}},          {2, {-6, 5, 2, 3}},       {3, {-6, 5, 0, 1}},
-    {4, {-6, 5, -1.9, -0.9}},    {5, {-6, 5, -3.7, -2.7}}, {6, {-4.5, -1.5, -6, -5}},
+    {1, {-6, 5, 4, 5}},
+    {2, {-6, 5, 2, 3}},
+    {3, {-6, 5, 0, 1}},
+    {4, {-6, 5, -1.9, -0.9}},
+    {5, {-6, 5, -3.7, -2.7}},
+    {6, {-4.5, -1.5, -6, -5}},
     {7, {-4.5, -0.5, -7.5, -6.5}},
 };
 
 // What a click does: the two choices of display, sound and music, the
 // country and boss-key fields, APPLY and CANCEL.
 enum class OptClick : uint8_t {
-  Window, FullScreen, SoundOn, SoundOff, MusicOn, MusicOff, Country, BossKey, Apply, Cancel
+  Window,
+  FullScreen,
+  SoundOn,
+  SoundOff,
+  MusicOn,
+  MusicOff,
+  Country,
+  BossKey,
+  Apply,
+  Cancel
 };
 struct ClickBox {
   OptClick action;
   HitBox box;
 };
 constexpr ClickBox kClickBoxes[] = {
-    {OptClick::Window, {-0.5, 1.5, 4, 5}},       {OptClick::FullScreen, {4, 6.5, 4, 5}},
-    {OptClick::SoundOn, {-0.5, 1, 2, 3}},        {OptClick::SoundOff, {4, 6, 2, 3}},
-    {OptClick::MusicOn, {-0.5, 1, 0, 1}},        {OptClick::MusicOff, {4, 6, 0, 1}},
+    {OptClick::Window, {-0.5, 1.5, 4, 5}},        {OptClick::FullScreen, {4, 6.5, 4, 5}},
+    {OptClick::SoundOn, {-0.5, 1, 2, 3}},         {OptClick::SoundOff, {4, 6, 2, 3}},
+    {OptClick::MusicOn, {-0.5, 1, 0, 1}},         {OptClick::MusicOff, {4, 6, 0, 1}},
     {OptClick::Country, {-0.5, 6.5, -1.9, -0.9}}, {OptClick::BossKey, {-0.5, 6.5, -3.7, -2.7}},
-    {OptClick::Apply, {-4.5, -1.5, -6, -5}},     {OptClick::Cancel, {-4.5, -0.5, -7.5, -6.5}},
+    {OptClick::Apply, {-4.5, -1.5, -6, -5}},      {OptClick::Cancel, {-4.5, -0.5, -7.5, -6.5}},
 };
 
 }  // namespace
@@ -186,12 +199,30 @@ void TOptMenu::Click(TGameState, const WorldPoint& at) {
   for (const ClickBox& c : kClickBoxes) {
     if (!c.box.Contains(at)) continue;
     switch (c.action) {
-      case OptClick::Window: SetDisplay(1); GameState = gsOptions; break;
-      case OptClick::FullScreen: SetDisplay(0); GameState = gsOptions; break;
-      case OptClick::SoundOn: SetSound(1); GameState = gsOptions; break;
-      case OptClick::SoundOff: SetSound(0); GameState = gsOptions; break;
-      case OptClick::MusicOn: SetMusic(1); GameState = gsOptions; break;
-      case OptClick::MusicOff: SetMusic(0); GameState = gsOptions; break;
+      case OptClick::Window:
+        SetDisplay(1);
+        GameState = gsOptions;
+        break;
+      case OptClick::FullScreen:
+        SetDisplay(0);
+        GameState = gsOptions;
+        break;
+      case OptClick::SoundOn:
+        SetSound(1);
+        GameState = gsOptions;
+        break;
+      case OptClick::SoundOff:
+        SetSound(0);
+        GameState = gsOptions;
+        break;
+      case OptClick::MusicOn:
+        SetMusic(1);
+        GameState = gsOptions;
+        break;
+      case OptClick::MusicOff:
+        SetMusic(0);
+        GameState = gsOptions;
+        break;
       case OptClick::Country: GameState = gsOptionsCountry; break;
       case OptClick::BossKey: GameState = gsOptionsBossKey; break;
       case OptClick::Apply: Apply(); break;

@@ -46,4 +46,3 @@ class TOptMenu : public TScreen {
 };
 
 extern TOptMenu* OptMenu;
-

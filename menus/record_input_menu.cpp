@@ -26,13 +26,17 @@ const char kUnderline[] = "____________________";
 // The items under the mouse, around the texts that Draw prints; hovering the
 // name or the country starts typing it.
 constexpr ItemBox kHoverBoxes[] = {
-    {1, {-4, 2.5, -0.3, 0.3}},     {2, {-4, 2.5, -3.4, -1.8}},
-    {3, {-5.8, -4.2, -6, -5}},     {4, {-5.8, -2, -7.5, -6.5}},
+    {1, {-4, 2.5, -0.3, 0.3}},
+    {2, {-4, 2.5, -3.4, -1.8}},
+    {3, {-5.8, -4.2, -6, -5}},
+    {4, {-5.8, -2, -7.5, -6.5}},
 };
 // A click types into the name or the country, or runs OK or CANCEL.
 constexpr ItemBox kClickBoxes[] = {
-    {1, {-2, 2.5, -0.3, 0.3}},     {2, {-3.5, 2.5, -3.4, -1.8}},
-    {3, {-5.8, -4.2, -6, -5}},     {4, {-5.8, -2, -7.5, -6.5}},
+    {1, {-2, 2.5, -0.3, 0.3}},
+    {2, {-3.5, 2.5, -3.4, -1.8}},
+    {3, {-5.8, -4.2, -6, -5}},
+    {4, {-5.8, -2, -7.5, -6.5}},
 };
 
 }  // namespace
@@ -155,8 +159,7 @@ void TRecordInputMenu::Keys(TGameState state) {
   if (KeyClicked(KEY_ESCAPE)) Cancel();
   const int code = LowestKeyClicked();
   if (code == 0) return;
-  if (!TypeKey(code, (HeldModifiers() & modShift) != 0, text) && code == KEY_RETURN)
-    GameState = gsNameEntry;
+  if (!TypeKey(code, (HeldModifiers() & modShift) != 0, text) && code == KEY_RETURN) GameState = gsNameEntry;
 }
 
 bool TRecordInputMenu::Hover(TGameState, const WorldPoint& at) {

@@ -135,8 +135,7 @@ std::string CheckShortString(const ShortString<N>& s, const char* what) {
            std::to_string(N) + ")";
   for (int i = 0; i < s.Length; ++i) {
     const auto c = static_cast<unsigned char>(s.Chars[i]);
-    if (c < 0x20 || c > 0x7e)
-      return std::string(what) + " holds the character code " + std::to_string(c);
+    if (c < 0x20 || c > 0x7e) return std::string(what) + " holds the character code " + std::to_string(c);
   }
   return {};
 }
@@ -174,10 +173,8 @@ bool FrontEndState(uint8_t s) {
     case gsConfirmSubmit:
     case gsGameOver:
     case gsSubmitting:
-    case gsSubmitFailed:
-      return true;
-    default:
-      return false;
+    case gsSubmitFailed: return true;
+    default: return false;
   }
 }
 
@@ -201,8 +198,8 @@ void ReadOrCreate(const char* game_name, Record& record, const Record& defaults,
     r = ReadResult::Bad;
   }
   if (r == ReadResult::Bad)
-    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); it is replaced by its defaults.\n",
-                 path.c_str(), why.c_str());
+    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); it is replaced by its defaults.\n", path.c_str(),
+                 why.c_str());
   record = defaults;
   try {
     std::lock_guard<std::mutex> lock(g_write_mutex);
@@ -254,10 +251,9 @@ std::string CheckHighScoreTable(const THighScoreTable& t) {
     std::string why = CheckShortString(e.Name, (place + "'s name").c_str());
     if (!why.empty()) return why;
     if (e.Score < 0 || e.Score > kScoreCap)
-      return place + " has the score " + std::to_string(e.Score) + " (0 to " +
-             std::to_string(kScoreCap) + ")";
-    if (i > 0 && e.Score > t.Entries[i - 1].Score)
-      return place + " scores more than the place above it";
+      return place + " has the score " + std::to_string(e.Score) + " (0 to " + std::to_string(kScoreCap) +
+             ")";
+    if (i > 0 && e.Score > t.Entries[i - 1].Score) return place + " scores more than the place above it";
   }
   return {};
 }
@@ -305,8 +301,8 @@ bool ReadStartupFiles() {
     if (!why.empty()) r = ReadResult::Bad;
   }
   if (r == ReadResult::Bad) {
-    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the game starts as usual.\n",
-                 path.c_str(), why.c_str());
+    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the game starts as usual.\n", path.c_str(),
+                 why.c_str());
     RestartRecord.RestartedFlag = 0;
     return false;
   }

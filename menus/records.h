@@ -58,7 +58,7 @@ struct THighScoreTable {
 
 // "data\boss.dat", 6 bytes.
 struct TRestartRecord {
-  uint8_t StartMode;      // 0: start minimised, engine starts when the window returns
+  uint8_t StartMode;  // 0: start minimised, engine starts when the window returns
   uint8_t SavedGameState;
   uint8_t SavedInMenus;
   uint8_t RestartedFlag;  // in memory: 1 when the file was read at start

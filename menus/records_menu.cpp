@@ -43,7 +43,9 @@ namespace {
 
 // The items under the mouse, around their texts below.
 constexpr ItemBox kItemBoxes[] = {
-    {1, {-6.6, -4.9, -6.4, -5.6}}, {3, {-2.2, 7.2, -6.4, -5.6}}, {2, {-3.6, 3, -7.4, -6.6}},
+    {1, {-6.6, -4.9, -6.4, -5.6}},
+    {3, {-2.2, 7.2, -6.4, -5.6}},
+    {2, {-3.6, 3, -7.4, -6.6}},
 };
 
 }  // namespace
@@ -51,8 +53,8 @@ constexpr ItemBox kItemBoxes[] = {
 void TRecordsMenu::Draw(TGameState) {
   iPrintsHide();
   for (int i = 1; i <= 10; ++i)
-    PrintMenuText(FormatRecordLine(HighScoreTable.Entries[i - 1]), -5.5f,
-                  static_cast<float>(6.5 - 1.12 * i), 0.5f, kRedColor);
+    PrintMenuText(FormatRecordLine(HighScoreTable.Entries[i - 1]), -5.5f, static_cast<float>(6.5 - 1.12 * i),
+                  0.5f, kRedColor);
   PrintMenuText("BACK", -6.5f, -6.0f, 0.3f, ItemColor(Selected == 1));
   PrintMenuText("Clear High Score", -3.5f, -7.0f, 0.3f, ItemColor(Selected == 2));
   PrintMenuText("View World's High Score", -2.0f, -6.0f, 0.3f, ItemColor(Selected == 3));

@@ -25,9 +25,7 @@ constexpr const char* kVersionQuery = "/cgi/version.pl?version&prg=MorvWorld";
 constexpr const char* kScoreQuery = "/cgi/version.pl?hs&prg=MorvWorld&inf=";
 
 // The lowest scheduling priority for the calling thread (best effort).
-void LowerPriority() {
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-}
+void LowerPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
 
 }  // namespace
 
@@ -36,8 +34,8 @@ ConnThrd::ConnThrd() : link_(SubmissionServer) {}
 std::string ConnThrd::GetBefore(std::chrono::steady_clock::time_point deadline,
                                 const std::string& url) const {
   const long left = std::chrono::duration_cast<std::chrono::duration<long, std::milli>>(
-                                          deadline - std::chrono::steady_clock::now())
-                                          .count();
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
   // libcurl reads a time-out of 0 as none at all.
   if (left < 1) throw HttpError("no time left for the request");
   HttpClientOptions options = link_.http;
@@ -62,8 +60,7 @@ void ConnThrd::WaitFor() {
 }
 
 void ConnThrd::Execute() {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(link_.total_timeout_ms);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(link_.total_timeout_ms);
 
   std::string reply;
   try {

@@ -43,8 +43,10 @@ bool WriteWhole(const std::string& path, const void* data, size_t size) {
   while (ok && done < size) {
     const ssize_t n = write(fd, p + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
   }
   ok = fsync(fd) == 0 && ok;
   ok = close(fd) == 0 && ok;
@@ -85,8 +87,8 @@ void SavePendingResult() {
   record.Score = pending->score;
   record.Country.assign(pending->country);
   if (!WriteWhole(path, &record, sizeof record)) {
-    std::fprintf(stderr, "MorvWorld: cannot write %s: %s; the result will not be sent\n",
-                 path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "MorvWorld: cannot write %s: %s; the result will not be sent\n", path.c_str(),
+                 std::strerror(errno));
     std::remove(path.c_str());
   }
 }
@@ -103,8 +105,8 @@ bool LoadPendingResult() {
   std::remove(path.c_str());
   TPendingRecord record{};
   if (bytes.size() != sizeof record) {
-    std::fprintf(stderr, "MorvWorld: %s has %zu bytes, not %zu; the result is not sent\n",
-                 path.c_str(), bytes.size(), sizeof record);
+    std::fprintf(stderr, "MorvWorld: %s has %zu bytes, not %zu; the result is not sent\n", path.c_str(),
+                 bytes.size(), sizeof record);
     ClearPendingResult();
     return false;
   }

@@ -10,7 +10,7 @@
 #include <string>
 
 struct TPendingResult {
-  std::string name;     // at most 10 characters
+  std::string name;  // at most 10 characters
   int32_t score = 0;
   std::string country;  // at most 10 characters
 };

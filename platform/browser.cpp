@@ -42,11 +42,9 @@ void SetBrowserCommand(const std::string& program) {
 bool OpenInBrowser(const std::string& target) {
   // The target travels as one argument of its own: no shell ever parses it.
   const std::string program = Program();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                             const_cast<char*>(target.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(target.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    return false;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
   // The opener may take a while (it can start the browser itself); reap it
   // without holding up the caller.
   std::thread([pid] {

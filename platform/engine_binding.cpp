@@ -50,8 +50,8 @@ bool BindEngine(const std::string& path) {
   // that crashes on first use.
   const auto version = reinterpret_cast<EngineVersionFn>(dlsym(module, kEngineVersionSymbol));
   if (version == nullptr) {
-    std::fprintf(stderr, "MorvWorld: %s is no engine library of this game (it has no %s)\n",
-                 file.c_str(), kEngineVersionSymbol);
+    std::fprintf(stderr, "MorvWorld: %s is no engine library of this game (it has no %s)\n", file.c_str(),
+                 kEngineVersionSymbol);
     return false;
   }
   if (version() != kEngineInterfaceVersion) {
@@ -63,8 +63,8 @@ bool BindEngine(const std::string& path) {
   }
   EngineTable table{};
   std::string missing;
-#define ENGINE_FN(ret, name, params, args)                                    \
-  table.name = reinterpret_cast<ret(*) params>(dlsym(module, #name));         \
+#define ENGINE_FN(ret, name, params, args)                            \
+  table.name = reinterpret_cast<ret(*) params>(dlsym(module, #name)); \
   if (table.name == nullptr) missing += std::string(missing.empty() ? "" : ", ") + #name;
 #include "engine_functions.def"
   if (!missing.empty()) {

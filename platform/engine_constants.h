@@ -16,7 +16,8 @@ enum : int {
   ENG_EVENT_FOCUS_LOST = 5,
 };
 
-// DirectInput scan codes used by the game.
+// DirectInput scan codes used by the game, laid out as the keyboard's rows.
+// clang-format off
 enum : int {
   KEY_ESCAPE = 1,
   KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_4 = 5, KEY_5 = 6,
@@ -48,3 +49,4 @@ enum : int {
   // No key: clicked in the frame after a gamepad was pulled out.
   KEY_PAD_GONE = 255,
 };
+// clang-format on

@@ -49,7 +49,6 @@ bool IsDir(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-
 // `path` without "." and ".." parts where the folders exist.
 std::string Tidy(const std::string& path) {
   char* real = realpath(path.c_str(), nullptr);

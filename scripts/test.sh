@@ -8,10 +8,13 @@ cd "$(dirname "$0")/.."
 # built).
 bash scripts/check_layers.sh
 bash scripts/setup.sh
+# Every source is in the project's format (.clang-format).
+bash scripts/format.sh --check
 jobs="$(nproc)"
 
+# The sanitizer build also keeps the strict warnings clean.
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=address,undefined \
-      -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF >/dev/null
+      -DMORV_WERROR=ON -DMORV_STRICT_WARNINGS=ON -DMORV_BENCHMARKS=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 

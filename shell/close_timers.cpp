@@ -23,8 +23,7 @@ bool StartProgramAgain() {
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
-    std::fprintf(stderr, "MorvWorld: cannot start %s again: %s\n", program.c_str(),
-                 std::strerror(rc));
+    std::fprintf(stderr, "MorvWorld: cannot start %s again: %s\n", program.c_str(), std::strerror(rc));
     return false;
   }
   return true;

@@ -14,8 +14,8 @@ std::array<int32_t, 6> EngineSettingsRecord(uint8_t display, bool skip_settings_
   return {0, 0, 800 * 600 * 32, 0, display != 1 ? -1 : 0, skip_settings_panel ? -1 : 0};
 }
 
-T3ImpactThread::T3ImpactThread(void* window, bool skip_settings_panel, Handler init_call,
-                               Handler run_call, Handler exit_call, ErrorHandler error_call)
+T3ImpactThread::T3ImpactThread(void* window, bool skip_settings_panel, Handler init_call, Handler run_call,
+                               Handler exit_call, ErrorHandler error_call)
     : window_(window),
       skip_panel_(skip_settings_panel),
       init_call_(std::move(init_call)),
@@ -69,8 +69,7 @@ void T3ImpactThread::Loop() {
       i3ImpactInitBegin();
       if (init_call_) init_call_();
       i3ImpactInitEnd();
-      if (i3ImpactErrorFlag() != 0)
-        throw std::runtime_error("Problem with running game dll init procedure");
+      if (i3ImpactErrorFlag() != 0) throw std::runtime_error("Problem with running game dll init procedure");
     }
     if (i3ImpactIsRendering() == 0) break;
     if (i3ImpactIsSkippingRunPhase() == 0) {
@@ -78,8 +77,7 @@ void T3ImpactThread::Loop() {
       RunEngineTasks();
       i3ImpactRunBegin();
       if (run_call_) run_call_();
-      if (i3ImpactErrorFlag() != 0)
-        throw std::runtime_error("Problem with running game dll run procedure");
+      if (i3ImpactErrorFlag() != 0) throw std::runtime_error("Problem with running game dll run procedure");
       i3ImpactRunEnd();
     }
     if (i3ImpactIsSkippingRenderPhase() == 0) i3ImpactRender();
@@ -121,8 +119,7 @@ void T3ImpactThread::Execute() {
 void TThreeImpact::Start(void* window) {
   if (!EngineLoaded()) throw std::runtime_error(kEngineMissingMessage);
   Stop();
-  auto thread = std::make_unique<T3ImpactThread>(window, SkipSettingsPanel, OnInit, OnRun,
-                                                 OnExit, OnError);
+  auto thread = std::make_unique<T3ImpactThread>(window, SkipSettingsPanel, OnInit, OnRun, OnExit, OnError);
   T3ImpactThread* t = thread.get();
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -15,8 +15,7 @@
 std::array<int32_t, 6> EngineSettingsRecord(uint8_t display, bool skip_settings_panel);
 
 // The message of the error that Start raises when no engine is loaded.
-inline constexpr const char* kEngineMissingMessage =
-    "The 3Impact DLL was not loaded or could not be found.";
+inline constexpr const char* kEngineMissingMessage = "The 3Impact DLL was not loaded or could not be found.";
 
 // The error that ends the host when the engine refuses its settings record
 // (it could not open its display).

@@ -4,9 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 
 extern char** environ;
@@ -16,8 +16,7 @@ namespace {
 // SDL_ShowSimpleMessageBox needs no initialised SDL. The game itself never
 // calls SDL (the engine does); this one call borrows the library only when
 // the engine could not be used.
-using ShowSimpleMessageBoxFn = int (*)(uint32_t flags, const char* title, const char* message,
-                                       void* window);
+using ShowSimpleMessageBoxFn = int (*)(uint32_t flags, const char* title, const char* message, void* window);
 constexpr uint32_t kMessageBoxError = 0x10;
 
 bool HasDisplay() {

@@ -48,14 +48,12 @@ TMainForm::TMainForm()
   };
   ThreeImpact.SkipSettingsPanel = true;
   Relaunch = [] { return StartProgramAgain(); };
-  for (TFormTimer* t : AllTimers())
-    UiLoop().AddTimer(t);
+  for (TFormTimer* t : AllTimers()) UiLoop().AddTimer(t);
 }
 
 TMainForm::~TMainForm() {
   ThreeImpact.Stop();
-  for (TFormTimer* t : AllTimers())
-    UiLoop().RemoveTimer(t);
+  for (TFormTimer* t : AllTimers()) UiLoop().RemoveTimer(t);
 }
 
 void CreateGameObjects() {

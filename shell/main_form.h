@@ -58,8 +58,8 @@ class TMainForm {
 
   // Every timer of the form, in the order above.
   std::array<TFormTimer*, 6> AllTimers() {
-    return {&HideCloseTimer, &DisplayCloseTimer, &QuitCloseTimer, &WebPageCloseTimer,
-            &GameOverPictureTimer, &HighScoreCheckTimer};
+    return {&HideCloseTimer,    &DisplayCloseTimer,    &QuitCloseTimer,
+            &WebPageCloseTimer, &GameOverPictureTimer, &HighScoreCheckTimer};
   }
 
  private:

@@ -39,8 +39,7 @@ void MouseMoveHandler() {
   if (p.x != PreviousHoverPosition.x || p.y != PreviousHoverPosition.y) {
     const TGameState s = GameState;
     TScreen* screen = ScreenOf(s);
-    if (screen != nullptr && screen->Hover(s, p) && Settings.Sound == 1)
-      iSoundPlayNow(MenuChangeSound, 0);
+    if (screen != nullptr && screen->Hover(s, p) && Settings.Sound == 1) iSoundPlayNow(MenuChangeSound, 0);
   }
   PreviousHoverPosition = p;
 }

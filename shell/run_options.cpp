@@ -45,8 +45,7 @@ int Wrong(std::FILE* err, const std::string& message) {
 
 }  // namespace
 
-int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std::FILE* out,
-                     std::FILE* err) {
+int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std::FILE* out, std::FILE* err) {
   RunOptions parsed;
   const char* display_option = nullptr;
   for (int i = 1; i < argc; ++i) {

@@ -17,8 +17,7 @@ struct RunOptions {
 // Reads argv. Returns -1 when the program should run with `options`, else the
 // exit status: 0 after --help or --version (printed on `out`), 2 after a
 // wrong command line (a message on `err`).
-int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std::FILE* out,
-                     std::FILE* err);
+int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std::FILE* out, std::FILE* err);
 
 // Makes `options` the options of this run: the data folder is given to the
 // file-name mapping and, through the environment, to the engine library; the

@@ -24,19 +24,17 @@ using ScreenGetter = TScreen* (*)();
 
 constexpr std::array<ScreenGetter, 256> MakeTable() {
   std::array<ScreenGetter, 256> t{};
-  t[gsPlaying] = [] () -> TScreen* { return &g_play; };
-  t[gsMainMenu] = [] () -> TScreen* { return MainMenu; };
-  t[gsOptions] = t[gsOptionsCountry] = t[gsOptionsBossKey] = [] () -> TScreen* { return OptMenu; };
-  t[gsHelp] = [] () -> TScreen* { return HelpMenu; };
-  t[gsConfirmQuit] = t[gsConfirmClearTable] = t[gsConfirmExitToMenu] = t[gsConfirmSubmit] =
-      t[gsSubmitting] = t[gsSubmitFailed] = [] () -> TScreen* { return ExitMenu; };
-  t[gsHighScores] = [] () -> TScreen* { return RecordsMenu; };
-  t[gsPaused] = [] () -> TScreen* { return &g_pause; };
-  t[gsLevelStart] = [] () -> TScreen* { return &g_level_start; };
-  t[gsNameEntry] = t[gsNameEntryName] = t[gsNameEntryCountry] = [] () -> TScreen* {
-    return RecordInputMenu;
-  };
-  t[gsGameOver] = [] () -> TScreen* { return &g_game_over; };
+  t[gsPlaying] = []() -> TScreen* { return &g_play; };
+  t[gsMainMenu] = []() -> TScreen* { return MainMenu; };
+  t[gsOptions] = t[gsOptionsCountry] = t[gsOptionsBossKey] = []() -> TScreen* { return OptMenu; };
+  t[gsHelp] = []() -> TScreen* { return HelpMenu; };
+  t[gsConfirmQuit] = t[gsConfirmClearTable] = t[gsConfirmExitToMenu] = t[gsConfirmSubmit] = t[gsSubmitting] =
+      t[gsSubmitFailed] = []() -> TScreen* { return ExitMenu; };
+  t[gsHighScores] = []() -> TScreen* { return RecordsMenu; };
+  t[gsPaused] = []() -> TScreen* { return &g_pause; };
+  t[gsLevelStart] = []() -> TScreen* { return &g_level_start; };
+  t[gsNameEntry] = t[gsNameEntryName] = t[gsNameEntryCountry] = []() -> TScreen* { return RecordInputMenu; };
+  t[gsGameOver] = []() -> TScreen* { return &g_game_over; };
   return t;
 }
 

@@ -173,8 +173,7 @@ void ThreeImpactInit() {
   iSpriteHide(LoadingSprite);
 
   const TGameState s = GameState;
-  if (TScreen* screen = ScreenOf(s); screen != nullptr && screen->ShowsLevel(s))
-    Game->ShowGameSprites();
+  if (TScreen* screen = ScreenOf(s); screen != nullptr && screen->ShowsLevel(s)) Game->ShowGameSprites();
 
   // The timers did not survive the restart: a game whose last life is gone
   // goes on to the game-over picture, and the picture to the high-score

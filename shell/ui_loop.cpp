@@ -1,7 +1,7 @@
 #include "shell/ui_loop.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <utility>
 

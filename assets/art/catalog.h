@@ -9,9 +9,9 @@
 namespace art {
 
 struct Output {
-  std::string file;                              // name inside the data folder
-  bool pack;                                     // an indexed pack, else one PNG
-  std::function<std::vector<Picture>()> make;    // draws the entries in order
+  std::string file;                            // name inside the data folder
+  bool pack;                                   // an indexed pack, else one PNG
+  std::function<std::vector<Picture>()> make;  // draws the entries in order
 };
 
 const std::vector<Output>& Catalog();

@@ -95,8 +95,10 @@ void Caterpillar(cairo_t* cr, bool moving, int f) {
   for (int i = 0; i < n; ++i) {
     const double x = kCx - 13.5 + i * 5.4 + (moving ? 1.2 * std::sin(phase) : 0);
     double lift = 0;
-    if (moving) lift = std::max(0.0, std::sin(phase - i * 1.1)) * 5.0;
-    else lift = (i == 2 ? 0.6 * std::sin(phase) : 0);
+    if (moving)
+      lift = std::max(0.0, std::sin(phase - i * 1.1)) * 5.0;
+    else
+      lift = (i == 2 ? 0.6 * std::sin(phase) : 0);
     const double y = kG - r - 1.8 - lift;
     // Little feet under each segment.
     Limb(cr, {{x, y + r - 1}, {x, kG - 1.2}}, 2.0, Darker(kCatGreen, 0.35), 1.2);

@@ -11,8 +11,8 @@ void DrawDemutator(cairo_t* cr, Creature kind, int step) {
   const bool tall = kind == Creature::Caterpillar;
   const double g = tall ? kCaterpillarDemutatorGround : kDemutatorGround;
   const double top = tall ? kCaterpillarDemutatorTop : kDemutatorTop;
-  const double cx = 85.5, r = 25;                // dome radius
-  const double dome_y = top + r;                  // base line of the dome
+  const double cx = 85.5, r = 25;  // dome radius
+  const double dome_y = top + r;   // base line of the dome
   const double body_top = dome_y, body_bot = g - 11;
   const Rgb c = CreatureColour(kind);
   cairo_save(cr);
@@ -36,7 +36,11 @@ void DrawDemutator(cairo_t* cr, Creature kind, int step) {
   Paint(cr, c, {.line = 2.8});
   // Side pipes.
   for (int s = -1; s <= 1; s += 2) {
-    Limb(cr, {{cx + s * 29, body_top + 8}, {cx + s * 33, body_top + 8}, {cx + s * 33, body_bot - 4}, {cx + s * 29, body_bot - 4}},
+    Limb(cr,
+         {{cx + s * 29, body_top + 8},
+          {cx + s * 33, body_top + 8},
+          {cx + s * 33, body_bot - 4},
+          {cx + s * 29, body_bot - 4}},
          3.2, Hex(0xc8d0dc), 1.8);
   }
   const double badge_y = (body_top + body_bot) / 2 + 1, br = std::min(19.0, (body_bot - body_top) / 2 - 3);
@@ -69,11 +73,11 @@ void DrawDemutator(cairo_t* cr, Creature kind, int step) {
 
   // Inside of the dome: a swirl of light that shows as the dome opens.
   if (step > 0) {
-    Glow(cr, [&](cairo_t* gc) {
+    Glow(cr, 5, 0.5 + 0.25 * step, [&](cairo_t* gc) {
       EllipsePath(gc, cx, dome_y - r * 0.5, r * 0.9, r * 0.7);
       SetRgb(gc, Lighter(c, 0.6));
       cairo_fill(gc);
-    }, 5, 0.5 + 0.25 * step);
+    });
     for (int i = 0; i < 3; ++i) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, cx, dome_y - r * 0.45, r * (0.25 + 0.2 * i), i * 1.3 + step, i * 1.3 + step + 3.6);
@@ -101,7 +105,8 @@ void DrawDemutator(cairo_t* cr, Creature kind, int step) {
     cairo_close_path(cr);
     Paint(cr, Hex(0xa8f0ff), {.line = 2.6, .highlight = false, .alpha = 0.85});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, dome_y, r * 0.72, side < 0 ? 1.1 * M_PI : 1.6 * M_PI, side < 0 ? 1.4 * M_PI : 1.75 * M_PI);
+    cairo_arc(cr, cx, dome_y, r * 0.72, side < 0 ? 1.1 * M_PI : 1.6 * M_PI,
+              side < 0 ? 1.4 * M_PI : 1.75 * M_PI);
     SetRgb(cr, kWhite, 0.85);
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);

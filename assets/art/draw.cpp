@@ -178,7 +178,8 @@ void Eye(cairo_t* cr, double cx, double cy, double rx, double ry, const EyeStyle
   cairo_path_destroy(white);
   if (s.brow > 0) {
     const double d = s.brow_dir;
-    Limb(cr, {{cx - d * rx * 1.1, cy - ry * 1.25 - s.brow}, {cx + d * rx * 0.9, cy - ry * 0.55}}, 1.6, kInk, 0);
+    Limb(cr, {{cx - d * rx * 1.1, cy - ry * 1.25 - s.brow}, {cx + d * rx * 0.9, cy - ry * 0.55}}, 1.6, kInk,
+         0);
   }
   cairo_restore(cr);
 }
@@ -304,7 +305,8 @@ void BlurLine(std::uint8_t* base, int count, size_t step, int radius, std::vecto
   }
   for (int i = 0; i < count; ++i)
     for (size_t c = 0; c < 4; ++c)
-      base[static_cast<size_t>(i) * step + c] = static_cast<std::uint8_t>(tmp[static_cast<size_t>(i) * 4 + c]);
+      base[static_cast<size_t>(i) * step + c] =
+          static_cast<std::uint8_t>(tmp[static_cast<size_t>(i) * 4 + c]);
 }
 
 }  // namespace
@@ -318,14 +320,15 @@ void BoxBlur(cairo_surface_t* surface, int radius, int passes) {
   const int stride = cairo_image_surface_get_stride(surface);
   std::vector<int> tmp;
   for (int p = 0; p < passes; ++p) {
-    for (int y = 0; y < h; ++y) BlurLine(data + static_cast<size_t>(y) * static_cast<size_t>(stride), w, 4, radius, tmp);
-    for (int x = 0; x < w; ++x) BlurLine(data + static_cast<size_t>(x) * 4, h, static_cast<size_t>(stride), radius, tmp);
+    for (int y = 0; y < h; ++y)
+      BlurLine(data + static_cast<size_t>(y) * static_cast<size_t>(stride), w, 4, radius, tmp);
+    for (int x = 0; x < w; ++x)
+      BlurLine(data + static_cast<size_t>(x) * 4, h, static_cast<size_t>(stride), radius, tmp);
   }
   cairo_surface_mark_dirty(surface);
 }
 
-void Glow(cairo_t* target, const std::function<void(cairo_t*)>& shape, int radius, double alpha,
-          cairo_operator_t op) {
+void Glow(cairo_t* target, int radius, double alpha, const std::function<void(cairo_t*)>& shape) {
   // Record the shape to learn its extent, then blur only that patch.
   cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
   cairo_t* rc = cairo_create(rec);
@@ -339,7 +342,8 @@ void Glow(cairo_t* target, const std::function<void(cairo_t*)>& shape, int radiu
   if (ew > 0 && eh > 0) {
     const int margin = 3 * radius + 2;
     const int lx = static_cast<int>(std::floor(ex)) - margin, ly = static_cast<int>(std::floor(ey)) - margin;
-    const int lw = static_cast<int>(std::ceil(ew)) + 2 * margin + 1, lh = static_cast<int>(std::ceil(eh)) + 2 * margin + 1;
+    const int lw = static_cast<int>(std::ceil(ew)) + 2 * margin + 1,
+              lh = static_cast<int>(std::ceil(eh)) + 2 * margin + 1;
     cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lw, lh);
     cairo_t* lc = cairo_create(layer);
     cairo_set_source_surface(lc, rec, -lx, -ly);
@@ -348,7 +352,7 @@ void Glow(cairo_t* target, const std::function<void(cairo_t*)>& shape, int radiu
     BoxBlur(layer, radius);
     cairo_save(target);
     cairo_identity_matrix(target);
-    cairo_set_operator(target, op);
+    cairo_set_operator(target, CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(target, layer, lx, ly);
     cairo_paint_with_alpha(target, alpha);
     cairo_restore(target);

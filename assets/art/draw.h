@@ -38,9 +38,9 @@ void PolyPath(cairo_t* cr, std::initializer_list<P> pts, bool close = true);
 void StarPath(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double turn);
 
 struct Style {
-  double line = kLine;     // outline width; 0 for none
-  bool shade = true;       // soft darker side away from the light
-  bool highlight = true;   // one light spot towards the upper left
+  double line = kLine;    // outline width; 0 for none
+  bool shade = true;      // soft darker side away from the light
+  bool highlight = true;  // one light spot towards the upper left
   double alpha = 1.0;
 };
 
@@ -92,9 +92,9 @@ void Caption(cairo_t* cr, const char* text, double size, double x, double y, Rgb
 void BoxBlur(cairo_surface_t* surface, int radius, int passes = 3);
 
 // Draws `shape` (in the target's current user space) into a scratch layer,
-// blurs it and adds it to the target: a soft glow or shadow.
-void Glow(cairo_t* target, const std::function<void(cairo_t*)>& shape, int radius, double alpha = 1.0,
-          cairo_operator_t op = CAIRO_OPERATOR_OVER);
+// blurs it by `radius` and lays it over the target with `alpha`: a soft glow
+// or shadow. The shape comes last so that a call reads as a block.
+void Glow(cairo_t* target, int radius, double alpha, const std::function<void(cairo_t*)>& shape);
 
 // Runs `draw` into a group and paints it with the given alpha.
 void WithAlpha(cairo_t* cr, double alpha, const std::function<void()>& draw);

@@ -65,11 +65,26 @@ void Walker(cairo_t* cr, double g, double phase, int mouth, bool front) {
   const double top = g - 27 + bob, bot = g - 7 + bob;
   // Body: an angular lump with spikes along the back.
   if (front) {
-    PolyPath(cr, {{cx - 15, bot}, {cx - 16, top + 8}, {cx - 10, top + 1}, {cx - 5, top - 4}, {cx, top + 1},
-                  {cx + 5, top - 4}, {cx + 10, top + 1}, {cx + 16, top + 8}, {cx + 15, bot}});
+    PolyPath(cr, {{cx - 15, bot},
+                  {cx - 16, top + 8},
+                  {cx - 10, top + 1},
+                  {cx - 5, top - 4},
+                  {cx, top + 1},
+                  {cx + 5, top - 4},
+                  {cx + 10, top + 1},
+                  {cx + 16, top + 8},
+                  {cx + 15, bot}});
   } else {
-    PolyPath(cr, {{cx - 14, bot}, {cx - 16, top + 8}, {cx - 13, top + 3}, {cx - 11, top - 3}, {cx - 7, top + 1},
-                  {cx - 4, top - 5}, {cx, top}, {cx + 6, top}, {cx + 14, top + 4}, {cx + 17, top + 11},
+    PolyPath(cr, {{cx - 14, bot},
+                  {cx - 16, top + 8},
+                  {cx - 13, top + 3},
+                  {cx - 11, top - 3},
+                  {cx - 7, top + 1},
+                  {cx - 4, top - 5},
+                  {cx, top},
+                  {cx + 6, top},
+                  {cx + 14, top + 4},
+                  {cx + 17, top + 11},
                   {cx + 15, bot}});
   }
   Paint(cr, kRed, {.line = 2.4});
@@ -88,10 +103,13 @@ void Walker(cairo_t* cr, double g, double phase, int mouth, bool front) {
   Teeth(cr, mx0 + 1, mx1 - 1, my + open / 2 + 0.3, n, 3.6, -1);
   // Angry eyes.
   if (front) {
-    Eye(cr, cx - 5.5, top + 6, 3.2, 3.4, {.look_y = 0.2, .brow = 1.5, .brow_dir = 1, .iris = Hex(0x2a0000), .line = 1.5});
-    Eye(cr, cx + 5.5, top + 6, 3.2, 3.4, {.look_y = 0.2, .brow = 1.5, .brow_dir = -1, .iris = Hex(0x2a0000), .line = 1.5});
+    Eye(cr, cx - 5.5, top + 6, 3.2, 3.4,
+        {.look_y = 0.2, .brow = 1.5, .brow_dir = 1, .iris = Hex(0x2a0000), .line = 1.5});
+    Eye(cr, cx + 5.5, top + 6, 3.2, 3.4,
+        {.look_y = 0.2, .brow = 1.5, .brow_dir = -1, .iris = Hex(0x2a0000), .line = 1.5});
   } else {
-    Eye(cr, cx + 7, top + 6, 3.4, 3.6, {.look_x = 0.6, .brow = 1.5, .brow_dir = 1, .iris = Hex(0x2a0000), .line = 1.5});
+    Eye(cr, cx + 7, top + 6, 3.4, 3.6,
+        {.look_x = 0.6, .brow = 1.5, .brow_dir = 1, .iris = Hex(0x2a0000), .line = 1.5});
   }
 }
 
@@ -113,7 +131,8 @@ void Blob(cairo_t* cr, double g, double squash, int mouth, double look) {
   const P spots[] = {{-10, -5}, {9, -12}, {-3, -15}, {12, -3}, {-12, -13}};
   const double rs[] = {2.6, 2.0, 1.6, 2.2, 1.5};
   for (int i = 0; i < 5; ++i) {
-    EllipsePath(cr, cx + spots[i].x * (1 + squash * 0.25), g + spots[i].y * (1 - squash * 0.3), rs[i] * 1.1, rs[i]);
+    EllipsePath(cr, cx + spots[i].x * (1 + squash * 0.25), g + spots[i].y * (1 - squash * 0.3), rs[i] * 1.1,
+                rs[i]);
     FillFlat(cr, Hex(0x4a6a10), 0.85);
   }
   cairo_restore(cr);
@@ -123,7 +142,8 @@ void Blob(cairo_t* cr, double g, double squash, int mouth, double look) {
   FillFlat(cr, Lighter(kAcid, 0.3));
   // One big angry eye and a mouth.
   const double ey = g - h * 0.62;
-  Eye(cr, cx + look * 3, ey, 5.2, 5.4, {.look_x = look, .look_y = 0.2, .brow = 1.2, .brow_dir = 1, .iris = Hex(0x5a0010), .line = 1.7});
+  Eye(cr, cx + look * 3, ey, 5.2, 5.4,
+      {.look_x = look, .look_y = 0.2, .brow = 1.2, .brow_dir = 1, .iris = Hex(0x5a0010), .line = 1.7});
   const double my = g - h * 0.28, open = mouth == 1 ? 7 : (mouth == 2 ? 3.5 : 0);
   if (open > 0) {
     EllipsePath(cr, cx + look * 2, my, 8, open / 2 + 0.5);
@@ -147,7 +167,8 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
   for (int i = 0; i < 3; ++i) {
     const double lx = front ? cx - 12 + i * 12 : cx - 9 + i * 8;
     const double sw = front ? 0 : std::sin(phase + i * 2.1) * 2.5;
-    Limb(cr, {{lx, body_y + 2}, {lx + sw - 2, body_y + 6}, {lx + sw - 3, g - 1.2}}, 1.8, Darker(kBeetleLimb, 0.15), 1.2);
+    Limb(cr, {{lx, body_y + 2}, {lx + sw - 2, body_y + 6}, {lx + sw - 3, g - 1.2}}, 1.8,
+         Darker(kBeetleLimb, 0.15), 1.2);
   }
   if (front) {
     EllipsePath(cr, cx, body_y - 3, 15, 10.5);
@@ -155,8 +176,10 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
     Limb(cr, {{cx, body_y - 13}, {cx, body_y + 5}}, 1.2, Hex(0x0c2c2a), 0);
     EllipsePath(cr, cx, body_y + 3, 7.5, 5.5);
     Paint(cr, Darker(kTeal, 0.25), {.line = 2.0, .highlight = false});
-    Eye(cr, cx - 3.5, body_y + 2, 2.4, 2.4, {.look_y = 0.3, .brow = 1.0, .brow_dir = 1, .iris = Hex(0x600000), .line = 1.3});
-    Eye(cr, cx + 3.5, body_y + 2, 2.4, 2.4, {.look_y = 0.3, .brow = 1.0, .brow_dir = -1, .iris = Hex(0x600000), .line = 1.3});
+    Eye(cr, cx - 3.5, body_y + 2, 2.4, 2.4,
+        {.look_y = 0.3, .brow = 1.0, .brow_dir = 1, .iris = Hex(0x600000), .line = 1.3});
+    Eye(cr, cx + 3.5, body_y + 2, 2.4, 2.4,
+        {.look_y = 0.3, .brow = 1.0, .brow_dir = -1, .iris = Hex(0x600000), .line = 1.3});
     // Mandibles on both sides of the head, closing with `jaws` 0 open .. 1 shut.
     for (int s = -1; s <= 1; s += 2) {
       const P base{cx + s * 6.5, body_y + 5};
@@ -187,7 +210,8 @@ void Beetle(cairo_t* cr, double g, double phase, double jaws, bool front) {
   }
   EllipsePath(cr, hx, hy, 6.5, 5.8);
   Paint(cr, Darker(kTeal, 0.2), {.line = 2.2, .highlight = false});
-  Eye(cr, hx + 1.5, hy - 1.5, 2.4, 2.6, {.look_x = 0.6, .brow = 1.0, .brow_dir = 1, .iris = Hex(0x600000), .line = 1.3});
+  Eye(cr, hx + 1.5, hy - 1.5, 2.4, 2.6,
+      {.look_x = 0.6, .brow = 1.0, .brow_dir = 1, .iris = Hex(0x600000), .line = 1.3});
   // Feelers.
   Limb(cr, {{hx + 1, hy - 5}, {hx + 3, hy - 11}, {hx + 7, hy - 12}}, 1.1, kInk, 0);
 }
@@ -202,7 +226,8 @@ void Robot(cairo_t* cr, double g, int step, int jaw, bool front) {
   const Rgb dark = Darker(kSteel, 0.35);
   // Legs.
   for (int i = 0; i < 2; ++i) {
-    const double lx = front ? cx + (i ? 12 : -12) : cx + (i ? 9 : -9) + (step == 1 && i ? 4 : 0) + (step == 3 && !i ? -4 : 0);
+    const double lx = front ? cx + (i ? 12 : -12)
+                            : cx + (i ? 9 : -9) + (step == 1 && i ? 4 : 0) + (step == 3 && !i ? -4 : 0);
     const double fy = g - up[front ? 0 : i];
     Limb(cr, {{lx, top + 44}, {lx, fy - 6}}, 8, dark, 2.4);
     RoundRectPath(cr, lx - 10, fy - 8, 20, 8, 3);
@@ -213,8 +238,11 @@ void Robot(cairo_t* cr, double g, int step, int jaw, bool front) {
     const double ax = cx + s * 24;
     const double swing = front ? 0 : (step == 1 ? s * 4 : (step == 3 ? -s * 4 : 0));
     Limb(cr, {{ax, top + 22}, {ax + s * 4 + swing, top + 36}, {ax + s * 2 + swing, top + 46}}, 6, dark, 2.4);
-    PolyPath(cr, {{ax + s * 2 + swing - 5, top + 46}, {ax + s * 2 + swing + 5, top + 46},
-                  {ax + s * 2 + swing + 3, top + 53}, {ax + s * 2 + swing, top + 49}, {ax + s * 2 + swing - 3, top + 53}});
+    PolyPath(cr, {{ax + s * 2 + swing - 5, top + 46},
+                  {ax + s * 2 + swing + 5, top + 46},
+                  {ax + s * 2 + swing + 3, top + 53},
+                  {ax + s * 2 + swing, top + 49},
+                  {ax + s * 2 + swing - 3, top + 53}});
     Paint(cr, Hex(0x5b6470), {.line = 2.0, .highlight = false});
   }
   // Body.
@@ -238,11 +266,11 @@ void Robot(cairo_t* cr, double g, int step, int jaw, bool front) {
   const double ex = front ? cx : cx + 7;
   RoundRectPath(cr, ex - 10, top + 5, 20, 7, 3.5);
   FillFlat(cr, Hex(0x2a0a10));
-  Glow(cr, [&](cairo_t* c) {
+  Glow(cr, 3, 0.9, [&](cairo_t* c) {
     EllipsePath(c, ex + (front ? 0 : 3), top + 8.5, 5, 3.6);
     SetRgb(c, Hex(0xff2a1a));
     cairo_fill(c);
-  }, 3, 0.9);
+  });
   EllipsePath(cr, ex + (front ? 0 : 3), top + 8.5, 4, 2.8);
   FillFlat(cr, Hex(0xff3a28));
   EllipsePath(cr, ex + (front ? -1 : 2), top + 7.5, 1.3, 1);
@@ -313,11 +341,11 @@ void RobotSide(cairo_t* cr, double g, int step) {
   // Visor on the front of the head, the red eye glowing in it.
   RoundRectPath(cr, cx + 4, top + 5, 16, 7, 3.5);
   FillFlat(cr, Hex(0x2a0a10));
-  Glow(cr, [&](cairo_t* c) {
+  Glow(cr, 3, 0.9, [&](cairo_t* c) {
     EllipsePath(c, cx + 13, top + 8.5, 5, 3.6);
     SetRgb(c, Hex(0xff2a1a));
     cairo_fill(c);
-  }, 3, 0.9);
+  });
   EllipsePath(cr, cx + 13, top + 8.5, 4, 2.8);
   FillFlat(cr, Hex(0xff3a28));
   EllipsePath(cr, cx + 12, top + 7.5, 1.3, 1);

@@ -9,11 +9,11 @@ namespace art {
 void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha) {
   cairo_save(cr);
   // Soft drop shadow.
-  Glow(cr, [&](cairo_t* g) {
+  Glow(cr, 6, 0.45, [&](cairo_t* g) {
     RoundRectPath(g, x + 4, y + 8, w, h, r);
     SetRgb(g, Hex(0x000000));
     cairo_fill(g);
-  }, 6, 0.45);
+  });
   // Body.
   RoundRectPath(cr, x, y, w, h, r);
   cairo_path_t* body = cairo_copy_path(cr);
@@ -63,7 +63,8 @@ void Tab(cairo_t* cr, const char* text, double cx, double cy) {
   const double w = 150;
   RoundRectPath(cr, cx - w / 2, cy - 17, w, 34, 17);
   Paint(cr, Hex(0xff5ab0), {.line = 3});
-  Label(cr, text, 22, cx, cy, {.top = Hex(0xffffff), .bottom = Hex(0xffe06a), .outline_width = 2.5, .letter_shadow = 1.5});
+  Label(cr, text, 22, cx, cy,
+        {.top = Hex(0xffffff), .bottom = Hex(0xffe06a), .outline_width = 2.5, .letter_shadow = 1.5});
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 namespace art {
 
 // Picture sizes in pixels (sprite scale x 40, rounded).
-inline constexpr int kFigureSize = 85;     // scale 32/15: hero, creatures, enemies 1-3
-inline constexpr int kBigSize = 171;       // scale 64/15: demutators, enemy 4
-inline constexpr int kItemSize = 64;       // scale 1.6: blocks, pick-ups, HUD icons
-inline constexpr int kCrystalSize = 43;    // scale 16/15
+inline constexpr int kFigureSize = 85;   // scale 32/15: hero, creatures, enemies 1-3
+inline constexpr int kBigSize = 171;     // scale 64/15: demutators, enemy 4
+inline constexpr int kItemSize = 64;     // scale 1.6: blocks, pick-ups, HUD icons
+inline constexpr int kCrystalSize = 43;  // scale 16/15
 
 // Hero: box 27 x 53 centred; he stands 1.25..2.5 px above the platform top.
 inline constexpr double kHeroCentre = 42.5;

@@ -56,7 +56,8 @@ void Ground(cairo_t* cr, double x0, double x1, double y) {
 void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c) {
   const double a = std::atan2(y1 - y0, x1 - x0);
   Limb(cr, {{x0, y0}, {x1 - 6 * std::cos(a), y1 - 6 * std::sin(a)}}, 3.5, c, 1.8);
-  PolyPath(cr, {{x1, y1}, {x1 - 11 * std::cos(a - 0.5), y1 - 11 * std::sin(a - 0.5)},
+  PolyPath(cr, {{x1, y1},
+                {x1 - 11 * std::cos(a - 0.5), y1 - 11 * std::sin(a - 0.5)},
                 {x1 - 11 * std::cos(a + 0.5), y1 - 11 * std::sin(a + 0.5)}});
   Paint(cr, c, {.line = 1.8, .highlight = false});
 }
@@ -136,15 +137,20 @@ void Creatures(cairo_t* cr) {
 void Enemies(cairo_t* cr) {
   Background(cr, "ENEMIES");
   Ground(cr, 14, 386, 112);
-  Place(cr, 52, 112 - 20, 1.0, 42.5, kEnemy1Ground - 20, [&] { DrawEnemy(cr, 1, EnemyAction::Walk, 0, false); });
-  Place(cr, 130, 112 - 18, 1.0, 42.5, kEnemy23Ground - 18, [&] { DrawEnemy(cr, 2, EnemyAction::Walk, 1, true); });
-  Place(cr, 208, 112 - 14, 1.0, 42.5, kEnemy23Ground - 14, [&] { DrawEnemy(cr, 3, EnemyAction::Walk, 0, false); });
-  Place(cr, 318, 112 - 33, 0.95, 85.5, kEnemy4Ground - 33 / 0.95, [&] { DrawEnemy(cr, 4, EnemyAction::Walk, 0, false); });
+  Place(cr, 52, 112 - 20, 1.0, 42.5, kEnemy1Ground - 20,
+        [&] { DrawEnemy(cr, 1, EnemyAction::Walk, 0, false); });
+  Place(cr, 130, 112 - 18, 1.0, 42.5, kEnemy23Ground - 18,
+        [&] { DrawEnemy(cr, 2, EnemyAction::Walk, 1, true); });
+  Place(cr, 208, 112 - 14, 1.0, 42.5, kEnemy23Ground - 14,
+        [&] { DrawEnemy(cr, 3, EnemyAction::Walk, 0, false); });
+  Place(cr, 318, 112 - 33, 0.95, 85.5, kEnemy4Ground - 33 / 0.95,
+        [&] { DrawEnemy(cr, 4, EnemyAction::Walk, 0, false); });
   Caption(cr, "They walk their platform and eat creatures.", 12.5, 200, 132, kBad, 0);
   Caption(cr, "Touching one on the ground costs a life.", 12.5, 200, 150, kBad, 0);
   // The stomp: the cosmonaut landing on an enemy.
   Ground(cr, 30, 200, 238);
-  Place(cr, 110, 238 - 10, 0.9, 42.5, kEnemy1Ground - 10, [&] { DrawEnemy(cr, 1, EnemyAction::Die, 0, true); });
+  Place(cr, 110, 238 - 10, 0.9, 42.5, kEnemy1Ground - 10,
+        [&] { DrawEnemy(cr, 1, EnemyAction::Die, 0, true); });
   Place(cr, 110, 186, 0.75, kHeroCentre, 42, [&] { DrawHero(cr, {HeroLook::Fall, 0, true}); });
   Arrow(cr, 150, 172, 150, 212, kGold);
   Caption(cr, "Land on an enemy", 14, 212, 196, kGood);
@@ -159,7 +165,8 @@ void Coins(cairo_t* cr) {
     Place(cr, x, 82, 1.5, 32, kItemGround - 12.5, [&] { DrawCoin(cr, i); });
     Caption(cr, kLabels[i], 16, x, 118, i == 3 ? kBad : kGood, 0);
   }
-  for (int k = 1; k <= 3; ++k) Place(cr, 60 + (k - 1) * 40, 178, 1.6, 21.5, 21.5, [&] { DrawCrystal(cr, k, k - 1); });
+  for (int k = 1; k <= 3; ++k)
+    Place(cr, 60 + (k - 1) * 40, 178, 1.6, 21.5, 21.5, [&] { DrawCrystal(cr, k, k - 1); });
   Caption(cr, "crystals: +5 each", 15, 160, 178, kGood);
   Caption(cr, "Run through a pick-up to take it.", 12.5, 200, 226, kText, 0);
   Caption(cr, "Mind the dark coin: it takes 10 points.", 12.5, 200, 248, kText, 0);
@@ -178,7 +185,8 @@ void PowerUps(cairo_t* cr) {
 
 void LivesAndTime(cairo_t* cr) {
   Background(cr, "LIVES AND TIME");
-  for (int i = 0; i < 3; ++i) Place(cr, 40 + i * 34, 74, 1.0, 32, 32, [&] { DrawHeroHead(cr, 32, 32, 15, 0.3); });
+  for (int i = 0; i < 3; ++i)
+    Place(cr, 40 + i * 34, 74, 1.0, 32, 32, [&] { DrawHeroHead(cr, 32, 32, 15, 0.3); });
   Caption(cr, "You start with three lives.", 14, 150, 74, kText);
   Place(cr, 74, 138, 1.2, 32, 20, [&] { DrawSandclock(cr, 2); });
   Caption(cr, "The sand-glass runs down;", 14, 150, 128, kText);

@@ -46,7 +46,8 @@ void DrawHeroHead(cairo_t* cr, double cx, double cy, double r, double look_x) {
   Paint(cr, kSkin, {.line = r * 0.1, .highlight = false});
   // Hair fringe.
   cairo_move_to(cr, fx - r * 0.62, fy - r * 0.12);
-  cairo_curve_to(cr, fx - r * 0.55, fy - r * 0.75, fx + r * 0.55, fy - r * 0.75, fx + r * 0.62, fy - r * 0.12);
+  cairo_curve_to(cr, fx - r * 0.55, fy - r * 0.75, fx + r * 0.55, fy - r * 0.75, fx + r * 0.62,
+                 fy - r * 0.12);
   cairo_curve_to(cr, fx + r * 0.2, fy - r * 0.42, fx - r * 0.2, fy - r * 0.3, fx - r * 0.62, fy - r * 0.12);
   cairo_close_path(cr);
   Paint(cr, Hex(0x7a3f1c), {.line = r * 0.08, .highlight = false});
@@ -97,7 +98,9 @@ void DrawHero(cairo_t* cr, const HeroPose& pose) {
     static const double kArm[4] = {-0.8, 0.0, 0.8, 0.0};
     const double hip_y = 55.5, seg = 6.3;
     const P hip{cx + 1.0, hip_y};
-    auto knee_of = [&](const Leg& l) { return P{hip.x + seg * std::sin(l.thigh), hip.y + seg * std::cos(l.thigh)}; };
+    auto knee_of = [&](const Leg& l) {
+      return P{hip.x + seg * std::sin(l.thigh), hip.y + seg * std::cos(l.thigh)};
+    };
     auto ankle_of = [&](const Leg& l) {
       const P k = knee_of(l);
       return P{k.x + seg * std::sin(l.shin), k.y + seg * std::cos(l.shin)};
@@ -168,8 +171,7 @@ void DrawHero(cairo_t* cr, const HeroPose& pose) {
       arm_l = 0.35;
       arm_r = 2.8;
       break;
-    default:
-      break;
+    default: break;
   }
   const double lift = knee_up;  // the jump pose is drawn with the knees pulled up, soles still at the ground
   // Jet pack tanks behind the shoulders with their flames.

@@ -13,8 +13,8 @@ enum class HeroLook { Idle, Run, Jump, Fall, Cheer };
 
 struct HeroPose {
   HeroLook look = HeroLook::Idle;
-  int frame = 0;        // 0-based frame of the look
-  bool right = true;    // running direction
+  int frame = 0;      // 0-based frame of the look
+  bool right = true;  // running direction
 };
 
 // Draws the hero in his 85-pixel picture's coordinates, feet on kHeroGround.

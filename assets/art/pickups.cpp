@@ -76,24 +76,36 @@ void DrawCrystal(cairo_t* cr, int kind, int frame) {
   const Rgb gem = kGem[kind - 1];
   const double cx = 21.5, g = kCrystalGround, h = 17, w = 7.5;
   const double glow = 0.5 + 0.5 * std::cos(frame * 2.1);
-  Glow(cr, [&](cairo_t* c) {
+  Glow(cr, 3, 0.35 + 0.35 * glow, [&](cairo_t* c) {
     EllipsePath(c, cx, g - h / 2, w + 2, h / 2 + 1);
     SetRgb(c, gem);
     cairo_fill(c);
-  }, 3, 0.35 + 0.35 * glow);
+  });
   if (kind == 2) {
     // A round-cut gem.
-    PolyPath(cr, {{cx - w, g - h * 0.62}, {cx - w * 0.5, g - h}, {cx + w * 0.5, g - h}, {cx + w, g - h * 0.62}, {cx, g}});
+    PolyPath(cr, {{cx - w, g - h * 0.62},
+                  {cx - w * 0.5, g - h},
+                  {cx + w * 0.5, g - h},
+                  {cx + w, g - h * 0.62},
+                  {cx, g}});
   } else if (kind == 3) {
     // A tall twin shard.
-    PolyPath(cr, {{cx - w * 0.9, g - h * 0.45}, {cx - w * 0.35, g - h}, {cx + w * 0.2, g - h * 0.55}, {cx + w * 0.55, g - h * 0.9},
-                  {cx + w * 0.95, g - h * 0.4}, {cx + w * 0.4, g}, {cx - w * 0.5, g}});
+    PolyPath(cr, {{cx - w * 0.9, g - h * 0.45},
+                  {cx - w * 0.35, g - h},
+                  {cx + w * 0.2, g - h * 0.55},
+                  {cx + w * 0.55, g - h * 0.9},
+                  {cx + w * 0.95, g - h * 0.4},
+                  {cx + w * 0.4, g},
+                  {cx - w * 0.5, g}});
   } else {
-    PolyPath(cr, {{cx, g - h}, {cx + w, g - h * 0.55}, {cx + w * 0.6, g}, {cx - w * 0.6, g}, {cx - w, g - h * 0.55}});
+    PolyPath(
+        cr,
+        {{cx, g - h}, {cx + w, g - h * 0.55}, {cx + w * 0.6, g}, {cx - w * 0.6, g}, {cx - w, g - h * 0.55}});
   }
   Paint(cr, Lighter(gem, 0.1 * glow), {.line = 2.0});
   // Facets.
-  PolyPath(cr, {{cx - w * 0.5, g - h * 0.6}, {cx, g - h * 0.85}, {cx + w * 0.5, g - h * 0.6}, {cx, g - h * 0.1}});
+  PolyPath(cr,
+           {{cx - w * 0.5, g - h * 0.6}, {cx, g - h * 0.85}, {cx + w * 0.5, g - h * 0.6}, {cx, g - h * 0.1}});
   FillFlat(cr, kWhite, 0.25 + 0.2 * glow);
   // The twinkle moves round the crystal from frame to frame.
   const P spots[3] = {{cx + 5, g - h + 2}, {cx - 5, g - h * 0.5}, {cx + 3, g - 4}};

@@ -45,7 +45,8 @@ Bytes Picture::Png() const {
   const int stride = cairo_image_surface_get_stride(surface_);
   std::vector<unsigned char> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   for (int y = 0; y < height_; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
     unsigned char* dst = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
     for (int x = 0; x < width_; ++x) {
       const std::uint32_t p = src[x];
@@ -73,10 +74,12 @@ Bytes Picture::Png() const {
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_compression_level(png, 3);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < height_; ++y) png_write_row(png, rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4);
+  for (int y = 0; y < height_; ++y)
+    png_write_row(png, rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;

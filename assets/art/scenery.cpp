@@ -33,7 +33,8 @@ void Stars(cairo_t* cr, Lcg& rng, int w, double h, int count, double alpha) {
 }
 
 // A soft ridge of hills across the whole width: a sum of waves.
-void Ridge(cairo_t* cr, int w, int h, double base, double amp, double seed, Rgb top, Rgb bottom, double alpha) {
+void Ridge(cairo_t* cr, int w, int h, double base, double amp, double seed, Rgb top, Rgb bottom,
+           double alpha) {
   cairo_move_to(cr, 0, h);
   for (int x = 0; x <= w; x += 8) {
     // Whole numbers of waves across the width, so the ridge joins up at the seams.
@@ -48,11 +49,11 @@ void Ridge(cairo_t* cr, int w, int h, double base, double amp, double seed, Rgb 
 }
 
 void Planet(cairo_t* cr, double x, double y, double r, Rgb c, double alpha, bool ring) {
-  Glow(cr, [&](cairo_t* g) {
+  Glow(cr, static_cast<int>(r * 0.25) + 2, 0.5 * alpha, [&](cairo_t* g) {
     EllipsePath(g, x, y, r * 1.15, r * 1.15);
     SetRgb(g, Lighter(c, 0.3));
     cairo_fill(g);
-  }, static_cast<int>(r * 0.25) + 2, 0.5 * alpha);
+  });
   EllipsePath(cr, x, y, r, r);
   cairo_pattern_t* pat = cairo_pattern_create_radial(x - r * 0.4, y - r * 0.4, r * 0.1, x, y, r);
   const Rgb l = Lighter(c, 0.25), d = Darker(c, 0.45);
@@ -83,7 +84,8 @@ void Backdrop(cairo_t* cr, int which) {
   cairo_rectangle(cr, 0, 0, w, h);
   if (which == 0) {
     // Dusk: violet sky fading to orange over violet hills.
-    VerticalGradient(cr, 0, h, {{0, Hex(0x2a1850)}, {0.45, Hex(0x6a3a86)}, {0.75, Hex(0xd9786a)}, {1, Hex(0xf2a35a)}});
+    VerticalGradient(cr, 0, h,
+                     {{0, Hex(0x2a1850)}, {0.45, Hex(0x6a3a86)}, {0.75, Hex(0xd9786a)}, {1, Hex(0xf2a35a)}});
     Stars(cr, rng, w, h * 0.4, 160, 0.45);
     Planet(cr, 1450, 380, 120, Hex(0xffb46a), 0.55, false);
     Planet(cr, 520, 320, 40, Hex(0xd88ad8), 0.5, true);
@@ -96,7 +98,8 @@ void Backdrop(cairo_t* cr, int which) {
     Stars(cr, rng, w, h * 0.35, 110, 0.35);
     Planet(cr, 600, 360, 90, Hex(0x9ff0ff), 0.45, true);
     for (int i = 0; i < 14; ++i) {
-      const double x = 60 + i * 150 + rng.Next() * 60, top = 360 + rng.Next() * 180, bw = 40 + rng.Next() * 40;
+      const double x = 60 + i * 150 + rng.Next() * 60, top = 360 + rng.Next() * 180,
+                   bw = 40 + rng.Next() * 40;
       cairo_move_to(cr, x - bw, h);
       cairo_curve_to(cr, x - bw * 0.6, top + 120, x - 10, top + 20, x, top);
       cairo_curve_to(cr, x + 10, top + 20, x + bw * 0.6, top + 120, x + bw, h);
@@ -162,7 +165,8 @@ void DrawBlock(cairo_t* cr, int kind) {
       cairo_rectangle(cr, x + 2, y + 2, w - 4, 7);
       cairo_clip(cr);
       for (int i = -1; i < 8; ++i) {
-        PolyPath(cr, {{x + i * 7, y + 9}, {x + i * 7 + 4, y + 9}, {x + i * 7 + 9, y + 2}, {x + i * 7 + 5, y + 2}});
+        PolyPath(
+            cr, {{x + i * 7, y + 9}, {x + i * 7 + 4, y + 9}, {x + i * 7 + 9, y + 2}, {x + i * 7 + 5, y + 2}});
         FillFlat(cr, kInk, 0.85);
       }
       cairo_restore(cr);
@@ -244,11 +248,11 @@ void DrawUfo(cairo_t* cr, double phase) {
     const bool lit = (i + static_cast<int>(phase)) % 3 == 0;
     const Rgb c = i % 2 ? Hex(0xffe23a) : Hex(0x3affd8);
     if (lit) {
-      Glow(cr, [&](cairo_t* gc) {
+      Glow(cr, 4, 0.9, [&](cairo_t* gc) {
         EllipsePath(gc, lx, ly, 9, 9);
         SetRgb(gc, c);
         cairo_fill(gc);
-      }, 4, 0.9);
+      });
     }
     EllipsePath(cr, lx, ly, 5, 4.5);
     Paint(cr, lit ? Lighter(c, 0.3) : Darker(c, 0.3), {.line = 1.8, .highlight = false});

@@ -23,7 +23,7 @@ class Lcg {
   std::uint32_t s_;
 };
 
-void DrawBlock(cairo_t* cr, int kind);  // kind 1..4 in a 64-pixel picture
+void DrawBlock(cairo_t* cr, int kind);           // kind 1..4 in a 64-pixel picture
 void DrawUfo(cairo_t* cr, double lights_phase);  // in a 256-pixel picture
 
 std::vector<Picture> GameBackPictures();

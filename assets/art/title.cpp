@@ -21,15 +21,18 @@ void Fill(cairo_t* cr, cairo_pattern_t* pat) {
 
 // The big title lettering: yellow to orange, thick dark outline, a soft glow.
 void TitleText(cairo_t* cr, double size, double cx, double cy) {
-  Glow(cr, [&](cairo_t* g) {
+  Glow(cr, static_cast<int>(size * 0.12), 0.55, [&](cairo_t* g) {
     TextPath(g, kTitle, size, cx, cy);
     SetRgb(g, Hex(0xffb43a));
     cairo_set_line_width(g, size * 0.25);
     cairo_stroke_preserve(g);
     cairo_fill(g);
-  }, static_cast<int>(size * 0.12), 0.55);
+  });
   Label(cr, kTitle, size, cx, cy,
-        {.top = Hex(0xfff27a), .bottom = Hex(0xff8a1f), .outline_width = size * 0.07, .letter_shadow = size * 0.06});
+        {.top = Hex(0xfff27a),
+         .bottom = Hex(0xff8a1f),
+         .outline_width = size * 0.07,
+         .letter_shadow = size * 0.06});
 }
 
 }  // namespace
@@ -49,11 +52,11 @@ void DrawTitleBackdrop(cairo_t* cr) {
     FillFlat(cr, kWhite, 0.3 + 0.6 * rng.Next());
   }
   // A big ringed planet at the upper left and a small moon.
-  Glow(cr, [](cairo_t* g) {
+  Glow(cr, 12, 0.5, [](cairo_t* g) {
     EllipsePath(g, 110, 150, 92, 92);
     SetRgb(g, Hex(0xff7ad0));
     cairo_fill(g);
-  }, 12, 0.5);
+  });
   EllipsePath(cr, 110, 150, 85, 85);
   cairo_pattern_t* pl = cairo_pattern_create_radial(80, 120, 10, 110, 150, 85);
   cairo_pattern_add_color_stop_rgb(pl, 0, 1.0, 0.6, 0.75);
@@ -83,7 +86,8 @@ void DrawTitleBackdrop(cairo_t* cr) {
     const double base = layer ? 560 : 520, amp = layer ? 18 : 30;
     cairo_move_to(cr, 0, h);
     for (int x = 0; x <= w; x += 8)
-      cairo_line_to(cr, x, base - amp * std::sin(x * 0.012 + layer * 2) - amp * 0.4 * std::sin(x * 0.031 + 1));
+      cairo_line_to(cr, x,
+                    base - amp * std::sin(x * 0.012 + layer * 2) - amp * 0.4 * std::sin(x * 0.031 + 1));
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
     FillFlat(cr, layer ? Hex(0x2a0f3a) : Hex(0x4a1d5a), 0.95);
@@ -126,7 +130,8 @@ std::vector<Picture> BackgroundPictures() {
       for (const auto& c : hill)
         for (int i = 0; i <= 400; ++i) {
           const double t = i / 400.0, u = 1 - t;
-          const double px = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+          const double px =
+              u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
           if (std::abs(px - x) < best) {
             best = std::abs(px - x);
             y = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
@@ -195,7 +200,11 @@ std::vector<Picture> GreenLabelPictures() {
     // Ribbon tails.
     for (int s = -1; s <= 1; s += 2) {
       const double ex = s < 0 ? x0 : x1;
-      PolyPath(cr, {{ex - s * 30, y0 + 22}, {ex + s * 14, y0 + 22}, {ex + s * 2, (y0 + y1) / 2 + 11}, {ex + s * 14, y1}, {ex - s * 30, y1}});
+      PolyPath(cr, {{ex - s * 30, y0 + 22},
+                    {ex + s * 14, y0 + 22},
+                    {ex + s * 2, (y0 + y1) / 2 + 11},
+                    {ex + s * 14, y1},
+                    {ex - s * 30, y1}});
       Paint(cr, Hex(0x1f8a2a), {.line = 3});
     }
     RoundRectPath(cr, x0 + 12, y0, x1 - x0 - 24, y1 - y0 - 12, 26);
@@ -225,11 +234,11 @@ std::vector<Picture> GreenLabelPictures() {
         const double by = row ? y1 - 19 : y0 + 7;
         const bool lit = ((row ? bulbs - i : i) + f) % 4 == 0;
         if (lit) {
-          Glow(cr, [&](cairo_t* g) {
+          Glow(cr, 3, 0.9, [&](cairo_t* g) {
             EllipsePath(g, bx, by, 6, 6);
             SetRgb(g, Hex(0xfff05a));
             cairo_fill(g);
-          }, 3, 0.9);
+          });
         }
         EllipsePath(cr, bx, by, 3.2, 3.2);
         Paint(cr, lit ? Hex(0xfffbd0) : Hex(0x8ab82a), {.line = 1.5, .highlight = false});
@@ -251,18 +260,18 @@ std::vector<Picture> MainMenuPictures() {
       const double size = FitSize(cr, item, lit ? 40 : 36, lit ? 300 : 270);
       if (lit) {
         // The highlight: a glowing pill behind bright letters.
-        Glow(cr, [&](cairo_t* g) {
+        Glow(cr, 8, 0.8, [&](cairo_t* g) {
           RoundRectPath(g, 40, 14, 320, 52, 26);
           SetRgb(g, Hex(0xff5ad0));
           cairo_fill(g);
-        }, 8, 0.8);
-        Glow(cr, [&](cairo_t* g) {
+        });
+        Glow(cr, 5, 1.0, [&](cairo_t* g) {
           TextPath(g, item, size, 200, 40);
           SetRgb(g, Hex(0xfff07a));
           cairo_set_line_width(g, 10);
           cairo_stroke_preserve(g);
           cairo_fill(g);
-        }, 5, 1.0);
+        });
         Label(cr, item, size, 200, 40,
               {.top = Hex(0xffffff), .bottom = Hex(0xffe04a), .outline_width = 3.5, .letter_shadow = 2.5});
       } else {
@@ -280,13 +289,13 @@ std::vector<Picture> GameOverPicture() {
   std::vector<Picture> out;
   out.emplace_back(720, 320);
   cairo_t* cr = out.back().cr();
-  Glow(cr, [](cairo_t* g) {
+  Glow(cr, 12, 0.8, [](cairo_t* g) {
     TextPath(g, "GAME OVER", 96, 360, 160);
     SetRgb(g, Hex(0xff2a2a));
     cairo_set_line_width(g, 26);
     cairo_stroke_preserve(g);
     cairo_fill(g);
-  }, 12, 0.8);
+  });
   Label(cr, "GAME OVER", 96, 360, 160,
         {.top = Hex(0xffd24a), .bottom = Hex(0xff3a2a), .outline_width = 7, .letter_shadow = 6});
   return out;

@@ -19,7 +19,7 @@ constexpr int kAdvancePad = 3;     // extra pen step for the outline
 constexpr double kCondense = 0.9;  // glyphs drawn a little narrower than the face
 constexpr int kAtlasWidth = 1024;
 constexpr uint32_t kOutlineRgb = 0x1E1432;  // dark violet
-constexpr float kShadeBottom = 0.86f;      // the fill darkens a little towards the baseline
+constexpr float kShadeBottom = 0.86f;       // the fill darkens a little towards the baseline
 
 // Windows-1252, the game's 8-bit characters, to Unicode (0: no character).
 uint32_t ToUnicode(int c) {
@@ -58,7 +58,8 @@ bool Render(FT_Face face, FT_UInt index, FT_Stroker stroker, Bitmap* out) {
     out->alpha.resize(static_cast<size_t>(out->width) * static_cast<size_t>(out->rows));
     for (int y = 0; y < out->rows; ++y)
       for (int x = 0; x < out->width; ++x)
-        out->alpha[static_cast<size_t>(y) * static_cast<size_t>(out->width) + static_cast<size_t>(x)] = bg->bitmap.buffer[y * bg->bitmap.pitch + x];
+        out->alpha[static_cast<size_t>(y) * static_cast<size_t>(out->width) + static_cast<size_t>(x)] =
+            bg->bitmap.buffer[y * bg->bitmap.pitch + x];
   }
   FT_Done_Glyph(glyph);
   return ok;
@@ -111,14 +112,17 @@ Cell Compose(int code, const Bitmap& fill, const Bitmap& stroke, int advance) {
   const float orr = (kOutlineRgb >> 16) & 0xFF, og = (kOutlineRgb >> 8) & 0xFF, ob = kOutlineRgb & 0xFF;
   for (int y = 0; y < stroke.rows; ++y) {
     const float above_baseline = static_cast<float>(stroke.top - y);
-    const float shade = kShadeBottom + (1.f - kShadeBottom) * std::clamp(above_baseline / kFontCapHeight, 0.f, 1.f);
+    const float shade =
+        kShadeBottom + (1.f - kShadeBottom) * std::clamp(above_baseline / kFontCapHeight, 0.f, 1.f);
     const float fill_c = 255.f * shade;
     for (int x = 0; x < stroke.width; ++x) {
       const float o = stroke.At(x, y) / 255.f;
       const float f = fill.At(x - dx, y - dy) / 255.f;
       const float a = f + o * (1.f - f);
       if (a <= 0.f) continue;
-      auto mix = [&](float outline) { return static_cast<uint32_t>(std::lround((fill_c * f + outline * o * (1.f - f)) / a)); };
+      auto mix = [&](float outline) {
+        return static_cast<uint32_t>(std::lround((fill_c * f + outline * o * (1.f - f)) / a));
+      };
       const uint32_t alpha = static_cast<uint32_t>(std::lround(a * 255.f));
       cell.image.At(x, y) = (alpha << 24) | (mix(orr) << 16) | (mix(og) << 8) | mix(ob);
     }
@@ -135,7 +139,8 @@ bool BuildFont(const std::string& face_path, const std::string& fallback_path, e
   const bool have_main = OpenFace(lib, face_path, &faces[0]);
   const bool have_fallback = OpenFace(lib, fallback_path, &faces[1]);
   if (!have_main && !have_fallback) {
-    std::fprintf(stderr, "make_engine_files: cannot read %s nor %s\n", face_path.c_str(), fallback_path.c_str());
+    std::fprintf(stderr, "make_engine_files: cannot read %s nor %s\n", face_path.c_str(),
+                 fallback_path.c_str());
     CloseFace(&faces[0]);
     CloseFace(&faces[1]);
     FT_Done_FreeType(lib);
@@ -154,7 +159,8 @@ bool BuildFont(const std::string& face_path, const std::string& fallback_path, e
       line_height = std::max(line_height, static_cast<int>(f.face->size->metrics.height >> 6));
       Bitmap fill, stroke;
       if (!Render(f.face, index, nullptr, &fill)) continue;
-      const int advance = static_cast<int>(std::lround(static_cast<double>(f.face->glyph->advance.x) / 64.0)) + f.advance_pad;
+      const int advance =
+          static_cast<int>(std::lround(static_cast<double>(f.face->glyph->advance.x) / 64.0)) + f.advance_pad;
       if (fill.width == 0 || fill.rows == 0) {  // a space
         Cell blank;
         blank.code = code;

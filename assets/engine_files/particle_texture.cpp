@@ -10,7 +10,8 @@ eng::Image MakeParticleSpot(int size) {
   const float centre = static_cast<float>(size) / 2.f;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f - centre) / centre, dy = (static_cast<float>(y) + 0.5f - centre) / centre;
+      const float dx = (static_cast<float>(x) + 0.5f - centre) / centre,
+                  dy = (static_cast<float>(y) + 0.5f - centre) / centre;
       const float r2 = std::min(1.f, dx * dx + dy * dy);
       // A bright core fading smoothly to nothing at the rim.
       const float a = (1.f - r2) * (1.f - r2);

@@ -46,13 +46,20 @@ Chord ParseChord(const std::string& name) {
   if (i < name.size() && name[i] == 'b') --c.root, ++i;
   c.root = (c.root + 12) % 12;
   const std::string q = name.substr(i);
-  if (q.empty()) c.tones = {0, 4, 7};
-  else if (q == "m") c.tones = {0, 3, 7};
-  else if (q == "7") c.tones = {0, 4, 7, 10};
-  else if (q == "m7") c.tones = {0, 3, 7, 10};
-  else if (q == "maj7") c.tones = {0, 4, 7, 11};
-  else if (q == "sus4") c.tones = {0, 5, 7};
-  else throw std::invalid_argument("bad chord " + name);
+  if (q.empty())
+    c.tones = {0, 4, 7};
+  else if (q == "m")
+    c.tones = {0, 3, 7};
+  else if (q == "7")
+    c.tones = {0, 4, 7, 10};
+  else if (q == "m7")
+    c.tones = {0, 3, 7, 10};
+  else if (q == "maj7")
+    c.tones = {0, 4, 7, 11};
+  else if (q == "sus4")
+    c.tones = {0, 5, 7};
+  else
+    throw std::invalid_argument("bad chord " + name);
   return c;
 }
 
@@ -63,8 +70,8 @@ Chord ChordAt(const Progression& bars, int row) {
   return ParseChord(row % kRowsPerBar < kRowsPerBar / 2 ? bar.substr(0, space) : bar.substr(space + 1));
 }
 
-void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& text, int volume, int first_row,
-                 int vibrato_after) {
+void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& text, int volume,
+                 int first_row, int vibrato_after) {
   std::istringstream in(text);
   std::string token;
   int row = first_row;
@@ -79,8 +86,10 @@ void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& t
     } else if (what != "~") {
       size_t i = 0;
       int semi = NoteLetter(what.at(i++));
-      if (what.at(i) == '#') ++semi, ++i;
-      else if (what.at(i) == 'b') --semi, ++i;
+      if (what.at(i) == '#')
+        ++semi, ++i;
+      else if (what.at(i) == 'b')
+        --semi, ++i;
       const int octave = what.at(i) - '0';
       Put(p, row, channel, Xm(octave * 12 + semi), instrument, volume);
       // Vibrato (speed 5, depth 2) on the rest of a long note.
@@ -112,8 +121,8 @@ void WriteBass(XmPattern& p, int channel, int instrument, const Progression& bar
   }
 }
 
-void WriteArpeggio(XmPattern& p, int channel, int instrument, const Progression& bars, const std::string& rhythm,
-                   int octave, int volume) {
+void WriteArpeggio(XmPattern& p, int channel, int instrument, const Progression& bars,
+                   const std::string& rhythm, int octave, int volume) {
   for (int row = 0; row < p.rows; ++row) {
     const char r = rhythm.at(static_cast<size_t>(row % kRowsPerBar));
     if (r < '0' || r > '3') continue;
@@ -123,7 +132,8 @@ void WriteArpeggio(XmPattern& p, int channel, int instrument, const Progression&
   }
 }
 
-void WritePad(XmPattern& p, int first_channel, int instrument, const Progression& bars, int center, int volume) {
+void WritePad(XmPattern& p, int first_channel, int instrument, const Progression& bars, int center,
+              int volume) {
   Chord previous{-1, {}};
   for (int row = 0; row < p.rows; ++row) {
     const Chord c = ChordAt(bars, row);
@@ -159,7 +169,9 @@ void WriteDrum(XmPattern& p, int channel, int instrument, const std::string& bar
 void WriteEcho(XmPattern& p, int from, int to, int delay, int instrument, int volume) {
   for (int row = 0; row + delay < p.rows; ++row) {
     const XmCell& c = p.At(row, from);
-    if (c.note == kXmKeyOff) Put(p, row + delay, to, kXmKeyOff, 0, 0);
-    else if (c.note) Put(p, row + delay, to, c.note, instrument, volume);
+    if (c.note == kXmKeyOff)
+      Put(p, row + delay, to, kXmKeyOff, 0, 0);
+    else if (c.note)
+      Put(p, row + delay, to, c.note, instrument, volume);
   }
 }

@@ -30,19 +30,20 @@ Chord ChordAt(const Progression& bars, int row);
 // fill the pattern (64 rows) from `first_row`. Volume 0..64.
 // Notes held longer than vibrato_after rows (0: never) get a gentle vibrato
 // from that row on.
-void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& text, int volume, int first_row = 0,
-                 int vibrato_after = 0);
+void WriteMelody(XmPattern& p, int channel, int instrument, const std::string& text, int volume,
+                 int first_row = 0, int vibrato_after = 0);
 
 // Bass over the chords: one character a row, repeated each bar.
 // 'R' root, 'O' root an octave up, 'F' fifth, 'T' third, '-' release, '.' nothing.
-void WriteBass(XmPattern& p, int channel, int instrument, const Progression& bars, const std::string& bar_rhythm,
-               int octave, int volume);
+void WriteBass(XmPattern& p, int channel, int instrument, const Progression& bars,
+               const std::string& bar_rhythm, int octave, int volume);
 // Broken chords: '0'..'3' = chord tone (3: root an octave up), '.' nothing.
-void WriteArpeggio(XmPattern& p, int channel, int instrument, const Progression& bars, const std::string& bar_rhythm,
-                   int octave, int volume);
+void WriteArpeggio(XmPattern& p, int channel, int instrument, const Progression& bars,
+                   const std::string& bar_rhythm, int octave, int volume);
 // Held chords on three channels from first_channel, voiced near `center`
 // (a note number, 0 = C0), restruck at every chord change.
-void WritePad(XmPattern& p, int first_channel, int instrument, const Progression& bars, int center, int volume);
+void WritePad(XmPattern& p, int first_channel, int instrument, const Progression& bars, int center,
+              int volume);
 // Drum hits: one character a row, 'x' full, 'o' softer, '.' nothing; the
 // bar's text repeats over the pattern; fill (if not empty) replaces the last bar.
 void WriteDrum(XmPattern& p, int channel, int instrument, const std::string& bar, const std::string& fill,

@@ -12,6 +12,11 @@ constexpr int C6 = 72, E6 = 76, G6 = 79, C7 = 84;
 
 Curve Hz(int note) { return Constant(NoteHz(note)); }
 
+// The same pitch curve an octave lower (a triangle or square bass under it).
+Curve OctaveDown(Curve pitch) {
+  return [pitch](double t) { return pitch(t) / 2; };
+}
+
 // Pads a sound with silence to the given length (the sound's rhythm when it
 // is started again as soon as it ends).
 void PadTo(Buffer& b, double seconds) { b.resize(static_cast<size_t>(seconds * kSynthRate), 0.0f); }
@@ -51,7 +56,7 @@ Buffer GameOver() {
   const Curve sink = [](double t) { return NoteHz(E4) * (t < 0.5 ? 1.0 : std::exp2(-(t - 0.5) * 1.2)); };
   const Curve env = Segments({{0, 0}, {0.02, 1}, {0.5, 0.7}, {0.95, 0}});
   MixAt(b, Tone(Wave::kSquare, 0.95, Vibrato(sink, 0.01, 5), env, 0.5), 0.81, 0.6f);
-  MixAt(b, Tone(Wave::kTriangle, 0.95, [sink](double t) { return sink(t) / 2; }, env), 0.81, 0.8f);
+  MixAt(b, Tone(Wave::kTriangle, 0.95, OctaveDown(sink), env), 0.81, 0.8f);
   Finish(b, -4.0);
   return b;
 }
@@ -73,8 +78,7 @@ Buffer Ufo() {
 Buffer OutOfTime() {
   Buffer b;
   const Curve gate = Segments({{0, 0}, {0.005, 1}, {0.1, 0.8}, {0.115, 0}});
-  for (int i = 0; i < 6; ++i)
-    MixAt(b, Tone(Wave::kSquare, 0.12, Hz(i % 2 ? Fs5 : B5), gate, 0.5), i * 0.12);
+  for (int i = 0; i < 6; ++i) MixAt(b, Tone(Wave::kSquare, 0.12, Hz(i % 2 ? Fs5 : B5), gate, 0.5), i * 0.12);
   Finish(b, -8.0);
   return b;
 }
@@ -88,7 +92,8 @@ Buffer Step() {
 }
 
 Buffer HeroJump() {
-  Buffer b = Noise(0.4, Glide(800, 5000, 0.25), Segments({{0, 0}, {0.015, 1}, {0.12, 0.6}, {0.4, 0}}), 200, 11);
+  Buffer b =
+      Noise(0.4, Glide(800, 5000, 0.25), Segments({{0, 0}, {0.015, 1}, {0.12, 0.6}, {0.4, 0}}), 200, 11);
   MixAt(b, Tone(Wave::kSquare, 0.3, Glide(180, 720, 0.2), AttackDecay(0.005, 0.06), 0.125), 0.0, 0.5f);
   Finish(b, -3.0);
   return b;
@@ -98,7 +103,7 @@ Buffer Shout() {
   const Curve pitch = Vibrato(Segments({{0, 500}, {0.08, 900}, {0.45, 420}}), 0.03, 12);
   const Curve env = Segments({{0, 0}, {0.02, 1}, {0.3, 0.8}, {0.45, 0}});
   Buffer b = Tone(Wave::kSquare, 0.45, pitch, env, 0.3);
-  MixAt(b, Tone(Wave::kTriangle, 0.45, [pitch](double t) { return pitch(t) / 2; }, env), 0.0, 0.5f);
+  MixAt(b, Tone(Wave::kTriangle, 0.45, OctaveDown(pitch), env), 0.0, 0.5f);
   Finish(b, -5.0);
   return b;
 }
@@ -108,7 +113,7 @@ Buffer Die() {
   const Curve env = Segments({{0, 0}, {0.02, 1}, {0.9, 0.8}, {1.2, 0}});
   Buffer b = Tone(Wave::kTriangle, 1.2, pitch, env);
   MixAt(b, Tone(Wave::kSine, 1.2, pitch, env), 0.0, 0.5f);
-  MixAt(b, Tone(Wave::kSquare, 1.2, [pitch](double t) { return pitch(t) / 2; }, env, 0.5), 0.0, 0.2f);
+  MixAt(b, Tone(Wave::kSquare, 1.2, OctaveDown(pitch), env, 0.5), 0.0, 0.2f);
   Finish(b, -6.0);
   return b;
 }
@@ -116,7 +121,9 @@ Buffer Die() {
 Buffer Money() {
   // Two notes on one oscillator: the jump keeps the phase, so it does not click.
   const Curve pitch = [](double t) { return NoteHz(t < 0.07 ? B5 : E6); };
-  const Curve env = [](double t) { return t < 0.07 ? std::min(1.0, t / 0.003) : std::exp2(-(t - 0.07) / 0.09); };
+  const Curve env = [](double t) {
+    return t < 0.07 ? std::min(1.0, t / 0.003) : std::exp2(-(t - 0.07) / 0.09);
+  };
   Buffer b = Tone(Wave::kSquare, 0.45, pitch, env, 0.5);
   Finish(b, -7.0);
   return b;
@@ -128,7 +135,8 @@ Buffer Drinking() {
     MixAt(b, Tone(Wave::kSine, 0.12, Glide(220, 520, 0.09), AttackDecay(0.01, 0.03)), i * 0.14);
   const int sparkle[] = {C6, E6, G6, C7};
   for (int i = 0; i < 4; ++i)
-    MixAt(b, Tone(Wave::kSquare, 0.25, Hz(sparkle[i]), AttackDecay(0.003, 0.06), 0.25), 0.45 + i * 0.06, 0.35f);
+    MixAt(b, Tone(Wave::kSquare, 0.25, Hz(sparkle[i]), AttackDecay(0.003, 0.06), 0.25), 0.45 + i * 0.06,
+          0.35f);
   Finish(b, -3.0);
   return b;
 }
@@ -177,13 +185,20 @@ Buffer EnemyDie() {
 
 std::vector<Effect> MakeEffects() {
   return {
-      {"mainmenuchg.WAV", MenuTick()},   {"level_complete.wav", LevelComplete()},
-      {"game_over.wav", GameOver()},     {"UFO.wav", Ufo()},
-      {"out_time.wav", OutOfTime()},     {"step.wav", Step()},
-      {"hero_jump.wav", HeroJump()},     {"shout.wav", Shout()},
-      {"die.wav", Die()},                {"money.wav", Money()},
-      {"drinking.wav", Drinking()},      {"allstop.wav", AllStop()},
-      {"demutation.wav", Demutation()},  {"eating.wav", Eating()},
+      {"mainmenuchg.WAV", MenuTick()},
+      {"level_complete.wav", LevelComplete()},
+      {"game_over.wav", GameOver()},
+      {"UFO.wav", Ufo()},
+      {"out_time.wav", OutOfTime()},
+      {"step.wav", Step()},
+      {"hero_jump.wav", HeroJump()},
+      {"shout.wav", Shout()},
+      {"die.wav", Die()},
+      {"money.wav", Money()},
+      {"drinking.wav", Drinking()},
+      {"allstop.wav", AllStop()},
+      {"demutation.wav", Demutation()},
+      {"eating.wav", Eating()},
       {"enemy_die.wav", EnemyDie()},
   };
 }

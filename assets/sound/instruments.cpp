@@ -31,7 +31,9 @@ std::vector<int16_t> Additive(const std::function<double(int k)>& amp, int harmo
   double peak = 1e-9;
   for (double v : wave) peak = std::max(peak, std::fabs(v));
   std::vector<int16_t> out(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(wave[static_cast<size_t>(i)] / peak * level * 32767));
+  for (int i = 0; i < n; ++i)
+    out[static_cast<size_t>(i)] =
+        static_cast<int16_t>(std::lround(wave[static_cast<size_t>(i)] / peak * level * 32767));
   return out;
 }
 
@@ -51,7 +53,8 @@ XmInstrument Looped(const char* name, std::vector<int16_t> data, double pitch_cy
 XmInstrument OneShot(const char* name, const Buffer& b) {
   XmInstrument in;
   in.name = name;
-  for (float s : b) in.sample.data.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
+  for (float s : b)
+    in.sample.data.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
   in.sample.TuneToRate(kSynthRate);
   return in;
 }
@@ -96,14 +99,20 @@ XmInstrument PluckInstrument() {
 }
 
 XmInstrument BellInstrument() {
-  XmInstrument in = Looped("bell", Additive([](int k) { return k == 1 ? 1.0 : k == 2 ? 0.35 : k == 4 ? 0.15 : 0.0; }, 4, 1, 0.85), 1);
+  XmInstrument in = Looped(
+      "bell", Additive([](int k) { return k == 1   ? 1.0
+                                          : k == 2 ? 0.35
+                                          : k == 4 ? 0.15
+                                                   : 0.0; }, 4, 1, 0.85),
+      1);
   in.volume_envelope = {{0, 64}, {6, 40}, {40, 14}, {110, 0}};
   in.sample.panning = 168;  // a little right
   return in;
 }
 
 XmInstrument KickInstrument() {
-  Buffer b = Tone(Wave::kSine, 0.32, Glide(160, 42, 0.12), Segments({{0, 0}, {0.002, 1}, {0.08, 0.8}, {0.32, 0}}));
+  Buffer b =
+      Tone(Wave::kSine, 0.32, Glide(160, 42, 0.12), Segments({{0, 0}, {0.002, 1}, {0.08, 0.8}, {0.32, 0}}));
   MixAt(b, Noise(0.01, Constant(4000), AttackDecay(0.0005, 0.002), 200, 3), 0.0, 0.4f);
   Finish(b, -1.0, 0.3, 20.0);
   return OneShot("kick", b);

@@ -13,7 +13,7 @@ enum Channel { kLead, kEcho, kBass, kPad, kPad2, kPad3, kArp, kKick, kSnare, kHa
 enum Instrument { iLead = 1, iBass, iPad, iPluck, iBell, iKick, iSnare, iHat, iOpenHat, iCrash };
 
 std::vector<XmInstrument> Instruments() {
-  return {LeadInstrument(), BassInstrument(), PadInstrument(),  PluckInstrument(),  BellInstrument(),
+  return {LeadInstrument(), BassInstrument(),  PadInstrument(), PluckInstrument(),   BellInstrument(),
           KickInstrument(), SnareInstrument(), HatInstrument(), OpenHatInstrument(), CrashInstrument()};
 }
 
@@ -22,10 +22,10 @@ struct Backing {
   std::string bass;  // bass rhythm of a bar, empty: no bass
   std::string arp;   // arpeggio rhythm, empty: none
   bool pad = false;
-  std::string kick, snare, hat;          // drum bars, empty: silent
-  std::string kick_fill, snare_fill;     // last bar of the pattern
-  bool open_hat_hats = false;            // hats played on the open hat
-  bool crash = false;                    // a cymbal opens the section
+  std::string kick, snare, hat;       // drum bars, empty: silent
+  std::string kick_fill, snare_fill;  // last bar of the pattern
+  bool open_hat_hats = false;         // hats played on the open hat
+  bool crash = false;                 // a cymbal opens the section
 };
 
 struct Levels {
@@ -33,8 +33,8 @@ struct Levels {
   int bass_octave, arp_octave, pad_center;
 };
 
-XmPattern Section(const Progression& chords, const std::string& lead, const std::string& bell, const Backing& b,
-                  const Levels& l) {
+XmPattern Section(const Progression& chords, const std::string& lead, const std::string& bell,
+                  const Backing& b, const Levels& l) {
   XmPattern p(kPatternRows, kChannels);
   if (!lead.empty()) {
     WriteMelody(p, kLead, iLead, lead, l.lead, 0, 4);
@@ -136,13 +136,13 @@ XmModule MakeMenuSong() {
       "F5:2 A5:2 C6:2 A5:2 F5:2 E5:2 D5:2 C5:2 "
       "B4:4 D5:4 G5:6 -:2";
 
-  m.patterns.push_back(Section(A, "", intro_bell, intro, l));        // 0 intro
-  m.patterns.push_back(Section(A, melody_a, "", opening, l));        // 1 theme
-  m.patterns.push_back(Section(A2, melody_a2, "", turn, l));         // 2 theme, closing
-  m.patterns.push_back(Section(B, melody_b, "", opening, l));        // 3 second theme
-  m.patterns.push_back(Section(B2, melody_b2, "", turn, l));         // 4 second theme, turning
-  m.patterns.push_back(Section(C, "", bridge_bell, bridge, l));      // 5 bridge
-  m.patterns.push_back(Section(C2, build_lead, "", build, l));       // 6 climb back
+  m.patterns.push_back(Section(A, "", intro_bell, intro, l));    // 0 intro
+  m.patterns.push_back(Section(A, melody_a, "", opening, l));    // 1 theme
+  m.patterns.push_back(Section(A2, melody_a2, "", turn, l));     // 2 theme, closing
+  m.patterns.push_back(Section(B, melody_b, "", opening, l));    // 3 second theme
+  m.patterns.push_back(Section(B2, melody_b2, "", turn, l));     // 4 second theme, turning
+  m.patterns.push_back(Section(C, "", bridge_bell, bridge, l));  // 5 bridge
+  m.patterns.push_back(Section(C2, build_lead, "", build, l));   // 6 climb back
   m.order = {0, 1, 2, 3, 4, 5, 6, 1, 2};
   return m;
 }

@@ -43,15 +43,9 @@ Buffer Tone(Wave wave, double seconds, const Curve& freq, const Curve& amp, doub
     const double dt = std::clamp(freq(t) / kSynthRate, 1e-6, 0.45);
     double v = 0.0;
     switch (wave) {
-      case Wave::kSine:
-        v = std::sin(2.0 * kPi * phase);
-        break;
-      case Wave::kSaw:
-        v = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
-        break;
-      case Wave::kTriangle:
-        v = 4.0 * std::fabs(phase - 0.5) - 1.0;
-        break;
+      case Wave::kSine: v = std::sin(2.0 * kPi * phase); break;
+      case Wave::kSaw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+      case Wave::kTriangle: v = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
       case Wave::kSquare:
         v = phase < duty ? 1.0 : -1.0;
         v += PolyBlep(phase, dt);

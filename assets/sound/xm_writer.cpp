@@ -47,8 +47,8 @@ void WriteInstrument(Out& o, const XmInstrument& in) {
   o.U32(263);
   o.Text(in.name, 22);
   o.U8(0);
-  o.U16(1);   // one sample
-  o.U32(40);  // sample header size
+  o.U16(1);     // one sample
+  o.U32(40);    // sample header size
   o.Zeros(96);  // every note plays sample 0
   const size_t points = std::min<size_t>(in.volume_envelope.size(), 12);
   for (size_t i = 0; i < 12; ++i) {
@@ -67,7 +67,7 @@ void WriteInstrument(Out& o, const XmInstrument& in) {
   int vol_type = points > 0 ? 1 : 0;
   if (points > 0 && in.sustain_point >= 0) vol_type |= 2;
   o.U8(vol_type);
-  o.U8(0);  // panning envelope off
+  o.U8(0);     // panning envelope off
   o.Zeros(4);  // vibrato
   o.U16(in.fadeout);
   o.Zeros(22);  // reserved, up to 263 bytes

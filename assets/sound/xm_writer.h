@@ -7,7 +7,9 @@
 
 // XM notes: 1 is C-0, 49 is C-4, 97 releases the note.
 constexpr uint8_t kXmKeyOff = 97;
-constexpr uint8_t XmNote(int octave, int semitone) { return static_cast<uint8_t>(octave * 12 + semitone + 1); }
+constexpr uint8_t XmNote(int octave, int semitone) {
+  return static_cast<uint8_t>(octave * 12 + semitone + 1);
+}
 
 struct XmCell {
   uint8_t note = 0;        // 0: none
@@ -19,9 +21,12 @@ struct XmCell {
 };
 
 struct XmPattern {
-  XmPattern(int rows_, int channels_) : rows(rows_), channels(channels_), cells(static_cast<size_t>(rows_ * channels_)) {}
+  XmPattern(int rows_, int channels_)
+      : rows(rows_), channels(channels_), cells(static_cast<size_t>(rows_ * channels_)) {}
   XmCell& At(int row, int channel) { return cells[static_cast<size_t>(row * channels + channel)]; }
-  const XmCell& At(int row, int channel) const { return cells[static_cast<size_t>(row * channels + channel)]; }
+  const XmCell& At(int row, int channel) const {
+    return cells[static_cast<size_t>(row * channels + channel)];
+  }
   int rows;
   int channels;
   std::vector<XmCell> cells;

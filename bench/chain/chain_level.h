@@ -36,8 +36,8 @@ void ShowLevel();
 
 // A wide platform (x -9..9, top at -5.25), a step up at its right end
 // (x 9..17, top at -1.25) and `count` creatures (up to ten, the four kinds
-// in turn) in a row from x -6 to the right of the hero, who stands at x -8. Holding Right for 140 frames collects them all, one at
-// each touch; ten followers is the heaviest particle load of the game.
+// in turn) in a row from x -6 to the right of the hero, who stands at x -8. Holding Right for 140 frames
+// collects them all, one at each touch; ten followers is the heaviest particle load of the game.
 inline constexpr int kChainRunFrames = 140;
 void LayOutChain(int count);
 

@@ -48,9 +48,11 @@ struct Scene {
 Shot At(const std::string& name, int frame) {
   return Shot{name, [frame](int f) { return f == frame; }};
 }
-Shot When(const std::string& name, std::function<bool(int)> when, int delay = 0) {
+// The picture is taken `delay` frames after `when` first holds.
+Shot When(const std::string& name, int delay, std::function<bool(int)> when) {
   return Shot{name, std::move(when), delay};
 }
+Shot When(const std::string& name, std::function<bool(int)> when) { return When(name, 0, std::move(when)); }
 
 // Objects of the scene being played, for the moments of its pictures.
 TEnemy* g_enemy = nullptr;
@@ -62,105 +64,106 @@ std::vector<Scene> Scenes() {
 
   // Ten creatures in a row; the hero runs through them and collects one a
   // frame at each touch, turns back, and jumps with the whole chain.
-  scenes.push_back(Scene{
-      "chain",
-      [] { chain::LayOutChain(10); },
-      [](int f, KeyScript& k) {
-        // Collect, turn back, then run right and jump onto the step.
-        k.Hold(KEY_RIGHT, (f >= 10 && f < 10 + chain::kChainRunFrames) || (f >= 260 && f < 430));
-        k.Hold(KEY_LEFT, f >= 180 && f < 230);
-        if (f == 330) k.Press(KEY_UP);
-      },
-      540,
-      {When("chain_collecting", [](int) { return Game->Hero->Followers.size() == 5; }),
-       When("chain_ten_running", [](int) { return Game->Hero->Followers.size() == 10; }, 20),
-       At("chain_ten_turned", 232), At("chain_ten_jump", 345), At("chain_ten_on_step", 375),
-       At("chain_ten_climbing", 420),
-       At("chain_ten_on_the_step", 470), At("chain_ten_hanging", 530)}});
+  scenes.push_back(
+      Scene{"chain",
+            [] { chain::LayOutChain(10); },
+            [](int f, KeyScript& k) {
+              // Collect, turn back, then run right and jump onto the step.
+              k.Hold(KEY_RIGHT, (f >= 10 && f < 10 + chain::kChainRunFrames) || (f >= 260 && f < 430));
+              k.Hold(KEY_LEFT, f >= 180 && f < 230);
+              if (f == 330) k.Press(KEY_UP);
+            },
+            540,
+            {When("chain_collecting", [](int) { return Game->Hero->Followers.size() == 5; }),
+             When("chain_ten_running", 20, [](int) { return Game->Hero->Followers.size() == 10; }),
+             At("chain_ten_turned", 232), At("chain_ten_jump", 345), At("chain_ten_on_step", 375),
+             At("chain_ten_climbing", 420), At("chain_ten_on_the_step", 470), At("chain_ten_hanging", 530)}});
 
   // Two caterpillars and a fish: the hero collects them and runs into the
   // caterpillar machine, which opens and takes the caterpillars in.
-  scenes.push_back(Scene{
-      "delivery",
-      [] {
-        chain::MakeLevel({{5, -10, -10.3L}, {9, 0, -6}});
-        chain::StandOn(1, -8);
-        chain::AddMorv(2, 1, -6.5L);
-        chain::AddMorv(3, 1, -5.3L);
-        chain::AddMorv(2, 1, -4.1L);
-        g_demutator = chain::AddDemutator(2, 1, 3.8L);
-      },
-      [](int f, KeyScript& k) { k.Hold(KEY_RIGHT, f >= 10 && f < 200); },
-      400,
-      {When("delivery_opening", [](int) { return Game->Hero->Delivering && g_demutator->Frame == 2; }),
-       When("delivery_open", [](int) { return Game->Hero->Delivering && g_demutator->Frame == 3; }, 5),
-       When("delivery_last_in", [](int) { return Game->Hero->Delivering && Game->Hero->Followers.size() == 2; }),
-       When("delivery_closed", [](int) { return !Game->Hero->Delivering && g_demutator->Frame == 1 &&
-                                                 Game->GetScore() == 200; }, 10)}});
+  scenes.push_back(
+      Scene{"delivery",
+            [] {
+              chain::MakeLevel({{5, -10, -10.3L}, {9, 0, -6}});
+              chain::StandOn(1, -8);
+              chain::AddMorv(2, 1, -6.5L);
+              chain::AddMorv(3, 1, -5.3L);
+              chain::AddMorv(2, 1, -4.1L);
+              g_demutator = chain::AddDemutator(2, 1, 3.8L);
+            },
+            [](int f, KeyScript& k) { k.Hold(KEY_RIGHT, f >= 10 && f < 200); },
+            400,
+            {When("delivery_opening", [](int) { return Game->Hero->Delivering && g_demutator->Frame == 2; }),
+             When("delivery_open", 5, [](int) { return Game->Hero->Delivering && g_demutator->Frame == 3; }),
+             When("delivery_last_in",
+                  [](int) { return Game->Hero->Delivering && Game->Hero->Followers.size() == 2; }),
+             When("delivery_closed", 10, [](int) {
+               return !Game->Hero->Delivering && g_demutator->Frame == 1 && Game->GetScore() == 200;
+             })}});
 
   // Enemies walking into creatures on their platforms.
-  scenes.push_back(Scene{
-      "eating",
-      [] {
-        chain::MakeLevel({{5, -10, -10.3L}, {5, -3, -5}, {4, 8, 0}});
-        chain::StandOn(0, -11);
-        g_enemy = chain::AddEnemy(1, 1, -5);
-        chain::AddMorv(3, 1, -1);
-        g_enemy2 = chain::AddEnemy(4, 2, 6);
-        chain::AddMorv(4, 2, 9);
-      },
-      nullptr, 300,
-      {When("enemy_eating", [](int) { return g_enemy->Eating != 0; }, 2),
-       When("enemy_eating_mid", [](int) { return g_enemy->Eating != 0; }, 12),
-       When("enemy4_eating", [](int) { return g_enemy2->Eating != 0; }, 6),
-       When("enemy_walks_on", [](int) { return g_enemy->Eating == 0 && g_enemy2->Eating == 0 &&
-                                                 Game->Morvs.size() == 3 && Game->Morvs[1]->Removed &&
-                                                 Game->Morvs[2]->Removed; }, 10)}});
+  scenes.push_back(Scene{"eating",
+                         [] {
+                           chain::MakeLevel({{5, -10, -10.3L}, {5, -3, -5}, {4, 8, 0}});
+                           chain::StandOn(0, -11);
+                           g_enemy = chain::AddEnemy(1, 1, -5);
+                           chain::AddMorv(3, 1, -1);
+                           g_enemy2 = chain::AddEnemy(4, 2, 6);
+                           chain::AddMorv(4, 2, 9);
+                         },
+                         nullptr,
+                         300,
+                         {When("enemy_eating", 2, [](int) { return g_enemy->Eating != 0; }),
+                          When("enemy_eating_mid", 12, [](int) { return g_enemy->Eating != 0; }),
+                          When("enemy4_eating", 6, [](int) { return g_enemy2->Eating != 0; }),
+                          When("enemy_walks_on", 10, [](int) {
+                            return g_enemy->Eating == 0 && g_enemy2->Eating == 0 && Game->Morvs.size() == 3 &&
+                                   Game->Morvs[1]->Removed && Game->Morvs[2]->Removed;
+                          })}});
 
   // The hero drops onto an enemy from above: it dies in a puff of smoke.
-  scenes.push_back(Scene{
-      "stomp",
-      [] {
-        chain::MakeLevel({{5, -10, -10.3L}, {6, 0, -6}});
-        g_enemy = chain::AddEnemy(3, 1, 0);
-        THero& hero = *Game->Hero;
-        // It walks right, under the hero, while he comes down.
-        hero.X = 0.4L;
-        hero.Y = g_enemy->Y + g_enemy->HalfHeight + hero.HalfHeight + 1;
-        hero.FaceAir(1);
-        hero.Falling = 1;
-        hero.JumpStep = 0;
-        hero.PlaceHero();
-      },
-      [](int, KeyScript& k) {
-        // Once it is hit the hero runs off it, to leave the puff in view.
-        static int since = 0;
-        since = g_enemy->Dying || g_enemy->Dead ? since + 1 : 0;
-        k.Hold(KEY_LEFT, since > 0 && since < 30);
-      },
-      120,
-      {At("stomp_before", 3), When("stomp_hit", [](int) { return g_enemy->Dying != 0; }, 1),
-       When("stomp_puff", [](int) { return g_enemy->Dying != 0; }, 8),
-       When("stomp_puff_late", [](int) { return g_enemy->Dying != 0; }, 25),
-       When("stomp_corpse", [](int) { return g_enemy->Dead != 0; }, 30)}});
+  scenes.push_back(
+      Scene{"stomp",
+            [] {
+              chain::MakeLevel({{5, -10, -10.3L}, {6, 0, -6}});
+              g_enemy = chain::AddEnemy(3, 1, 0);
+              THero& hero = *Game->Hero;
+              // It walks right, under the hero, while he comes down.
+              hero.X = 0.4L;
+              hero.Y = g_enemy->Y + g_enemy->HalfHeight + hero.HalfHeight + 1;
+              hero.FaceAir(1);
+              hero.Falling = 1;
+              hero.JumpStep = 0;
+              hero.PlaceHero();
+            },
+            [](int, KeyScript& k) {
+              // Once it is hit the hero runs off it, to leave the puff in view.
+              static int since = 0;
+              since = g_enemy->Dying || g_enemy->Dead ? since + 1 : 0;
+              k.Hold(KEY_LEFT, since > 0 && since < 30);
+            },
+            120,
+            {At("stomp_before", 3), When("stomp_hit", 1, [](int) { return g_enemy->Dying != 0; }),
+             When("stomp_puff", 8, [](int) { return g_enemy->Dying != 0; }),
+             When("stomp_puff_late", 25, [](int) { return g_enemy->Dying != 0; }),
+             When("stomp_corpse", 30, [](int) { return g_enemy->Dead != 0; })}});
 
   // An enemy walks into the standing hero: a life is lost, the red splash
   // covers the screen for a second and the hero is back at the start.
-  scenes.push_back(Scene{
-      "hit",
-      [] {
-        chain::MakeLevel({{5, -10, -10.3L}, {6, 0, -6}});
-        chain::StandOn(1, -3);
-        chain::AddMorv(3, 1, -5);
-        g_enemy = chain::AddEnemy(2, 1, 0);
-      },
-      [](int f, KeyScript& k) {
-        // Take the fish along first, then wait for the enemy.
-        k.Hold(KEY_LEFT, f >= 5 && f < 30);
-      },
-      400,
-      {At("hit_before", 40), When("hit_flash", [](int) { return Game->HitTime > 0; }, 2),
-       When("hit_flash_late", [](int) { return Game->HitTime > 0; }, 40)}});
+  scenes.push_back(Scene{"hit",
+                         [] {
+                           chain::MakeLevel({{5, -10, -10.3L}, {6, 0, -6}});
+                           chain::StandOn(1, -3);
+                           chain::AddMorv(3, 1, -5);
+                           g_enemy = chain::AddEnemy(2, 1, 0);
+                         },
+                         [](int f, KeyScript& k) {
+                           // Take the fish along first, then wait for the enemy.
+                           k.Hold(KEY_LEFT, f >= 5 && f < 30);
+                         },
+                         400,
+                         {At("hit_before", 40), When("hit_flash", 2, [](int) { return Game->HitTime > 0; }),
+                          When("hit_flash_late", 40, [](int) { return Game->HitTime > 0; })}});
   return scenes;
 }
 

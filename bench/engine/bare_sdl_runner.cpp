@@ -13,7 +13,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 SDL_Texture* Upload(SDL_Renderer* r, const eng::Image& image, SDL_BlendMode blend) {
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  SDL_Texture* t =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
   SDL_SetTextureBlendMode(t, blend);
   return t;
@@ -42,8 +43,8 @@ SizedAtlas MakeAtlas(SDL_Renderer* r, const eng::FontData& font, float scale) {
   return a;
 }
 
-void DrawText(SDL_Renderer* r, const eng::FontData& font, const SizedAtlas& a, const std::string& text, float x,
-              float y) {
+void DrawText(SDL_Renderer* r, const eng::FontData& font, const SizedAtlas& a, const std::string& text,
+              float x, float y) {
   const float baseline = y + static_cast<float>(font.cap_height) * a.f / 2;
   float pen = x;
   for (const char c : text) {
@@ -52,7 +53,8 @@ void DrawText(SDL_Renderer* r, const eng::FontData& font, const SizedAtlas& a, c
       SDL_Rect src{static_cast<int>(g.x * a.ax), static_cast<int>(g.y * a.ay),
                    static_cast<int>(std::ceil((g.x + g.width) * a.ax)) - static_cast<int>(g.x * a.ax),
                    static_cast<int>(std::ceil((g.y + g.height) * a.ay)) - static_cast<int>(g.y * a.ay)};
-      SDL_Rect dest{static_cast<int>(pen + g.left * a.f), static_cast<int>(baseline - g.top * a.f), src.w, src.h};
+      SDL_Rect dest{static_cast<int>(pen + g.left * a.f), static_cast<int>(baseline - g.top * a.f), src.w,
+                    src.h};
       SDL_RenderCopy(r, a.texture, &src, &dest);
     }
     pen += g.advance * a.f + 0.1f * 0.25f * 25.f;
@@ -91,7 +93,8 @@ RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const
   std::vector<Spark> sparks(static_cast<size_t>(mix.particles));
   for (size_t i = 0; i < sparks.size(); ++i) {
     const int e = static_cast<int>(i / 100);
-    sparks[i] = {400 + 25 * (-14.f + 28.f * static_cast<float>(e % 10) / 9.f), 300 - 25 * (-10.f + 20.f * static_cast<float>(e / 10) / 5.f),
+    sparks[i] = {400 + 25 * (-14.f + 28.f * static_cast<float>(e % 10) / 9.f),
+                 300 - 25 * (-10.f + 20.f * static_cast<float>(e / 10) / 5.f),
                  static_cast<float>(i % 100) * 0.005f, 0.5f};
   }
 
@@ -112,7 +115,8 @@ RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const
       const int size = static_cast<int>(std::lround(40 * p.scale));
       const float x = p.x + SpriteWobble(frame, static_cast<int>(i));
       const SDL_Rect d{static_cast<int>(std::lround(400 + x * 25 - static_cast<float>(size) / 2.f)),
-                       static_cast<int>(std::lround(300 - p.y * 25 - static_cast<float>(size) / 2.f)), size, size};
+                       static_cast<int>(std::lround(300 - p.y * 25 - static_cast<float>(size) / 2.f)), size,
+                       size};
       SDL_RenderCopy(r, figures[static_cast<size_t>(p.figure)], nullptr, &d);
     }
     for (Spark& s : sparks) {
@@ -126,7 +130,8 @@ RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const
       if (s.age >= s.life) s.age -= s.life;
     }
     for (int line = 0; line < mix.texts; ++line) {
-      DrawText(r, font, line % 3 == 0 ? large : small, SceneText(frame, line), 400 + 25 * (-15.f + 16.f * static_cast<float>(line % 2)),
+      DrawText(r, font, line % 3 == 0 ? large : small, SceneText(frame, line),
+               400 + 25 * (-15.f + 16.f * static_cast<float>(line % 2)),
                300 - 25 * (11.f - 0.55f * static_cast<float>(line / 2)));
     }
     SDL_RenderPresent(r);

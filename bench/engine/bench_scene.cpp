@@ -26,17 +26,20 @@ ScenePictures MakeScenePictures() {
   for (int y = 0; y < 1024; ++y)
     for (int x = 0; x < 2048; ++x) {
       const float t = static_cast<float>(y) / 1024.f;
-      const float hills = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.01f + std::sin(static_cast<float>(y) * 0.02f));
+      const float hills =
+          0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.01f + std::sin(static_cast<float>(y) * 0.02f));
       p.backdrop.At(x, y) = Pack(0.3f + 0.4f * t, 0.2f + 0.2f * hills, 0.5f - 0.2f * t, 1.f);
     }
-  const float hues[6][3] = {{1, .5f, .2f}, {.3f, .8f, .3f}, {.3f, .5f, 1}, {.8f, .4f, .9f}, {1, .9f, .2f}, {.9f, .2f, .2f}};
+  const float hues[6][3] = {{1, .5f, .2f},   {.3f, .8f, .3f}, {.3f, .5f, 1},
+                            {.8f, .4f, .9f}, {1, .9f, .2f},   {.9f, .2f, .2f}};
   for (const auto& hue : hues) {
     eng::Image f;
     f.width = f.height = 64;
     f.pixels.resize(64 * 64);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) {
-        const float dx = (static_cast<float>(x) - 31.5f) / 30.f, dy = (static_cast<float>(y) - 31.5f) / 30.f, r = std::sqrt(dx * dx + dy * dy);
+        const float dx = (static_cast<float>(x) - 31.5f) / 30.f, dy = (static_cast<float>(y) - 31.5f) / 30.f,
+                    r = std::sqrt(dx * dx + dy * dy);
         const float a = std::clamp((1.f - r) * 30.f, 0.f, 1.f);
         const float edge = r > 0.85f ? 0.15f : 1.f - 0.3f * dy;
         f.At(x, y) = Pack(hue[0] * edge, hue[1] * edge, hue[2] * edge, a);
@@ -47,7 +50,8 @@ ScenePictures MakeScenePictures() {
   p.particle.pixels.resize(64 * 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f - 32) / 32, dy = (static_cast<float>(y) + 0.5f - 32) / 32;
+      const float dx = (static_cast<float>(x) + 0.5f - 32) / 32,
+                  dy = (static_cast<float>(y) + 0.5f - 32) / 32;
       const float r2 = std::min(1.f, dx * dx + dy * dy);
       p.particle.At(x, y) = Pack(1, 1, 1, (1 - r2) * (1 - r2));
     }
@@ -72,7 +76,9 @@ std::vector<SpritePlace> MakeSpritePlaces(int count) {
   return places;
 }
 
-float SpriteWobble(int frame, int sprite) { return 0.3f * std::sin(static_cast<float>(frame) * 0.05f + static_cast<float>(sprite)); }
+float SpriteWobble(int frame, int sprite) {
+  return 0.3f * std::sin(static_cast<float>(frame) * 0.05f + static_cast<float>(sprite));
+}
 
 std::string SceneText(int frame, int line) {
   char text[64];

@@ -27,9 +27,9 @@ struct ScenePictures {
 ScenePictures MakeScenePictures();
 
 struct SpritePlace {
-  float x, y;     // world units
-  float scale;    // sprite scale (1.6: 64 pixels)
-  int figure;     // index into figures
+  float x, y;   // world units
+  float scale;  // sprite scale (1.6: 64 pixels)
+  int figure;   // index into figures
 };
 std::vector<SpritePlace> MakeSpritePlaces(int count);
 

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
   const ScenePictures pictures = MakeScenePictures();
   eng::FontData font;
-  const std::string engine_dir = std::string(MORV_ENGINE_LIBRARY).substr(0, std::string(MORV_ENGINE_LIBRARY).rfind('/'));
+  const std::string engine_dir =
+      std::string(MORV_ENGINE_LIBRARY).substr(0, std::string(MORV_ENGINE_LIBRARY).rfind('/'));
   if (!eng::ReadFontFile(engine_dir + "/data/_font/Bountiful.wid", &font)) {
     std::fprintf(stderr, "no font beside the engine: build the engine_files target\n");
     return 1;
@@ -38,8 +39,10 @@ int main(int argc, char** argv) {
   const bool have_display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 
   const bool pacing_only = argc > 2 && std::string(argv[2]) == "pacing";
-  std::printf("ms per frame (median): wall clock (processor time of the drawing thread); ratio of processor times\n");
-  std::printf("%-8s %-10s %-22s %18s %18s %6s\n", "scene", "canvas", "renderer", "engine", "bare SDL", "ratio");
+  std::printf(
+      "ms per frame (median): wall clock (processor time of the drawing thread); ratio of processor times\n");
+  std::printf("%-8s %-10s %-22s %18s %18s %6s\n", "scene", "canvas", "renderer", "engine", "bare SDL",
+              "ratio");
   for (int windowed = 0; !pacing_only && windowed <= (have_display ? 1 : 0); ++windowed) {
     for (const SceneMix* mix : {&kTypicalScene, &kHeavyScene}) {
       // Alternating runs, the better of two each, so that a busy moment of
@@ -69,10 +72,11 @@ int main(int argc, char** argv) {
       const RunResult paced = RunEngineScene(*mix, pictures, false, frames, true);
       std::vector<double> deviation;
       for (double i : paced.intervals_ms) deviation.push_back(std::fabs(i - 1000.0 / 75.0));
-      std::printf("pacing (%s scene, window, %zu frames): mean interval %.3f ms, median |interval - 13.333| %.3f ms, "
-                  "worst %.3f ms\n",
-                  mix->name, paced.intervals_ms.size(), Mean(paced.intervals_ms), Median(deviation),
-                  deviation.empty() ? 0.0 : *std::max_element(deviation.begin(), deviation.end()));
+      std::printf(
+          "pacing (%s scene, window, %zu frames): mean interval %.3f ms, median |interval - 13.333| %.3f ms, "
+          "worst %.3f ms\n",
+          mix->name, paced.intervals_ms.size(), Mean(paced.intervals_ms), Median(deviation),
+          deviation.empty() ? 0.0 : *std::max_element(deviation.begin(), deviation.end()));
     }
   } else {
     std::printf("pacing: no display (run under Xvfb for the window rows and the pacing)\n");

@@ -33,7 +33,8 @@ std::string EngineRendererName() {
 
 }  // namespace
 
-RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, bool headless, int frames, bool paced) {
+RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, bool headless, int frames,
+                         bool paced) {
   RunResult result;
   if (!BindEngine(MORV_ENGINE_LIBRARY)) {
     std::fprintf(stderr, "cannot load %s\n", MORV_ENGINE_LIBRARY);
@@ -84,7 +85,8 @@ RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, boo
     iParticleAirResistanceSet(system, -10);
     iParticleLifeTimeSet(system, 0.5f);
     const int e = iParticleEmitterCreate(system);
-    const float at[3] = {(-14.f + 28.f * static_cast<float>(i % 10) / 9.f) * 5.5f / 16.f, (-10.f + 20.f * static_cast<float>(i / 10) / 5.f) * 5.5f / 16.f, 0};
+    const float at[3] = {(-14.f + 28.f * static_cast<float>(i % 10) / 9.f) * 5.5f / 16.f,
+                         (-10.f + 20.f * static_cast<float>(i / 10) / 5.f) * 5.5f / 16.f, 0};
     iParticleEmitterLocationSet(e, at);
     const float scale_from[2] = {2, 2}, scale_to[2] = {4, 4};
     iParticleEmitterScaleSet(e, scale_from, scale_to);
@@ -107,7 +109,8 @@ RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, boo
     }
     for (int e : emitters) iParticleEmitterEmit(e, 15, 1);
     for (int line = 0; line < mix.texts; ++line) {
-      const float at[2] = {-15.f + 16.f * static_cast<float>(line % 2), 11.f - 0.55f * static_cast<float>(line / 2)};
+      const float at[2] = {-15.f + 16.f * static_cast<float>(line % 2),
+                           11.f - 0.55f * static_cast<float>(line / 2)};
       const float scale[2] = {line % 3 == 0 ? 0.8f : 0.5f, line % 3 == 0 ? 0.8f : 0.5f};
       iPrint(SceneText(frame, line).c_str(), at, scale, 0.1f, font);
     }

@@ -51,7 +51,8 @@ void SaveWholeWindow(const std::string& path) {
       eng::WritePngFile(path, shot, false);
       SDL_RendererInfo info;
       SDL_GetRendererInfo(r, &info);
-      std::printf("window %dx%d (%s renderer) saved to %s\n", shot.width, shot.height, info.name, path.c_str());
+      std::printf("window %dx%d (%s renderer) saved to %s\n", shot.width, shot.height, info.name,
+                  path.c_str());
     }
     return;
   }
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
   const int backdrop = Sprite(Texture(pictures.backdrop), 0, 0, 1, 2);
   const float backdrop_scale[2] = {51.2f, 25.6f};
   iSpriteScaleSet(backdrop, backdrop_scale);
-  for (int i = 0; i < 6; ++i) Sprite(Texture(pictures.figures[static_cast<size_t>(i)]), -12.f + 4.5f * static_cast<float>(i), -6, 1.6f + 0.4f * static_cast<float>(i), 0);
+  for (int i = 0; i < 6; ++i)
+    Sprite(Texture(pictures.figures[static_cast<size_t>(i)]), -12.f + 4.5f * static_cast<float>(i), -6,
+           1.6f + 0.4f * static_cast<float>(i), 0);
   const int faded = Sprite(Texture(pictures.figures[0]), 10, 4, 3, 0);
   iSpriteColorSet(faded, 0.5f, 1, 1, 0.5f);
   const int font = iFontCreate("data\\_font\\Bountiful.wid", camera);
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
   std::vector<int> leash_emitters;
   for (int i = 0; i < 10; ++i) {
     const int e = iParticleEmitterCreate(leash);
-    const float at[3] = {(-4.f + static_cast<float>(i) * 0.9f) * 5.5f / 16, (-1.f + 0.5f * std::sin(static_cast<float>(i) * 0.6f)) * 5.5f / 16, 0};
+    const float at[3] = {(-4.f + static_cast<float>(i) * 0.9f) * 5.5f / 16,
+                         (-1.f + 0.5f * std::sin(static_cast<float>(i) * 0.6f)) * 5.5f / 16, 0};
     iParticleEmitterLocationSet(e, at);
     const float dot[2] = {0.5f, 0.5f};
     iParticleEmitterScaleSet(e, dot, dot);

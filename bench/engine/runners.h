@@ -22,7 +22,8 @@ struct RunResult {
 
 // Through the engine library. paced: the engine's own 75-a-second pacing
 // (windowed only), with the intervals between frames recorded.
-RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, bool headless, int frames, bool paced);
+RunResult RunEngineScene(const SceneMix& mix, const ScenePictures& pictures, bool headless, int frames,
+                         bool paced);
 
 // The same scene with SDL2 alone, on the named renderer ("software", ...).
 RunResult RunBareScene(const SceneMix& mix, const ScenePictures& pictures, const eng::FontData& font,

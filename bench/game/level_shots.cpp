@@ -133,43 +133,52 @@ int main(int argc, char** argv) {
 
   // Level 1: the UFO comes down, the hero walks out, runs right, jumps onto
   // the higher platforms, and finally the clock runs out.
-  g_scenes.push_back(Scene{
-      1, 2024, 1300,
-      [](int f) {
-        Hold(KEY_RIGHT, (f >= 210 && f < 330) || (f >= 420 && f < 470));
-        if (f == 260 || f == 420) Press(KEY_UP);
-        Hold(KEY_LEFT, f >= 520 && f < 560);
-      },
-      {{60, "level1_ufo_descending"}, {165, "level1_walk_out"}, {205, "level1_start"},
-       {300, "level1_jump"}, {480, "level1_play"}, {700, "level1_standing"},
-       {1250, "level1_time_over"}},
-      [](int f) {
-        // Run the clock down to see the end of the level.
-        if (f == 1100) Game->TimeLeft = 0.01L;
-      }});
+  g_scenes.push_back(Scene{1,
+                           2024,
+                           1300,
+                           [](int f) {
+                             Hold(KEY_RIGHT, (f >= 210 && f < 330) || (f >= 420 && f < 470));
+                             if (f == 260 || f == 420) Press(KEY_UP);
+                             Hold(KEY_LEFT, f >= 520 && f < 560);
+                           },
+                           {{60, "level1_ufo_descending"},
+                            {165, "level1_walk_out"},
+                            {205, "level1_start"},
+                            {300, "level1_jump"},
+                            {480, "level1_play"},
+                            {700, "level1_standing"},
+                            {1250, "level1_time_over"}},
+                           [](int f) {
+                             // Run the clock down to see the end of the level.
+                             if (f == 1100) Game->TimeLeft = 0.01L;
+                           }});
   // Level 2: two columns; the hero runs across the field.
-  g_scenes.push_back(Scene{
-      2, 77, 500,
-      [](int f) {
-        Hold(KEY_RIGHT, f >= 205 && f < 400);
-        if (f == 230 || f == 330) Press(KEY_UP);
-      },
-      {{205, "level2_start"}, {300, "level2_run"}, {420, "level2_play"}},
-      nullptr});
+  g_scenes.push_back(Scene{2,
+                           77,
+                           500,
+                           [](int f) {
+                             Hold(KEY_RIGHT, f >= 205 && f < 400);
+                             if (f == 230 || f == 330) Press(KEY_UP);
+                           },
+                           {{205, "level2_start"}, {300, "level2_run"}, {420, "level2_play"}},
+                           nullptr});
   // Level 3: the third backdrop.
-  g_scenes.push_back(Scene{
-      3, 9001, 500,
-      [](int f) {
-        Hold(KEY_RIGHT, f >= 205 && f < 450);
-        if (f == 250 || f == 360) Press(KEY_UP);
-      },
-      {{205, "level3_start"}, {320, "level3_run"}, {460, "level3_play"}},
-      nullptr});
+  g_scenes.push_back(Scene{3,
+                           9001,
+                           500,
+                           [](int f) {
+                             Hold(KEY_RIGHT, f >= 205 && f < 450);
+                             if (f == 250 || f == 360) Press(KEY_UP);
+                           },
+                           {{205, "level3_start"}, {320, "level3_run"}, {460, "level3_play"}},
+                           nullptr});
 
-  T3ImpactThread host(nullptr, true, Init, Run, [] {}, [](const std::string& e) {
-    std::fprintf(stderr, "engine: %s\n", e.c_str());
-    g_done = true;
-  });
+  T3ImpactThread host(
+      nullptr, true, Init, Run, [] {},
+      [](const std::string& e) {
+        std::fprintf(stderr, "engine: %s\n", e.c_str());
+        g_done = true;
+      });
   host.Resume();
   while (!host.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   host.WaitFor();

@@ -12,7 +12,8 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: soak_bench [--frames N] [--seeds FIRST-LAST | --seed S] [--no-bot] [--verbose]\n");
+  std::fprintf(stderr,
+               "usage: soak_bench [--frames N] [--seeds FIRST-LAST | --seed S] [--no-bot] [--verbose]\n");
 }
 
 }  // namespace

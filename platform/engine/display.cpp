@@ -55,7 +55,8 @@ bool RealWindowSize(SDL_Window* window, int* w, int* h) {
       return x11 != nullptr ? reinterpret_cast<GetAttributes>(dlsym(x11, "XGetWindowAttributes")) : nullptr;
     }();
     XWindowAttributes attributes;
-    if (get_attributes != nullptr && get_attributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+    if (get_attributes != nullptr &&
+        get_attributes(info.info.x11.display, info.info.x11.window, &attributes)) {
       *w = attributes.width;
       *h = attributes.height;
       return true;
@@ -119,7 +120,8 @@ RendererChoice RendererFromEnvironment() {
   if (name == nullptr || *name == '\0' || std::strcmp(name, "auto") == 0) return RendererChoice::kAuto;
   if (std::strcmp(name, "software") == 0) return RendererChoice::kSoftware;
   if (std::strcmp(name, "opengl") == 0) return RendererChoice::kOpenGl;
-  std::fprintf(stderr, "Morv World engine: MORV_RENDERER=%s unknown (software, opengl or auto): auto\n", name);
+  std::fprintf(stderr, "Morv World engine: MORV_RENDERER=%s unknown (software, opengl or auto): auto\n",
+               name);
   return RendererChoice::kAuto;
 }
 
@@ -139,7 +141,8 @@ bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const 
     return renderer_ != nullptr;
   }
 
-  const bool want_gpu = choice == RendererChoice::kOpenGl || (choice == RendererChoice::kAuto && OpenGlHasGpu(gl_probe));
+  const bool want_gpu =
+      choice == RendererChoice::kOpenGl || (choice == RendererChoice::kAuto && OpenGlHasGpu(gl_probe));
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (want_gpu) flags |= SDL_WINDOW_OPENGL;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -152,7 +155,8 @@ bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const 
     const int driver = choice == RendererChoice::kOpenGl ? RenderDriver("opengl") : -1;
     renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr)
-      std::fprintf(stderr, "Morv World engine: no OpenGL renderer (%s): drawing in software\n", SDL_GetError());
+      std::fprintf(stderr, "Morv World engine: no OpenGL renderer (%s): drawing in software\n",
+                   SDL_GetError());
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return false;
@@ -279,12 +283,8 @@ void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, b
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-      size_changed_ = true;
-      break;
-    case SDL_WINDOWEVENT_CLOSE:
-      queue->Push(ENG_EVENT_CLOSE);
-      break;
+    case SDL_WINDOWEVENT_EXPOSED: size_changed_ = true; break;
+    case SDL_WINDOWEVENT_CLOSE: queue->Push(ENG_EVENT_CLOSE); break;
     case SDL_WINDOWEVENT_MINIMIZED:
       minimized_ = true;
       queue->Push(ENG_EVENT_MINIMIZED);
@@ -315,8 +315,7 @@ void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, b
       *focus_lost = true;
       queue->Push(ENG_EVENT_FOCUS_LOST);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -326,7 +325,8 @@ void Display::WindowToCanvas(int x, int y, float* u, float* v) const {
     *v = static_cast<float>(y) / kCanvasHeight;
     return;
   }
-  eng::WindowToCanvas(geometry_, kCanvasWidth, kCanvasHeight, static_cast<float>(x), static_cast<float>(y), u, v);
+  eng::WindowToCanvas(geometry_, kCanvasWidth, kCanvasHeight, static_cast<float>(x), static_cast<float>(y), u,
+                      v);
 }
 
 void Display::WarpMouse(float u, float v) {

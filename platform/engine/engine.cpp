@@ -88,9 +88,7 @@ void Engine::IdleWhileMinimized() {
 void Engine::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      input.Keyboard(e.key);
-      break;
+    case SDL_KEYUP: input.Keyboard(e.key); break;
     case SDL_MOUSEMOTION: {
       float u, v;
       display.WindowToCanvas(e.motion.x, e.motion.y, &u, &v);
@@ -102,8 +100,8 @@ void Engine::HandleEvent(const SDL_Event& e) {
       float u, v;
       display.WindowToCanvas(e.button.x, e.button.y, &u, &v);
       input.MouseMoved(u, v);
-      const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+      const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
       input.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -123,23 +121,16 @@ void Engine::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      input.PadButton(e.cbutton);
-      break;
-    case SDL_CONTROLLERAXISMOTION:
-      input.PadAxis(e.caxis);
-      break;
+    case SDL_CONTROLLERBUTTONUP: input.PadButton(e.cbutton); break;
+    case SDL_CONTROLLERAXISMOTION: input.PadAxis(e.caxis); break;
     case SDL_WINDOWEVENT: {
       bool focus_lost = false;
       display.OnWindowEvent(e.window, &Shared().events, &focus_lost);
       if (focus_lost) input.ReleaseAll();
       break;
     }
-    case SDL_QUIT:
-      Shared().events.Push(ENG_EVENT_CLOSE);
-      break;
-    default:
-      break;
+    case SDL_QUIT: Shared().events.Push(ENG_EVENT_CLOSE); break;
+    default: break;
   }
 }
 

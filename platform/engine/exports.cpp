@@ -42,14 +42,16 @@ Engine* E() { return g_engine.get(); }
 Engine* Ready() { return g_engine && g_engine->ready() ? g_engine.get() : nullptr; }
 
 int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
 // The game folder is the folder of this library (the executable's too).
 std::string LibraryDir() {
   Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&LibraryDir), &info) == 0 || info.dli_fname == nullptr) return std::string();
+  if (dladdr(reinterpret_cast<void*>(&LibraryDir), &info) == 0 || info.dli_fname == nullptr)
+    return std::string();
   const std::string file = info.dli_fname;
   const size_t slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash);
@@ -98,8 +100,9 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
   // starts) to find out whether to show them through OpenGL instead, and
   // that loads the driver for the rest of the run.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const Uint32 systems = headless ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
-                                  : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+  const Uint32 systems = headless
+                             ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
+                             : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(systems) != 0) {
     SDL_Log("Morv World engine: %s", SDL_GetError());
     return;
@@ -271,13 +274,16 @@ int iFontCreate(const char* file, int /*camera*/) {
     std::fprintf(stderr, "Morv World engine: font %s not loaded: %s\n", path.c_str(), why.c_str());
     return 0;
   }
-  return e->fonts.Add(std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated()));
+  return e->fonts.Add(
+      std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated()));
 }
 
 void iPrintColorSet(float r, float g, float b, float a) {
   Engine* e = E();
   if (e == nullptr) return;
-  auto byte = [](float v) { return static_cast<Uint8>(v <= 0.f ? 0 : v >= 1.f ? 255 : static_cast<int>(v * 255.f + 0.5f)); };
+  auto byte = [](float v) {
+    return static_cast<Uint8>(v <= 0.f ? 0 : v >= 1.f ? 255 : static_cast<int>(v * 255.f + 0.5f));
+  };
   e->print_color = {byte(r), byte(g), byte(b), byte(a)};
 }
 
@@ -287,7 +293,8 @@ void iPrint(const char* text, const float* xy, const float* scale, float spacing
                    Component(scale, 1, 1.f), spacing, font, false, e->print_color);
 }
 
-void iPrintCentered(const char* text, const float* xy, const float* scale, float spacing, int font, int /*flags*/) {
+void iPrintCentered(const char* text, const float* xy, const float* scale, float spacing, int font,
+                    int /*flags*/) {
   if (Engine* e = E())
     e->texts.Print(text, Component(xy, 0, 0.f), Component(xy, 1, 0.f), Component(scale, 0, 1.f),
                    Component(scale, 1, 1.f), spacing, font, true, e->print_color);
@@ -356,7 +363,8 @@ void iParticleAirResistanceSet(int system, float resistance) {
 
 void iParticleColorSet(int system, const float* from_rgb, const float* to_rgb) {
   if (Engine* e = E())
-    if (eng::ParticleSystem* s = e->particles.System(system); s != nullptr && from_rgb != nullptr && to_rgb != nullptr)
+    if (eng::ParticleSystem* s = e->particles.System(system);
+        s != nullptr && from_rgb != nullptr && to_rgb != nullptr)
       for (int i = 0; i < 3; ++i) {
         s->color_from[i] = from_rgb[i];
         s->color_to[i] = to_rgb[i];
@@ -365,7 +373,8 @@ void iParticleColorSet(int system, const float* from_rgb, const float* to_rgb) {
 
 void iParticleLifeTimeSet(int system, float seconds) {
   if (Engine* e = E())
-    if (eng::ParticleSystem* s = e->particles.System(system); s != nullptr && seconds > 0.f) s->life = seconds;
+    if (eng::ParticleSystem* s = e->particles.System(system); s != nullptr && seconds > 0.f)
+      s->life = seconds;
 }
 
 void iParticleShow(int system) {
@@ -390,7 +399,8 @@ void iParticleEmitterLocationSet(int emitter, const float* xyz) {
 
 void iParticleEmitterDirectionSet(int emitter, const float* from_xyz, const float* to_xyz) {
   if (Engine* e = E())
-    if (eng::Emitter* m = e->particles.GetEmitter(emitter); m != nullptr && from_xyz != nullptr && to_xyz != nullptr)
+    if (eng::Emitter* m = e->particles.GetEmitter(emitter);
+        m != nullptr && from_xyz != nullptr && to_xyz != nullptr)
       for (int i = 0; i < 3; ++i) {
         m->direction_from[i] = from_xyz[i];
         m->direction_to[i] = to_xyz[i];
@@ -407,7 +417,8 @@ void iParticleEmitterSpeedSet(int emitter, float from, float to) {
 
 void iParticleEmitterScaleSet(int emitter, const float* from_xy, const float* to_xy) {
   if (Engine* e = E())
-    if (eng::Emitter* m = e->particles.GetEmitter(emitter); m != nullptr && from_xy != nullptr && to_xy != nullptr)
+    if (eng::Emitter* m = e->particles.GetEmitter(emitter);
+        m != nullptr && from_xy != nullptr && to_xy != nullptr)
       for (int i = 0; i < 2; ++i) {
         m->scale_from[i] = from_xy[i];
         m->scale_to[i] = to_xy[i];
@@ -442,9 +453,7 @@ void engWindowRestore(void) { Shared().restore_requested = true; }
 
 int engWindowMinimized(void) { return Shared().minimized ? 1 : 0; }
 
-void engAudioMute(int mute) {
-  AudioMute(mute != 0);
-}
+void engAudioMute(int mute) { AudioMute(mute != 0); }
 
 int engSaveFrame(const char* png_path) {
   Engine* e = Ready();

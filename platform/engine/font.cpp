@@ -24,8 +24,8 @@ Font::~Font() {
 
 SDL_Texture* Font::MakeTexture(const Image& image) const {
   if (image.Empty()) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                     image.height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     image.width, image.height);
   if (t == nullptr) return nullptr;
   void* pixels = nullptr;
   int pitch = 0;
@@ -35,7 +35,8 @@ SDL_Texture* Font::MakeTexture(const Image& image) const {
   }
   for (int y = 0; y < image.height; ++y)
     std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)], static_cast<size_t>(image.width) * 4);
+                &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)],
+                static_cast<size_t>(image.width) * 4);
   SDL_UnlockTexture(t);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -46,7 +47,8 @@ Image Font::ReadMaster() const {
   Image image;
   void* pixels = nullptr;
   int pitch = 0;
-  if (master_.texture == nullptr || SDL_LockTexture(master_.texture, nullptr, &pixels, &pitch) != 0) return image;
+  if (master_.texture == nullptr || SDL_LockTexture(master_.texture, nullptr, &pixels, &pitch) != 0)
+    return image;
   image.width = atlas_width_;
   image.height = atlas_height_;
   image.pixels.resize(static_cast<size_t>(atlas_width_) * static_cast<size_t>(atlas_height_));
@@ -128,7 +130,8 @@ void Font::Draw(SDL_Renderer* renderer, std::string_view text, float x, float y,
       SDL_Rect src, dest;
       if (master) {
         src = {g.x, g.y, g.width, g.height};
-        dest = {static_cast<int>(std::lround(pen + g.left * fx)), static_cast<int>(std::lround(baseline - g.top * fy)),
+        dest = {static_cast<int>(std::lround(pen + g.left * fx)),
+                static_cast<int>(std::lround(baseline - g.top * fy)),
                 static_cast<int>(std::lround(g.width * fx)), static_cast<int>(std::lround(g.height * fy))};
       } else {
         const float ax0 = g.x * atlas.fx, ay0 = g.y * atlas.fy;
@@ -137,7 +140,8 @@ void Font::Draw(SDL_Renderer* renderer, std::string_view text, float x, float y,
         src.w = static_cast<int>(std::ceil((g.x + g.width) * atlas.fx)) - src.x;
         src.h = static_cast<int>(std::ceil((g.y + g.height) * atlas.fy)) - src.y;
         dest = {static_cast<int>(std::lround(pen + g.left * fx - (ax0 - static_cast<float>(src.x)))),
-                static_cast<int>(std::lround(baseline - g.top * fy - (ay0 - static_cast<float>(src.y)))), src.w, src.h};
+                static_cast<int>(std::lround(baseline - g.top * fy - (ay0 - static_cast<float>(src.y)))),
+                src.w, src.h};
       }
       SDL_RenderCopy(renderer, atlas.texture, &src, &dest);
     }

@@ -46,7 +46,8 @@ bool ParseFont(const std::vector<uint8_t>& bytes, FontData* out, std::string* wh
   const uint32_t png_size = U32(p + 20);
   if (font.cap_height == 0 || count > 256) return Fail(why, "font header out of range");
   const size_t glyphs_end = kHeaderSize + kRecordSize * count;
-  if (bytes.size() < glyphs_end || bytes.size() - glyphs_end < png_size) return Fail(why, "font file cut short");
+  if (bytes.size() < glyphs_end || bytes.size() - glyphs_end < png_size)
+    return Fail(why, "font file cut short");
   std::string atlas_why;
   if (!DecodePng(p + glyphs_end, png_size, &font.atlas, &atlas_why)) {
     if (why != nullptr) *why = "font atlas: " + atlas_why;

@@ -89,7 +89,10 @@ Image Resample(const Image& source, int new_width, int new_height) {
     for (int x = 0; x < new_width; ++x) {
       float r = 0, g = 0, b = 0, a = 0;
       for (size_t i = 0; i < tap.weights.size(); ++i) {
-        const float* s = &rows[(static_cast<size_t>(tap.first + static_cast<int>(i)) * static_cast<size_t>(new_width) + static_cast<size_t>(x)) * 4];
+        const float* s =
+            &rows[(static_cast<size_t>(tap.first + static_cast<int>(i)) * static_cast<size_t>(new_width) +
+                   static_cast<size_t>(x)) *
+                  4];
         const float w = tap.weights[i];
         r += s[0] * w;
         g += s[1] * w;
@@ -98,9 +101,7 @@ Image Resample(const Image& source, int new_width, int new_height) {
       }
       uint32_t pixel = 0;
       if (a > 0.f) {
-        auto channel = [a](float v) {
-          return static_cast<uint32_t>(std::clamp(v / a + 0.5f, 0.f, 255.f));
-        };
+        auto channel = [a](float v) { return static_cast<uint32_t>(std::clamp(v / a + 0.5f, 0.f, 255.f)); };
         const uint32_t alpha = static_cast<uint32_t>(std::clamp(a + 0.5f, 0.f, 255.f));
         pixel = (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
       }

@@ -49,8 +49,9 @@ bool SizeAllowed(uint64_t width, uint64_t height, std::string* why) {
     return false;
   }
   if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
-    Fail(why, std::to_string(width) + " x " + std::to_string(height) + " pixels: more than a picture may have (" +
-                  std::to_string(kMaxPictureSide) + " a side, " + std::to_string(kMaxPicturePixels) + " in all)");
+    Fail(why, std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels: more than a picture may have (" + std::to_string(kMaxPictureSide) + " a side, " +
+                  std::to_string(kMaxPicturePixels) + " in all)");
     return false;
   }
   return true;
@@ -128,8 +129,10 @@ bool DecodeDds(const void* data, size_t size, Image* out, std::string* why) {
 }
 
 bool DecodeImage(const void* data, size_t size, Image* out, std::string* why) {
-  if (data != nullptr && size >= 8 && std::memcmp(data, kPngMagic, 8) == 0) return DecodePng(data, size, out, why);
-  if (data != nullptr && size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, out, why);
+  if (data != nullptr && size >= 8 && std::memcmp(data, kPngMagic, 8) == 0)
+    return DecodePng(data, size, out, why);
+  if (data != nullptr && size >= 4 && std::memcmp(data, "DDS ", 4) == 0)
+    return DecodeDds(data, size, out, why);
   Fail(why, "neither a PNG nor a DDS picture");
   return false;
 }

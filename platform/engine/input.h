@@ -44,9 +44,9 @@ class Input {
   static constexpr int kButtons = 3;
   static bool InRange(int code) { return code > 0 && code < kCodes; }
 
-  std::array<uint8_t, kCodes> held_{};     // Source bits holding each key
-  std::array<bool, kCodes> pending_{};     // went down since the last frame
-  std::array<bool, kCodes> clicks_{};      // went down before this frame
+  std::array<uint8_t, kCodes> held_{};  // Source bits holding each key
+  std::array<bool, kCodes> pending_{};  // went down since the last frame
+  std::array<bool, kCodes> clicks_{};   // went down before this frame
   std::array<bool, kButtons> mouse_pending_{};
   std::array<bool, kButtons> mouse_clicks_{};
   float mouse_x_ = 0.5f;

@@ -7,8 +7,12 @@ namespace eng {
 namespace {
 
 // Output pixels per window unit, across and down (1 when nothing is known).
-double DensityX(const WindowGeometry& g) { return g.sdl_w > 0 && g.output_w > 0 ? double(g.output_w) / g.sdl_w : 1.0; }
-double DensityY(const WindowGeometry& g) { return g.sdl_h > 0 && g.output_h > 0 ? double(g.output_h) / g.sdl_h : 1.0; }
+double DensityX(const WindowGeometry& g) {
+  return g.sdl_w > 0 && g.output_w > 0 ? double(g.output_w) / g.sdl_w : 1.0;
+}
+double DensityY(const WindowGeometry& g) {
+  return g.sdl_h > 0 && g.output_h > 0 ? double(g.output_h) / g.sdl_h : 1.0;
+}
 
 }  // namespace
 
@@ -40,7 +44,8 @@ Rect CanvasRect(const WindowGeometry& g, int canvas_w, int canvas_h) {
   return r;
 }
 
-void WindowToCanvas(const WindowGeometry& g, int canvas_w, int canvas_h, float x, float y, float* u, float* v) {
+void WindowToCanvas(const WindowGeometry& g, int canvas_w, int canvas_h, float x, float y, float* u,
+                    float* v) {
   const Rect r = CanvasRect(g, canvas_w, canvas_h);
   const double px = x * DensityX(g);
   const double py = y * DensityY(g);
@@ -48,7 +53,8 @@ void WindowToCanvas(const WindowGeometry& g, int canvas_w, int canvas_h, float x
   *v = static_cast<float>(std::clamp((py - r.y) / r.h, 0.0, 1.0));
 }
 
-void CanvasToWindow(const WindowGeometry& g, int canvas_w, int canvas_h, float u, float v, float* x, float* y) {
+void CanvasToWindow(const WindowGeometry& g, int canvas_w, int canvas_h, float u, float v, float* x,
+                    float* y) {
   const Rect r = CanvasRect(g, canvas_w, canvas_h);
   *x = static_cast<float>((static_cast<float>(r.x) + u * static_cast<float>(r.w)) / DensityX(g));
   *y = static_cast<float>((static_cast<float>(r.y) + v * static_cast<float>(r.h)) / DensityY(g));

@@ -35,9 +35,11 @@ Rect CanvasRect(const WindowGeometry& g, int canvas_w, int canvas_h);
 
 // A mouse position in window coordinates to canvas 0..1 (clamped at the
 // canvas's edges).
-void WindowToCanvas(const WindowGeometry& g, int canvas_w, int canvas_h, float x, float y, float* u, float* v);
+void WindowToCanvas(const WindowGeometry& g, int canvas_w, int canvas_h, float x, float y, float* u,
+                    float* v);
 
 // The window position of canvas point (u, v): the inverse of WindowToCanvas.
-void CanvasToWindow(const WindowGeometry& g, int canvas_w, int canvas_h, float u, float v, float* x, float* y);
+void CanvasToWindow(const WindowGeometry& g, int canvas_w, int canvas_h, float u, float v, float* x,
+                    float* y);
 
 }  // namespace eng

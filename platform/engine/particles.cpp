@@ -101,7 +101,8 @@ void ParticleWorld::Draw(SDL_Renderer* renderer, TextureStore& textures, const V
       const float h = kParticleSize * Lerp(p.scale_from_y, p.scale_to_y, t) * scale;
       SDL_Rect dest{static_cast<int>(std::lround(view.ParticleCanvasX(p.x, scale) - w / 2)),
                     static_cast<int>(std::lround(view.ParticleCanvasY(p.y, scale) - h / 2)),
-                    std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+                    std::max(1, static_cast<int>(std::lround(w))),
+                    std::max(1, static_cast<int>(std::lround(h)))};
       if (dest.x >= kCanvasWidth || dest.y >= kCanvasHeight || dest.x + dest.w <= 0 || dest.y + dest.h <= 0)
         continue;
       SDL_Texture* level = texture->ForSize(dest.w, dest.h);

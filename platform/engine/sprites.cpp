@@ -53,7 +53,8 @@ void SpriteStore::Clear() {
   for (auto& layer : layers_) layer.clear();
 }
 
-void SpriteStore::DrawLayer(int priority, SDL_Renderer* renderer, TextureStore& textures, const View& view) const {
+void SpriteStore::DrawLayer(int priority, SDL_Renderer* renderer, TextureStore& textures,
+                            const View& view) const {
   for (int handle : layers_[Layer(priority)]) {
     const Sprite* s = sprites_.Get(handle);
     if (s != nullptr && s->visible) Draw(*s, renderer, textures, view);
@@ -70,13 +71,15 @@ void SpriteStore::Draw(const Sprite& s, SDL_Renderer* renderer, TextureStore& te
                 static_cast<int>(std::lround(view.CanvasY(s.y) - ah / 2)), static_cast<int>(std::lround(aw)),
                 static_cast<int>(std::lround(ah))};
   if (dest.w <= 0 || dest.h <= 0) return;
-  if (dest.x >= kCanvasWidth || dest.y >= kCanvasHeight || dest.x + dest.w <= 0 || dest.y + dest.h <= 0) return;
+  if (dest.x >= kCanvasWidth || dest.y >= kCanvasHeight || dest.x + dest.w <= 0 || dest.y + dest.h <= 0)
+    return;
   SDL_Texture* level = texture->ForSize(dest.w, dest.h);
   if (level == nullptr) return;
   const Uint8 alpha = ToByte(s.a);
   SDL_SetTextureColorMod(level, ToByte(s.r), ToByte(s.g), ToByte(s.b));
   SDL_SetTextureAlphaMod(level, alpha);
-  SDL_SetTextureBlendMode(level, texture->opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(level,
+                          texture->opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (w < 0 || h < 0) {
     const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyEx(renderer, level, nullptr, &dest, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));

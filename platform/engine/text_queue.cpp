@@ -2,8 +2,8 @@
 
 namespace eng {
 
-void TextQueue::Print(const char* text, float x, float y, float scale_x, float scale_y, float spacing, int font,
-                      bool centred, TextColor color) {
+void TextQueue::Print(const char* text, float x, float y, float scale_x, float scale_y, float spacing,
+                      int font, bool centred, TextColor color) {
   if (text == nullptr || *text == '\0') return;
   items_.push_back(Item{text, x, y, scale_x, scale_y, spacing, font, centred, color});
 }
@@ -14,7 +14,8 @@ void TextQueue::Draw(SDL_Renderer* renderer, const HandleTable<Font>& fonts, con
     if (font == nullptr) continue;
     float x = view.CanvasX(item.x);
     if (item.centred) x -= font->Width(item.text, item.scale_x, item.scale_y, item.spacing) / 2.f;
-    font->Draw(renderer, item.text, x, view.CanvasY(item.y), item.scale_x, item.scale_y, item.spacing, item.color);
+    font->Draw(renderer, item.text, x, view.CanvasY(item.y), item.scale_x, item.scale_y, item.spacing,
+               item.color);
   }
 }
 

@@ -8,7 +8,11 @@
 namespace eng {
 
 Texture::Texture(SDL_Renderer* renderer, Image image, bool smooth)
-    : renderer_(renderer), smooth_(smooth), opaque_(IsOpaque(image)), width_(image.width), height_(image.height) {
+    : renderer_(renderer),
+      smooth_(smooth),
+      opaque_(IsOpaque(image)),
+      width_(image.width),
+      height_(image.height) {
   levels_.push_back(MakeLevel(image));
 }
 
@@ -35,7 +39,8 @@ Texture::Level Texture::MakeLevel(const Image& image) const {
     return Level{};
   }
   for (int y = 0; y < image.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)],
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)],
                 static_cast<size_t>(image.width) * 4);
   SDL_UnlockTexture(level.texture);
   SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_BLEND);
@@ -53,7 +58,8 @@ Image Texture::ReadLevel(const Level& level) const {
   image.pixels.resize(static_cast<size_t>(level.width) * static_cast<size_t>(level.height));
   for (int y = 0; y < level.height; ++y)
     std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(level.width)],
-                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), static_cast<size_t>(level.width) * 4);
+                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                static_cast<size_t>(level.width) * 4);
   SDL_UnlockTexture(level.texture);
   // An opaque level is stored without alpha: its fourth byte means nothing.
   if (opaque_)
@@ -94,7 +100,8 @@ int TextureStore::CreateFromMemory(const void* data, size_t size) {
   Image image;
   std::string why;
   if (!DecodeImage(data, size, &image, &why)) {
-    std::fprintf(stderr, "Morv World engine: picture from memory (%zu bytes) not loaded: %s\n", size, why.c_str());
+    std::fprintf(stderr, "Morv World engine: picture from memory (%zu bytes) not loaded: %s\n", size,
+                 why.c_str());
     return 0;
   }
   return Create(std::move(image));

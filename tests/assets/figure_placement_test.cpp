@@ -16,11 +16,11 @@ namespace {
 
 struct Standing {
   const char* game_name;
-  int first, last;      // pack entries (a loose PNG: 0, 0)
+  int first, last;  // pack entries (a loose PNG: 0, 0)
   bool pack;
-  double scale;         // sprite scale
-  double height;        // object centre over the platform top, world units
-  double offset;        // sprite drawn this far above the object centre
+  double scale;   // sprite scale
+  double height;  // object centre over the platform top, world units
+  double offset;  // sprite drawn this far above the object centre
 };
 
 void PrintTo(const Standing& s, std::ostream* os) { *os << s.game_name << " " << s.first << ".." << s.last; }
@@ -52,7 +52,8 @@ Image Load(const char* game_name, bool pack, int entry) { return LoadGamePicture
 constexpr double kFigure = 32.0 / 15, kBig = 64.0 / 15;
 // Objects are put 0.1 over the platform at construction; the hero lands 0.05
 // over it and delivered creatures settle on it: the middle of each range.
-constexpr double kHero = 16.0 / 15 + 0.075, kCreature = 8.0 / 15 + 0.05, kEnemy = 0.4 + 0.1, kItem = 0.4 + 0.1;
+constexpr double kHero = 16.0 / 15 + 0.075, kCreature = 8.0 / 15 + 0.05, kEnemy = 0.4 + 0.1,
+                 kItem = 0.4 + 0.1;
 
 class StandingTest : public ::testing::TestWithParam<Standing> {};
 
@@ -68,39 +69,39 @@ TEST_P(StandingTest, FeetTouchThePlatformTop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Figures, StandingTest,
-    ::testing::Values(
-        // The hero standing and running (his spare poses are in the air).
-        Standing{"data\\Cosmonaut.dat", 0, 11, true, kFigure, kHero, 0},
-        Standing{"data\\hedgehog.dat", 0, 5, true, kFigure, kCreature, 0},
-        Standing{"data\\caterpillar.dat", 0, 15, true, kFigure, kCreature, 0},
-        Standing{"data\\fish.dat", 0, 11, true, kFigure, kCreature, 0},
-        Standing{"data\\snail.dat", 0, 11, true, kFigure, kCreature, 0},
-        // Enemies walking and eating; enemy 1 is drawn 0.45 below its box centre,
-        // enemies 2 and 3 0.2 above it.
-        Standing{"data\\Enemy1.dat", 0, 16, true, kFigure, kEnemy, -0.45},
-        Standing{"data\\Enemy2.dat", 0, 10, true, kFigure, kEnemy, 0.2},
-        Standing{"data\\Enemy3.dat", 0, 10, true, kFigure, kEnemy, 0.2},
-        Standing{"data\\Enemy4.dat", 0, 10, true, kBig, kEnemy, 0},
-        // Demutators stand 2.8 over the platform centre (0.75 below its top); the
-        // caterpillar's 3.8, drawn 2.0 lower.
-        Standing{"data\\Demutators.dat", 0, 2, true, kBig, 2.05, 0},
-        Standing{"data\\Demutators.dat", 3, 5, true, kBig, 3.05, -2.0},
-        Standing{"data\\Demutators.dat", 6, 11, true, kBig, 2.05, 0},
-        Standing{"data\\Scores.dat", 0, 3, true, 1.6, kItem, 0},
-        Standing{"data\\life_plus.png", 0, 0, false, 1.6, kItem, 0},
-        Standing{"data\\clock.png", 0, 0, false, 1.6, kItem, 0},
-        Standing{"data\\Crystal1.dat", 0, 2, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
-        Standing{"data\\Crystal2.dat", 0, 1, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
-        Standing{"data\\Crystal3.dat", 0, 2, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
-        // The UFO lands at y -7 over the first platform (centre -10.3, top -9.55).
-        Standing{"data\\UFO.png", 0, 0, false, 6.4, 2.55, 0}),
-    [](const ::testing::TestParamInfo<Standing>& p) {
-      std::string n;
-      for (const char* c = p.param.game_name + 5; *c && *c != '.'; ++c) n += *c;
-      return n + "_" + std::to_string(p.param.first) + "_" + std::to_string(p.param.last);
-    });
+INSTANTIATE_TEST_SUITE_P(Figures, StandingTest,
+                         ::testing::Values(
+                             // The hero standing and running (his spare poses are in the air).
+                             Standing{"data\\Cosmonaut.dat", 0, 11, true, kFigure, kHero, 0},
+                             Standing{"data\\hedgehog.dat", 0, 5, true, kFigure, kCreature, 0},
+                             Standing{"data\\caterpillar.dat", 0, 15, true, kFigure, kCreature, 0},
+                             Standing{"data\\fish.dat", 0, 11, true, kFigure, kCreature, 0},
+                             Standing{"data\\snail.dat", 0, 11, true, kFigure, kCreature, 0},
+                             // Enemies walking and eating; enemy 1 is drawn 0.45 below its box centre,
+                             // enemies 2 and 3 0.2 above it.
+                             Standing{"data\\Enemy1.dat", 0, 16, true, kFigure, kEnemy, -0.45},
+                             Standing{"data\\Enemy2.dat", 0, 10, true, kFigure, kEnemy, 0.2},
+                             Standing{"data\\Enemy3.dat", 0, 10, true, kFigure, kEnemy, 0.2},
+                             Standing{"data\\Enemy4.dat", 0, 10, true, kBig, kEnemy, 0},
+                             // Demutators stand 2.8 over the platform centre (0.75 below its top); the
+                             // caterpillar's 3.8, drawn 2.0 lower.
+                             Standing{"data\\Demutators.dat", 0, 2, true, kBig, 2.05, 0},
+                             Standing{"data\\Demutators.dat", 3, 5, true, kBig, 3.05, -2.0},
+                             Standing{"data\\Demutators.dat", 6, 11, true, kBig, 2.05, 0},
+                             Standing{"data\\Scores.dat", 0, 3, true, 1.6, kItem, 0},
+                             Standing{"data\\life_plus.png", 0, 0, false, 1.6, kItem, 0},
+                             Standing{"data\\clock.png", 0, 0, false, 1.6, kItem, 0},
+                             Standing{"data\\Crystal1.dat", 0, 2, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
+                             Standing{"data\\Crystal2.dat", 0, 1, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
+                             Standing{"data\\Crystal3.dat", 0, 2, true, 16.0 / 15, 4.0 / 15 + 0.1, 0},
+                             // The UFO lands at y -7 over the first platform (centre -10.3, top -9.55).
+                             Standing{"data\\UFO.png", 0, 0, false, 6.4, 2.55, 0}),
+                         [](const ::testing::TestParamInfo<Standing>& p) {
+                           std::string n;
+                           for (const char* c = p.param.game_name + 5; *c && *c != '.'; ++c) n += *c;
+                           return n + "_" + std::to_string(p.param.first) + "_" +
+                                  std::to_string(p.param.last);
+                         });
 
 TEST(BlockTest, BlocksFillThePlatformBoxFromItsTop) {
   // A platform's box reaches 0.75 over its centre, where the blocks are drawn;

@@ -118,8 +118,7 @@ TEST_P(PictureFileTest, HoldsEveryEntryAtItsSize) {
 
 std::string FileName(const ::testing::TestParamInfo<PictureFile>& info) {
   std::string n;
-  for (char c : info.param.game_name.substr(5))
-    n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  for (char c : info.param.game_name.substr(5)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
 }
 

@@ -63,7 +63,10 @@ int AlphaAt(cairo_surface_t* image, int x, int y) {
   const unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
   std::uint32_t p;
-  std::memcpy(&p, data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + 4 * static_cast<std::size_t>(x), 4);
+  std::memcpy(
+      &p,
+      data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + 4 * static_cast<std::size_t>(x),
+      4);
   if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24) return 255;
   return static_cast<int>(p >> 24);
 }
@@ -72,11 +75,16 @@ Rgb ColourAt(cairo_surface_t* image, int x, int y) {
   const unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
   std::uint32_t p;
-  std::memcpy(&p, data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + 4 * static_cast<std::size_t>(x), 4);
+  std::memcpy(
+      &p,
+      data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + 4 * static_cast<std::size_t>(x),
+      4);
   const int a = AlphaAt(image, x, y);
   if (a == 0) return {0, 0, 0};
   // The colour channels are stored premultiplied by alpha.
-  const auto channel = [&](int shift) { return static_cast<int>(((p >> shift) & 255) * 255 / static_cast<std::uint32_t>(a)); };
+  const auto channel = [&](int shift) {
+    return static_cast<int>(((p >> shift) & 255) * 255 / static_cast<std::uint32_t>(a));
+  };
   return {channel(16), channel(8), channel(0)};
 }
 

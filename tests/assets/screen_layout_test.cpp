@@ -47,18 +47,19 @@ TEST_P(OpaqueFrameTest, HidesWhatLiesBehindTheTexts) {
   EXPECT_EQ(CountBad(c.texts, [&](int x, int y) { return AlphaAt(img.get(), x, y) < 255; }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, OpaqueFrameTest,
-    ::testing::Values(
-        // Options at 640 x 640 over canvas (80, -20): rows from canvas y 188 to 475.
-        FrameCase{"options", 0, {175, 195, 470, 510}},
-        // Help at 640 x 480 over canvas (80, 60): PREVIOUS, NEXT and BACK at y 415.
-        FrameCase{"help_buttons", 1, {190, 405, 470, 425}},
-        // High scores at 640 x 640 over canvas (80, -20): ten rows and three buttons.
-        FrameCase{"high_scores", 2, {150, 172, 480, 510}},
-        // The same picture at 480 x 480 over canvas (80, 60) for the name entry.
-        FrameCase{"name_entry", 2, {265, 172, 450, 572}}),
-    [](const ::testing::TestParamInfo<FrameCase>& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(Forms, OpaqueFrameTest,
+                         ::testing::Values(
+                             // Options at 640 x 640 over canvas (80, -20): rows from canvas y 188 to 475.
+                             FrameCase{"options", 0, {175, 195, 470, 510}},
+                             // Help at 640 x 480 over canvas (80, 60): PREVIOUS, NEXT and BACK at y 415.
+                             FrameCase{"help_buttons", 1, {190, 405, 470, 425}},
+                             // High scores at 640 x 640 over canvas (80, -20): ten rows and three buttons.
+                             FrameCase{"high_scores", 2, {150, 172, 480, 510}},
+                             // The same picture at 480 x 480 over canvas (80, 60) for the name entry.
+                             FrameCase{"name_entry", 2, {265, 172, 450, 572}}),
+                         [](const ::testing::TestParamInfo<FrameCase>& p) {
+                           return std::string(p.param.what);
+                         });
 
 TEST(DialogFrameTest, ShowsTheLevelOnlyFaintlyBehindItsTexts) {
   // 400 x 320 over canvas (200, 140); the question and YES / NO.
@@ -131,7 +132,8 @@ TEST(HudTest, SandGlassFitsItsSlot) {
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x)
         if (AlphaAt(glass.get(), x, y) >= 128) {
-          drawn = {std::min(drawn.x0, x), std::min(drawn.y0, y), std::max(drawn.x1, x + 1), std::max(drawn.y1, y + 1)};
+          drawn = {std::min(drawn.x0, x), std::min(drawn.y0, y), std::max(drawn.x1, x + 1),
+                   std::max(drawn.y1, y + 1)};
         }
     ASSERT_LT(drawn.x0, drawn.x1) << "nothing drawn";
     EXPECT_GE(kGlassLeft + drawn.x0, 710);

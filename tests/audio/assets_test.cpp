@@ -137,12 +137,14 @@ double MeasuredPitch(const XmInstrument& instrument, uint8_t note) {
   const int min_lag = kRate / 600, max_lag = kRate / 300;
   std::vector<double> r(static_cast<size_t>(max_lag + 2), 0.0);
   for (int lag = min_lag - 1; lag <= max_lag + 1; ++lag)
-    for (size_t i = 0; i + static_cast<size_t>(lag) < x.size(); ++i) r[static_cast<size_t>(lag)] += x[i] * x[i + static_cast<size_t>(lag)];
+    for (size_t i = 0; i + static_cast<size_t>(lag) < x.size(); ++i)
+      r[static_cast<size_t>(lag)] += x[i] * x[i + static_cast<size_t>(lag)];
   int best = min_lag;
   for (int lag = min_lag; lag <= max_lag; ++lag)
     if (r[static_cast<size_t>(lag)] > r[static_cast<size_t>(best)]) best = lag;
   // Parabolic refinement around the peak.
-  const double a = r[static_cast<size_t>(best - 1)], b = r[static_cast<size_t>(best)], cc = r[static_cast<size_t>(best + 1)];
+  const double a = r[static_cast<size_t>(best - 1)], b = r[static_cast<size_t>(best)],
+               cc = r[static_cast<size_t>(best + 1)];
   const double shift = 0.5 * (a - cc) / (a - 2 * b + cc);
   return kRate / (best + shift);
 }

@@ -47,7 +47,8 @@ TEST(Mixer, FadesInWithoutAJump) {
   mixer.Start(Constant(1.0f, 1000), 1.0f);
   const std::vector<float> out = Mixed(mixer, 100);
   EXPECT_FLOAT_EQ(out[0], 0.0f);
-  for (size_t i = 1; i < 100; ++i) EXPECT_LE(out[2 * i] - out[2 * (i - 1)], 1.0f / Mixer::kFadeIn + 1e-6f) << i;
+  for (size_t i = 1; i < 100; ++i)
+    EXPECT_LE(out[2 * i] - out[2 * (i - 1)], 1.0f / Mixer::kFadeIn + 1e-6f) << i;
   EXPECT_FLOAT_EQ(out[2 * 99], 1.0f);
 }
 

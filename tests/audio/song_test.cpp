@@ -32,8 +32,7 @@ XmModule ShortModule() {
   }
   XmInstrument in;
   in.name = "square";
-  for (int i = 0; i < 2000; ++i)
-    in.sample.data.push_back(static_cast<int16_t>((i / 32) % 2 ? 8000 : -8000));
+  for (int i = 0; i < 2000; ++i) in.sample.data.push_back(static_cast<int16_t>((i / 32) % 2 ? 8000 : -8000));
   in.sample.TuneToRate(16000);
   m.instruments.push_back(in);
   return m;

@@ -15,8 +15,8 @@ namespace {
 TEST(MakeSprite, ATextureFromAFunctionIsMadeAfterTheSprite) {
   harness::RecordingEngine& eng = harness::InstallRecordingEngine();
   int32_t made = 0;
-  const face::Sprite sprite = face::MakeSprite(
-      7, [&] { return made = iTextureCreate("data\\picture.png"); }, {.scale = {2, 3}});
+  const face::Sprite sprite =
+      face::MakeSprite(7, [&] { return made = iTextureCreate("data\\picture.png"); }, {.scale = {2, 3}});
   ASSERT_NE(made, 0);
   EXPECT_LT(sprite.id(), made);
   const harness::SpriteRec& rec = eng.Sprite(sprite);
@@ -45,7 +45,13 @@ TEST(MakeSprite, OnlyWhatTheLookNamesIsSet) {
       {"shared texture in front",
        true,
        {.scale = {1, 1}, .at = face::Point{3, -2}, .layer = face::Layer::Top, .by = face::TextureBy::Set},
-       1, 1, 0, 1, 3, -2, 1},
+       1,
+       1,
+       0,
+       1,
+       3,
+       -2,
+       1},
   };
   for (const Case& c : cases) {
     harness::RecordingEngine& eng = harness::InstallRecordingEngine();

@@ -142,8 +142,8 @@ class CrashTest : public SnapshotTest {
 
 TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
   const char* given = std::getenv("MORV_CRASH_SEED");
-  const uint32_t seed = given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10))
-                                         : std::random_device{}();
+  const uint32_t seed =
+      given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed) + " (MORV_CRASH_SEED=" + std::to_string(seed) +
                " repeats the kills)");
   std::mt19937 random(seed);
@@ -188,7 +188,8 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
         << "the saving child failed: status " << status;
 
     // Each record file is one whole version.
-    EXPECT_NE(WhichVersion([](const Version& v) { return v.settings_bytes; }, Read("data\\settings.dat")), -1);
+    EXPECT_NE(WhichVersion([](const Version& v) { return v.settings_bytes; }, Read("data\\settings.dat")),
+              -1);
     EXPECT_NE(WhichVersion([](const Version& v) { return v.table_bytes; }, Read("data\\records.dat")), -1);
     const bool has_record = Exists("data\\boss.dat");
     int record_version = -1;
@@ -240,10 +241,10 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
     }
     RestartRecord = {};
   }
-  std::printf("seed %u: %d kills; restored game 0: %d, game 1: %d; main menu after a record: %d; "
-              "no snapshot: %d; a save under way, refused: %d\n",
-              seed, MORV_CRASH_KILLS, restored[0], restored[1], menu_after_record, ordinary,
-              refused_without_record);
+  std::printf(
+      "seed %u: %d kills; restored game 0: %d, game 1: %d; main menu after a record: %d; "
+      "no snapshot: %d; a save under way, refused: %d\n",
+      seed, MORV_CRASH_KILLS, restored[0], restored[1], menu_after_record, ordinary, refused_without_record);
 }
 
 }  // namespace

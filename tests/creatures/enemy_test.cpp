@@ -294,7 +294,8 @@ TEST_F(Enemy, Enemy2HopsAndTurnsWithoutChangingItsPicture) {
   for (int i = 0; i < 40; ++i) {
     const Real80 phase = e->HopPhase;
     Step(e);
-    EXPECT_NEAR(static_cast<double>(e->Y), static_cast<double>(ground + 0.5L * std::fabs(std::sin(phase))), 1e-15);
+    EXPECT_NEAR(static_cast<double>(e->Y), static_cast<double>(ground + 0.5L * std::fabs(std::sin(phase))),
+                1e-15);
     highest = std::max(highest, e->Y - ground);
   }
   EXPECT_GT(highest, 0.49L);

@@ -67,8 +67,8 @@ TEST_F(Followers, FirstFollowerHangsHalfAUnitBelowTheHero) {
 struct ReachCase {
   const char* name;
   bool heroRunning, heroJumping;
-  bool second;         // test the second follower behind a moving leader
-  Real80 distance;     // from the follower's target
+  bool second;      // test the second follower behind a moving leader
+  Real80 distance;  // from the follower's target
   bool moves;
 };
 

@@ -51,7 +51,7 @@ void KeysFor(const Script& s, int t, const THero& h, int takeoff, std::vector<in
 enum class Step { Going, Done, Failed };
 Step Progress(const Script& s, int t, const THero& h, int takeoff) {
   if (InAir(h)) return t > kMaxMoveFrames ? Step::Failed : Step::Going;
-  if (takeoff >= 0) return Step::Done;  // landed
+  if (takeoff >= 0) return Step::Done;                        // landed
   if (s.jump) return t > s.run ? Step::Failed : Step::Going;  // the jump did not start
   if (s.walkOff) return t > s.run + 300 ? Step::Failed : Step::Going;
   return t >= s.run ? Step::Done : Step::Going;
@@ -108,7 +108,8 @@ void LevelBot::RealFrame(const std::vector<int>& held, bool clickUp) {
   ++stats_.frames;
 
   if (GameState != gsPlaying) return;  // the level was cleared
-  const int delivered = sum([this](TMorv* m) { return eng_.Sound(m->DemutationSound).playNowCount; }) - demutations;
+  const int delivered =
+      sum([this](TMorv* m) { return eng_.Sound(m->DemutationSound).playNowCount; }) - demutations;
   stats_.delivered += delivered;
   stats_.lost += sum([](TMorv* m) { return m->Removed ? 1 : 0; }) - removed - delivered;
   int diesAfter = 0;
@@ -224,11 +225,11 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
     eng_.keysClicked.clear();
     if (click) eng_.keysClicked.insert(KeyCodeUp);
 
-    const int stompsBefore = static_cast<int>(
-        std::count_if(scratch.Enemies.begin(), scratch.Enemies.end(), [](const TEnemy* e) { return e->Dying || e->Dead; }));
+    const int stompsBefore = static_cast<int>(std::count_if(
+        scratch.Enemies.begin(), scratch.Enemies.end(), [](const TEnemy* e) { return e->Dying || e->Dead; }));
     h.UpdateHero();
-    const int stompsAfter = static_cast<int>(
-        std::count_if(scratch.Enemies.begin(), scratch.Enemies.end(), [](const TEnemy* e) { return e->Dying || e->Dead; }));
+    const int stompsAfter = static_cast<int>(std::count_if(
+        scratch.Enemies.begin(), scratch.Enemies.end(), [](const TEnemy* e) { return e->Dying || e->Dead; }));
     o.stomps += stompsAfter - stompsBefore;
     const bool frozen = scratch.SnowTime >= 0;
     if (frozen) scratch.SnowTime -= 0.01333L;
@@ -311,7 +312,8 @@ void LevelBot::BuildGraph() {
     for (Real80 x : {cx - plat->HalfWidth + 0.4L, cx, cx + plat->HalfWidth - 0.4L}) {
       for (const Script& s : moves) {
         const Outcome o = Simulate(s, false, static_cast<int>(p), x);
-        if (o.valid && o.platform != static_cast<int>(p)) edges.push_back({static_cast<int>(p), x, o.platform});
+        if (o.valid && o.platform != static_cast<int>(p))
+          edges.push_back({static_cast<int>(p), x, o.platform});
       }
     }
   }

@@ -19,20 +19,20 @@ namespace bot {
 
 // One move: keys held on the ground, then in the air.
 struct Script {
-  int dir = -1;        // held on the ground for `run` frames: -1 none, 0 left, 1 right
-  int run = 0;         // frames before the jump (or of walking)
-  bool jump = false;   // Up is clicked after the run
+  int dir = -1;          // held on the ground for `run` frames: -1 none, 0 left, 1 right
+  int run = 0;           // frames before the jump (or of walking)
+  bool jump = false;     // Up is clicked after the run
   bool walkOff = false;  // keep holding dir until the hero leaves the ground
-  int air = -1;        // held in the air: -1 none, 0 left, 1 right
-  int airFrames = 0;   // for this many frames after take-off
-  int downAfter = 0;   // Down held from this many frames after the jump (0: never)
+  int air = -1;          // held in the air: -1 none, 0 left, 1 right
+  int airFrames = 0;     // for this many frames after take-off
+  int downAfter = 0;     // Down held from this many frames after the jump (0: never)
 };
 
 // Where a move ends.
 struct Outcome {
-  bool valid = false;   // standing again, neither caught nor fallen out
-  int platform = -1;    // the platform the hero stands on
-  Real80 levelX = 0;    // his position along the level
+  bool valid = false;  // standing again, neither caught nor fallen out
+  int platform = -1;   // the platform the hero stands on
+  Real80 levelX = 0;   // his position along the level
   int frames = 0;
   int stomps = 0;
   bool caught = false;  // an enemy caught the hero
@@ -42,9 +42,9 @@ struct Stats {
   int frames = 0;
   int moves = 0;
   int stomps = 0;
-  int creatures = 0;    // creatures of the level
-  int delivered = 0;    // creatures demutated (100 points each)
-  int lost = 0;         // creatures eaten or lost in a fall
+  int creatures = 0;  // creatures of the level
+  int delivered = 0;  // creatures demutated (100 points each)
+  int lost = 0;       // creatures eaten or lost in a fall
   int livesLost = 0;
 };
 
@@ -85,7 +85,7 @@ class LevelBot {
   TGame& game_;
   harness::RecordingEngine& eng_;
   Stats stats_;
-  bool seekCatch_ = false;  // goal: be caught by an enemy
+  bool seekCatch_ = false;              // goal: be caught by an enemy
   std::vector<std::vector<int>> dist_;  // moves from platform to platform
   // Where a move from one platform to another starts.
   struct StartPoint {

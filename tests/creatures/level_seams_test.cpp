@@ -92,7 +92,7 @@ TEST_F(LevelSeams, FirstJumpAfterAnEndRisesAsHighAsAnyOther) {
 
   struct Case {
     const char* what;
-    Real80 fallFrom;  // a fatal fall from this height, or
+    Real80 fallFrom;     // a fatal fall from this height, or
     bool timeOutRising;  // a time-out in the middle of a jump (two lives)
   };
   const Case cases[] = {

@@ -30,9 +30,10 @@ TEST_F(Creature, TextureIdsFollowTheKindsPictureLayout) {
   for (int kind = 1; kind <= 4; ++kind) made[kind] = AddMorv(kind, 0, 0);
   for (const Cell& c : cells) {
     const TMorv* m = made[c.kind];
-    const int32_t tex = c.moving ? m->MoveTextures[c.direction][c.frame] : m->RestTextures[c.direction][c.frame];
-    EXPECT_EQ(eng->Texture(tex).id, c.id) << "kind " << c.kind << " moving " << c.moving << " d "
-                                          << c.direction << " f " << c.frame;
+    const int32_t tex =
+        c.moving ? m->MoveTextures[c.direction][c.frame] : m->RestTextures[c.direction][c.frame];
+    EXPECT_EQ(eng->Texture(tex).id, c.id)
+        << "kind " << c.kind << " moving " << c.moving << " d " << c.direction << " f " << c.frame;
   }
   // 6, 16, 12 and 12 pictures, each id once; resting frame 1 facing 0 is
   // shown and the creature is in play.

@@ -100,7 +100,8 @@ TEST(DdsTest, RejectsCompressedAndShortFiles) {
   compressed[80] = 0x4;  // a FourCC format (DXT)
   eng::Image image;
   EXPECT_FALSE(eng::DecodeDds(compressed.data(), compressed.size(), &image));
-  const std::vector<uint8_t> short_file = Dds(4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, std::vector<uint8_t>(8));
+  const std::vector<uint8_t> short_file =
+      Dds(4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, std::vector<uint8_t>(8));
   EXPECT_FALSE(eng::DecodeDds(short_file.data(), short_file.size(), &image));
 }
 

@@ -158,9 +158,11 @@ TEST_F(EngineTest, WindowEventsReachTheGameAsItsOwn) {
       {"close button", {SDL_WINDOWEVENT_CLOSE}, {ENG_EVENT_CLOSE}},
       // The window is put back at once; the restore that follows is ours.
       {"maximise", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {ENG_EVENT_MAXIMIZE}},
-      {"minimise and back", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {"minimise and back",
+       {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
        {ENG_EVENT_MINIMIZED, ENG_EVENT_RESTORED}},
-      {"focus away and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+      {"focus away and back",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
        {ENG_EVENT_FOCUS_LOST, ENG_EVENT_RESTORED}},
       {"focus gained at start", {SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
   };

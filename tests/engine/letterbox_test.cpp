@@ -36,7 +36,9 @@ TEST(LetterboxTest, CanvasRectForEachWindow) {
       {"window shrunk", {200, 150, 200, 150, 200, 150}, {0, 0, 200, 150}},
       {"one pixel", {1, 1, 1, 1, 1, 1}, {0, 0, 1, 1}},
       {"high density, 2x", kHighDensity, {0, 0, 1600, 1200}},
-      {"high density enlarged: the largest whole multiple, centred", kHighDensityEnlarged, {200, 150, 1600, 1200}},
+      {"high density enlarged: the largest whole multiple, centred",
+       kHighDensityEnlarged,
+       {200, 150, 1600, 1200}},
       {"high density full screen 1440 x 900 at 2x", {1440, 900, 1440, 900, 2880, 1800}, {240, 0, 2400, 1800}},
       {"high density window smaller than the canvas: fit", {300, 225, 300, 225, 600, 450}, {0, 0, 600, 450}},
       {"real size unknown: the output", {0, 0, 1024, 768, 1024, 768}, {0, 0, 1024, 768}},
@@ -76,7 +78,8 @@ TEST(LetterboxTest, MouseMapsThroughTheScaling) {
 }
 
 TEST(LetterboxTest, WarpedMouseComesBackToTheSameCanvasPoint) {
-  for (const WindowGeometry& g : {kPlain, kWideFullScreen, kNoWindowManager, kHighDensity, kHighDensityEnlarged}) {
+  for (const WindowGeometry& g :
+       {kPlain, kWideFullScreen, kNoWindowManager, kHighDensity, kHighDensityEnlarged}) {
     for (const float p : {0.f, 0.25f, 0.5f, 0.9f}) {
       float x = 0, y = 0, u = 0, v = 0;
       eng::CanvasToWindow(g, 800, 600, p, 1 - p, &x, &y);

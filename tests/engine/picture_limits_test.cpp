@@ -75,8 +75,8 @@ std::vector<uint8_t> ZeroStream(size_t zeros) {
     for (int i = 0; i < n; ++i) r |= ((code >> i) & 1u) << (n - 1 - i);
     put(r, n);
   };
-  put(1, 1);  // final block
-  put(1, 2);  // fixed Huffman
+  put(1, 1);                  // final block
+  put(1, 2);                  // fixed Huffman
   put_reversed(0x30 + 0, 8);  // literal 0
   size_t produced = 1;
   while (produced + 258 <= zeros) {
@@ -188,7 +188,8 @@ std::string RunLimited(const std::vector<Case>& cases, long headroom_mb) {
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "CHILD DIED (status " + std::to_string(status) + ")\n";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    text += "CHILD DIED (status " + std::to_string(status) + ")\n";
   return text;
 }
 

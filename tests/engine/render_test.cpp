@@ -16,9 +16,9 @@ TEST_F(EngineTest, PriorityTwoIsBehindZeroWhichIsBehindOne) {
   SolidSprite(kBlue, 1.0f, 0, /*priority=*/2);
   Frame();
   const eng::Image frame = Capture();
-  EXPECT_EQ(At(frame, 0.2f, 0), 0xFF0000u);   // red over green and blue
-  EXPECT_EQ(At(frame, 1.0f, 0), 0x00FF00u);   // green over blue
-  EXPECT_EQ(At(frame, 1.6f, 0), 0x0000FFu);   // blue alone
+  EXPECT_EQ(At(frame, 0.2f, 0), 0xFF0000u);    // red over green and blue
+  EXPECT_EQ(At(frame, 1.0f, 0), 0x00FF00u);    // green over blue
+  EXPECT_EQ(At(frame, 1.6f, 0), 0x0000FFu);    // blue alone
   EXPECT_EQ(At(frame, -5.f, 5.f), 0x000000u);  // background
 }
 
@@ -72,9 +72,14 @@ TEST_F(EngineTest, SpriteShowsTheTextureEnteredLast) {
   };
   const Step steps[] = {
       {"first texture, one call", [](int s, int first, int) { iSpriteTextureSwap(s, first); }, 0xFF0000},
-      {"pair from a to b", [](int s, int first, int second) { iSpriteTextureSwap(s, first), iSpriteTextureSwap(s, second); }, 0x00FF00},
-      {"pair from b to a", [](int s, int first, int second) { iSpriteTextureSwap(s, second), iSpriteTextureSwap(s, first); }, 0xFF0000},
-      {"pair from a to a", [](int s, int first, int) { iSpriteTextureSwap(s, first), iSpriteTextureSwap(s, first); }, 0xFF0000},
+      {"pair from a to b",
+       [](int s, int first, int second) { iSpriteTextureSwap(s, first), iSpriteTextureSwap(s, second); },
+       0x00FF00},
+      {"pair from b to a",
+       [](int s, int first, int second) { iSpriteTextureSwap(s, second), iSpriteTextureSwap(s, first); },
+       0xFF0000},
+      {"pair from a to a",
+       [](int s, int first, int) { iSpriteTextureSwap(s, first), iSpriteTextureSwap(s, first); }, 0xFF0000},
       {"set b", [](int s, int, int second) { iSpriteTextureSet(s, second); }, 0x00FF00},
       {"reset", [](int s, int, int) { iSpriteTextureReset(s); }, 0x000000},
       {"after reset", [](int s, int first, int) { iSpriteTextureSwap(s, first); }, 0xFF0000},
@@ -87,9 +92,9 @@ TEST_F(EngineTest, SpriteShowsTheTextureEnteredLast) {
 }
 
 TEST_F(EngineTest, ColourMultipliesTheTextureAlphaIncluded) {
-  SolidSprite(0xFF808080, 0, 0);                      // grey behind
-  const int top = SolidSprite(0xFFFFFFFF, 0, 0);      // white in front
-  iSpriteColorSet(top, 1.f, 0.f, 0.f, 0.5f);          // half-transparent red
+  SolidSprite(0xFF808080, 0, 0);                  // grey behind
+  const int top = SolidSprite(0xFFFFFFFF, 0, 0);  // white in front
+  iSpriteColorSet(top, 1.f, 0.f, 0.f, 0.5f);      // half-transparent red
   Frame();
   const uint32_t p = At(Capture(), 0, 0);
   EXPECT_NEAR(static_cast<int>(p >> 16), (255 + 128) / 2, 3);

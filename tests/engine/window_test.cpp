@@ -75,7 +75,8 @@ bool Open(bool headless, bool fullscreen) {
   return true;
 }
 
-void Frames(int n, const std::function<void()>& run = [] {}) {
+void Frames(
+    int n, const std::function<void()>& run = [] {}) {
   for (int i = 0; i < n; ++i) {
     i3ImpactMain();
     run();
@@ -89,12 +90,14 @@ void Frames(int n, const std::function<void()>& run = [] {}) {
 // HUD. Returns the per-frame work (particles and texts).
 std::function<void()> LevelScene() {
   const int backdrop = Texture(Picture(2048, 1024, [](int x, int y) {
-    return 0xFF000000u | (static_cast<uint32_t>(20 + y / 8) << 16) | (static_cast<uint32_t>(40 + x / 16) << 8) | 120u;
+    return 0xFF000000u | (static_cast<uint32_t>(20 + y / 8) << 16) |
+           (static_cast<uint32_t>(40 + x / 16) << 8) | 120u;
   }));
   Sprite(backdrop, 0, 0, 51.2f, 25.6f, 2);
   const int block = Texture(Picture(64, 64, [](int x, int y) {
     const bool edge = x < 3 || y < 3 || x > 60 || y > 60;
-    return edge ? 0xFF201008u : 0xFF000000u | (static_cast<uint32_t>(150 + y) << 8) | (static_cast<uint32_t>(90 + x) << 16);
+    return edge ? 0xFF201008u
+                : 0xFF000000u | (static_cast<uint32_t>(150 + y) << 8) | (static_cast<uint32_t>(90 + x) << 16);
   }));
   for (int i = 0; i < 6; ++i) Sprite(block, -10.f + 2.56f * static_cast<float>(i), -6.f, 1.6f, 1.6f, 2);
   // A round figure with a soft edge, 1:1 (85 pixels at scale 2.125).

@@ -109,7 +109,8 @@ bool XvfbServer::StartWindowManager() {
       window_manager_ = Spawn({"openbox"}, display_);
       if (window_manager_ < 0) return false;
     }
-    if (Run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}, display_) == 0) return true;
+    if (Run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}, display_) == 0)
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

@@ -25,8 +25,8 @@ class BrowserTest : public ::testing::Test {
     out_ = dir_ + "/opened.txt";
     // A stand-in opener that writes its arguments, one a line.
     opener_ = dir_ + "/opener.sh";
-    std::ofstream(opener_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                           << out_ << ".tmp\"\nmv \"" << out_ << ".tmp\" \"" << out_ << "\"\n";
+    std::ofstream(opener_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << out_
+                           << ".tmp\"\nmv \"" << out_ << ".tmp\" \"" << out_ << "\"\n";
     chmod(opener_.c_str(), 0755);
     SetBrowserCommand(opener_);
     SetGameDir(dir_);

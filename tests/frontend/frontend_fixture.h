@@ -41,7 +41,6 @@ class FrontEndTest : public ::testing::Test {
   void DeleteGlobals();
 
  protected:
-
   harness::RecordingEngine* eng = nullptr;
   std::string user_dir;
   std::string game_dir;

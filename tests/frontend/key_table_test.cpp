@@ -29,24 +29,59 @@ class KeyTableTest : public FrontEndTest {
       case gsMainMenu: break;
       case gsOptions: MainMenu->Options(); break;
       case gsHelp: MainMenu->Help(); break;
-      case gsOptionsCountry: MainMenu->Options(); GameState = gsOptionsCountry; break;
-      case gsOptionsBossKey: MainMenu->Options(); GameState = gsOptionsBossKey; break;
+      case gsOptionsCountry:
+        MainMenu->Options();
+        GameState = gsOptionsCountry;
+        break;
+      case gsOptionsBossKey:
+        MainMenu->Options();
+        GameState = gsOptionsBossKey;
+        break;
       case gsConfirmQuit: MainMenu->Exit(); break;
       case gsHighScores: MainMenu->HighScores(); break;
-      case gsConfirmClearTable: MainMenu->HighScores(); RecordsMenu->Clear(); break;
-      case gsPaused: StartGameFromMenu(); PressFrame(KEY_PAUSE); break;
-      case gsConfirmExitToMenu: StartGameFromMenu(); PressFrame(KEY_ESCAPE); break;
+      case gsConfirmClearTable:
+        MainMenu->HighScores();
+        RecordsMenu->Clear();
+        break;
+      case gsPaused:
+        StartGameFromMenu();
+        PressFrame(KEY_PAUSE);
+        break;
+      case gsConfirmExitToMenu:
+        StartGameFromMenu();
+        PressFrame(KEY_ESCAPE);
+        break;
       case gsNameEntry:
       case gsNameEntryName:
       case gsNameEntryCountry:
         EnterNameEntry();
-        if (state == gsNameEntry) { RecordInputMenu->Selected = 3; GameState = gsNameEntry; }
-        if (state == gsNameEntryCountry) { RecordInputMenu->Selected = 2; GameState = gsNameEntryCountry; }
+        if (state == gsNameEntry) {
+          RecordInputMenu->Selected = 3;
+          GameState = gsNameEntry;
+        }
+        if (state == gsNameEntryCountry) {
+          RecordInputMenu->Selected = 2;
+          GameState = gsNameEntryCountry;
+        }
         break;
-      case gsConfirmSubmit: EnterNameEntry(); RecordInputMenu->Store(); break;
-      case gsGameOver: StartGameFromMenu(); GameState = gsGameOver; break;
-      case gsSubmitting: EnterNameEntry(); RecordInputMenu->Store(); GameState = gsSubmitting; break;
-      case gsSubmitFailed: EnterNameEntry(); RecordInputMenu->Store(); GameState = gsSubmitFailed; break;
+      case gsConfirmSubmit:
+        EnterNameEntry();
+        RecordInputMenu->Store();
+        break;
+      case gsGameOver:
+        StartGameFromMenu();
+        GameState = gsGameOver;
+        break;
+      case gsSubmitting:
+        EnterNameEntry();
+        RecordInputMenu->Store();
+        GameState = gsSubmitting;
+        break;
+      case gsSubmitFailed:
+        EnterNameEntry();
+        RecordInputMenu->Store();
+        GameState = gsSubmitFailed;
+        break;
       default: FAIL() << "no way into state " << int(state);
     }
     ASSERT_EQ(int(GameState), int(state));
@@ -150,10 +185,8 @@ TEST_F(KeyTableTest, DialogReturnAnswersTheSelection) {
     uint8_t selection;
     uint8_t to;
   } cases[] = {
-      {9, TExitMenu::kNo, 3},
-      {11, TExitMenu::kYes, 10},
-      {14, TExitMenu::kNo, 2},
-      {14, TExitMenu::kYes, 3},  // score 0 beats no place: back to the menu
+      {9, TExitMenu::kNo, 3},   {11, TExitMenu::kYes, 10},
+      {14, TExitMenu::kNo, 2},  {14, TExitMenu::kYes, 3},  // score 0 beats no place: back to the menu
       {22, TExitMenu::kNo, 10},
   };
   for (const auto& c : cases) {
@@ -287,7 +320,7 @@ TEST_F(KeyTableTest, BossKeyInAWindowPausesMinimisesAndMutesUntilTheWindowReturn
   EXPECT_EQ(Settings.Music, 1);
   ASSERT_NE(CurrentSong, 0);
   EXPECT_EQ(eng->songs.at(CurrentSong).file, "sound\\2.xm");  // in play: the level song
-  EXPECT_EQ(int(GameState), int(gsPaused));  // still paused until Pause
+  EXPECT_EQ(int(GameState), int(gsPaused));                   // still paused until Pause
 }
 
 class TypingTest : public KeyTableTest {};
@@ -332,10 +365,10 @@ TEST(KeyNameTest, NamesTheTableAndLeavesOtherCodesAlone) {
   const struct {
     uint16_t code;
     const char* name;
-  } cases[] = {{1, "ESCAPE"}, {2, "1"},  {11, "0"},   {12, "-"},   {13, "="},   {14, "BACKSPACE"},
-               {15, "TAB"},   {16, "Q"}, {25, "P"},   {26, "["},   {27, "]"},   {30, "A"},
-               {38, "L"},     {44, "Z"}, {50, "M"},   {59, "F1"},  {68, "F10"}, {87, "F11"},
-               {88, "F12"}};
+  } cases[] = {{1, "ESCAPE"},     {2, "1"},    {11, "0"},   {12, "-"},  {13, "="},
+               {14, "BACKSPACE"}, {15, "TAB"}, {16, "Q"},   {25, "P"},  {26, "["},
+               {27, "]"},         {30, "A"},   {38, "L"},   {44, "Z"},  {50, "M"},
+               {59, "F1"},        {68, "F10"}, {87, "F11"}, {88, "F12"}};
   for (const auto& c : cases) {
     std::string text = "old";
     KeyName(c.code, text);

@@ -84,12 +84,20 @@ int main(int argc, char** argv) {
   if (const int status = StartShotProgram(argc, argv, "morv_levels", &g_out); status >= 0) return status;
 
   g_steps.push_back({Nothing, 60, ""});
-  g_steps.push_back({[] { MainMenu->Selected = 1; MainMenu->NewGame(); }, 0, ""});
+  g_steps.push_back({[] {
+                       MainMenu->Selected = 1;
+                       MainMenu->NewGame();
+                     },
+                     0, ""});
   for (int level = 1; level <= 3; ++level) {
     const std::string name = "level" + std::to_string(level);
     if (level > 1) g_steps.push_back({NextLevel, 0, ""});
     // Lives stay topped up so that the script outlives the enemies.
-    g_steps.push_back({[] { Game->SetLives(3); Game->ShowLifeIcons(); }, 240, name + "_start"});
+    g_steps.push_back({[] {
+                         Game->SetLives(3);
+                         Game->ShowLifeIcons();
+                       },
+                       240, name + "_start"});
     g_steps.push_back({Nothing, 150, name + "_play_a"});
     g_steps.push_back({Nothing, 150, name + "_play_b"});
     g_steps.push_back({ExitDialogInPlay, 20, name + "_dialog"});

@@ -157,7 +157,7 @@ TEST_F(MenusTest, OptionsRowsShowTheEditedValues) {
   SettingsEdit.Sound = 0;
   RunFrame();
   EXPECT_TRUE(Printed("Q+SHIFT+ALT+CTRL"));
-  EXPECT_FLOAT_EQ(FindPrint("Off")->r, 0.65f);  // sound off highlighted (first "Off")
+  EXPECT_FLOAT_EQ(FindPrint("Off")->r, 0.65f);   // sound off highlighted (first "Off")
   EXPECT_TRUE(Printed("____________________"));  // under the selected row
   eng->NextFrame();
   GameState = gsOptionsBossKey;
@@ -188,7 +188,7 @@ TEST_F(MenusTest, DialogTextsOfEachState) {
     EXPECT_EQ(Printed(" NO"), c.answers);
     if (c.state == gsSubmitting) {
       EXPECT_FLOAT_EQ(FindPrint("Please wait...")->g, 0.0f);  // red
-      EXPECT_FLOAT_EQ(eng->printColor[1], 1.0f);  // white again after the red line
+      EXPECT_FLOAT_EQ(eng->printColor[1], 1.0f);              // white again after the red line
     }
     if (c.answers) {
       ExitMenu->Selection = TExitMenu::kNo;
@@ -239,13 +239,12 @@ TEST(RecordSlotTest, BestPlaceWhoseScoreIsStrictlyLower) {
     int32_t score;
     int32_t slot;
   } cases[] = {
-      {100, 0},     // equal to place 10: no record
-      {101, 10},    // beats place 10 only
-      {850, 3},     // between places 2 and 3
-      {900, 3},     // equal to place 2
-      {1001, 1},    // above place 1
-      {0, 0},
-      {-5, 0},
+      {100, 0},   // equal to place 10: no record
+      {101, 10},  // beats place 10 only
+      {850, 3},   // between places 2 and 3
+      {900, 3},   // equal to place 2
+      {1001, 1},  // above place 1
+      {0, 0},    {-5, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FindRecordSlot(c.score, table), c.slot) << c.score;
 }

@@ -93,7 +93,10 @@ TEST_F(MouseTest, HoverBoxesSelectTheirItem) {
     SetUp();
     switch (c.state) {
       case gsOptions: MainMenu->Options(); break;
-      case gsOptionsCountry: MainMenu->Options(); GameState = gsOptionsCountry; break;
+      case gsOptionsCountry:
+        MainMenu->Options();
+        GameState = gsOptionsCountry;
+        break;
       case gsHelp: MainMenu->Help(); break;
       case gsConfirmQuit: MainMenu->Exit(); break;
       case gsHighScores: MainMenu->HighScores(); break;
@@ -202,12 +205,21 @@ TEST_F(MouseTest, ClickBoxesRunTheirActions) {
     SetUp();
     switch (c.state) {
       case gsOptions: MainMenu->Options(); break;
-      case gsOptionsCountry: MainMenu->Options(); GameState = gsOptionsCountry; break;
+      case gsOptionsCountry:
+        MainMenu->Options();
+        GameState = gsOptionsCountry;
+        break;
       case gsHelp: MainMenu->Help(); break;
       case gsConfirmQuit: MainMenu->Exit(); break;
       case gsHighScores: MainMenu->HighScores(); break;
-      case gsConfirmClearTable: MainMenu->HighScores(); RecordsMenu->Clear(); break;
-      case gsConfirmExitToMenu: StartGameFromMenu(); PressFrame(KEY_ESCAPE); break;
+      case gsConfirmClearTable:
+        MainMenu->HighScores();
+        RecordsMenu->Clear();
+        break;
+      case gsConfirmExitToMenu:
+        StartGameFromMenu();
+        PressFrame(KEY_ESCAPE);
+        break;
       case gsNameEntry:
       case gsNameEntryName:
         StartGameFromMenu();

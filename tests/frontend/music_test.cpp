@@ -1,7 +1,7 @@
 // Music: starting and stopping songs, the Music setting, a missing file, and
 // the restart when the module's order position comes back to 0.
-#include "menus/game_state.h"
 #include "menus/music.h"
+#include "menus/game_state.h"
 #include "menus/records.h"
 #include "tests/frontend/frontend_fixture.h"
 

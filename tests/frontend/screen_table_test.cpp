@@ -22,11 +22,11 @@
 namespace {
 
 constexpr TGameState kStates[] = {
-    gsPlaying,       gsMainMenu,          gsOptions,        gsHelp,
-    gsOptionsCountry, gsOptionsBossKey,   gsConfirmQuit,    gsHighScores,
-    gsConfirmClearTable, gsPaused,        gsConfirmExitToMenu, gsLevelStart,
-    gsNameEntry,     gsNameEntryName,     gsNameEntryCountry, gsConfirmSubmit,
-    gsGameOver,      gsSubmitting,        gsSubmitFailed,
+    gsPlaying,           gsMainMenu,       gsOptions,           gsHelp,
+    gsOptionsCountry,    gsOptionsBossKey, gsConfirmQuit,       gsHighScores,
+    gsConfirmClearTable, gsPaused,         gsConfirmExitToMenu, gsLevelStart,
+    gsNameEntry,         gsNameEntryName,  gsNameEntryCountry,  gsConfirmSubmit,
+    gsGameOver,          gsSubmitting,     gsSubmitFailed,
 };
 
 bool IsState(int n) {

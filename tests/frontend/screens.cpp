@@ -26,8 +26,8 @@ namespace {
 struct Step {
   std::function<bool()> ready;  // the step starts once this holds
   std::function<void()> action;
-  int wait;                  // frames between the action and the picture
-  const char* picture;       // file name, or nullptr for no picture
+  int wait;             // frames between the action and the picture
+  const char* picture;  // file name, or nullptr for no picture
 };
 
 std::string g_out;
@@ -84,27 +84,86 @@ int main(int argc, char** argv) {
 
   g_steps = {
       {Always, [] { MouseTo(9, 3); }, 90, "01_main_menu"},
-      {Always, [] { MainMenu->Options(); OptMenu->Selected = 4; MouseTo(6.5, -5); }, 20, "02_options"},
-      {Always, [] { GameState = gsOptionsBossKey; OptMenu->Selected = 5; }, 20, "03_options_bosskey"},
-      {Always, [] { GameState = gsOptions; OptMenu->Cancel(); MainMenu->Help(); }, 20, "04_help_page1"},
-      {Always, [] { HelpMenu->Turn(true); HelpMenu->Selected = 2; }, 20, "05_help_page8"},
-      {Always, [] { HelpMenu->Back(); MainMenu->HighScores(); }, 20, "06_high_scores"},
-      {Always, [] { RecordsMenu->Back(); MainMenu->Exit(); }, 20, "07_dialog_quit"},
-      {Always, [] { ExitMenu->No(); MainMenu->HighScores(); RecordsMenu->Clear(); }, 20,
-       "08_dialog_clear"},
-      {Always, [] { ExitMenu->No(); RecordsMenu->Back(); MainMenu->Selected = 1; MainMenu->NewGame(); },
+      {Always,
+       [] {
+         MainMenu->Options();
+         OptMenu->Selected = 4;
+         MouseTo(6.5, -5);
+       },
+       20, "02_options"},
+      {Always,
+       [] {
+         GameState = gsOptionsBossKey;
+         OptMenu->Selected = 5;
+       },
+       20, "03_options_bosskey"},
+      {Always,
+       [] {
+         GameState = gsOptions;
+         OptMenu->Cancel();
+         MainMenu->Help();
+       },
+       20, "04_help_page1"},
+      {Always,
+       [] {
+         HelpMenu->Turn(true);
+         HelpMenu->Selected = 2;
+       },
+       20, "05_help_page8"},
+      {Always,
+       [] {
+         HelpMenu->Back();
+         MainMenu->HighScores();
+       },
+       20, "06_high_scores"},
+      {Always,
+       [] {
+         RecordsMenu->Back();
+         MainMenu->Exit();
+       },
+       20, "07_dialog_quit"},
+      {Always,
+       [] {
+         ExitMenu->No();
+         MainMenu->HighScores();
+         RecordsMenu->Clear();
+       },
+       20, "08_dialog_clear"},
+      {Always,
+       [] {
+         ExitMenu->No();
+         RecordsMenu->Back();
+         MainMenu->Selected = 1;
+         MainMenu->NewGame();
+       },
        300, "09_play_hud"},
       {Always, [] { GameState = gsPaused; }, 20, "10_pause"},
-      {Always, [] { GameState = gsPlaying; EscInPlay(); MouseTo(-1.5, -2.5); }, 20, "11_dialog_exit_to_menu"},
-      {Always, [] { ExitMenu->No(); Game->SetScore(5000); Game->SetLives(1); Game->TimeLeft = 0.05L; },
+      {Always,
+       [] {
+         GameState = gsPlaying;
+         EscInPlay();
+         MouseTo(-1.5, -2.5);
+       },
+       20, "11_dialog_exit_to_menu"},
+      {Always,
+       [] {
+         ExitMenu->No();
+         Game->SetScore(5000);
+         Game->SetLives(1);
+         Game->TimeLeft = 0.05L;
+       },
        0, nullptr},
       {[] { return GameState == gsGameOver; }, [] {}, 30, "12_game_over"},
       {[] { return GameState == gsNameEntryName; }, [] { RecordInputMenu->Name = "Zed"; }, 30,
        "13_name_entry"},
       {Always, [] { RecordInputMenu->Store(); }, 20, "14_dialog_send"},
       {Always, [] { GameState = gsSubmitting; }, 20, "15_dialog_wait"},
-      {Always, [] { GameState = gsSubmitFailed; ExitMenu->Selection = TExitMenu::kNo; }, 20,
-       "16_dialog_failed"},
+      {Always,
+       [] {
+         GameState = gsSubmitFailed;
+         ExitMenu->Selection = TExitMenu::kNo;
+       },
+       20, "16_dialog_failed"},
       {Always, [] { ExitMenu->No(); }, 20, "17_table_new_entry"},
       {Always, [] { MainForm->Close(); }, 0, nullptr},
   };

@@ -81,7 +81,9 @@ int g_minimised = 0;
 TEST_F(SeamsTest, BossKeyInAWindowKeepsTheSoundOffUntilTheWindowReturns) {
   struct Query {
     int (*saved)() = engWindowMinimized;
-    Query() { engWindowMinimized = [] { return g_minimised; }; }
+    Query() {
+      engWindowMinimized = [] { return g_minimised; };
+    }
     ~Query() { engWindowMinimized = saved; }
   } query;
   g_minimised = 0;

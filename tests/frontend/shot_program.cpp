@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "gameplay/stage.h"
+#include "menus/records.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/paths.h"
-#include "menus/records.h"
-#include "gameplay/stage.h"
 
 namespace shots {
 

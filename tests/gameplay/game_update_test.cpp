@@ -264,8 +264,10 @@ TEST_F(Resources, ShowGameSpritesFollowsLivesAndArrival) {
   const struct {
     int lives;
     bool icon[4];
-  } cases[] = {{3, {false, true, true, true}}, {2, {false, true, true, false}},
-               {1, {false, true, false, false}}, {0, {false, false, false, false}}};
+  } cases[] = {{3, {false, true, true, true}},
+               {2, {false, true, true, false}},
+               {1, {false, true, false, false}},
+               {0, {false, false, false, false}}};
   for (const auto& c : cases) {
     game->SetLives(c.lives);
     game->ShowGameSprites();

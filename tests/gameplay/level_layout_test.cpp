@@ -114,7 +114,8 @@ class LevelLayout : public GameTest {
     // kinds in turn hedgehog, caterpillar, fish, snail, twice.
     std::vector<int> demutatorPlatforms;
     for (int p = static_cast<int>(game->Platforms.size()) - 1; p >= 1; --p) {
-      if (!game->Platforms[static_cast<size_t>(p)]->Moving && demutatorPlatforms.size() < 8) demutatorPlatforms.push_back(p);
+      if (!game->Platforms[static_cast<size_t>(p)]->Moving && demutatorPlatforms.size() < 8)
+        demutatorPlatforms.push_back(p);
     }
     ASSERT_EQ(game->Demutators.size(), demutatorPlatforms.size());
     for (size_t i = 0; i < game->Demutators.size(); ++i) {
@@ -201,7 +202,8 @@ TEST_F(LevelLayout, FewStandingPlatformsPutDemutatorsOnTheFixedOnes) {
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     StartLevel(2, seed);
     size_t standingFromOne = 0;
-    for (size_t p = 1; p < game->Platforms.size(); ++p) standingFromOne += game->Platforms[p]->Moving ? 0u : 1u;
+    for (size_t p = 1; p < game->Platforms.size(); ++p)
+      standingFromOne += game->Platforms[p]->Moving ? 0u : 1u;
     if (standingFromOne >= 8) continue;
     ASSERT_EQ(game->Demutators.size(), standingFromOne);
     EXPECT_EQ(game->Demutators.back()->Platform, 1);

@@ -12,10 +12,17 @@ using PlayInvariants = GameTest;
 
 TEST_F(PlayInvariants, HeroKeepsHisRulesThroughLongPlay) {
   // Mostly onwards to the right, jumping often.
-  const int keySets[][3] = {{0, 0, 0},           {KEY_RIGHT, 0, 0},      {KEY_RIGHT, 0, 0},
-                            {KEY_RIGHT, KEY_UP, 0}, {KEY_RIGHT, KEY_UP, 0}, {KEY_RIGHT, KEY_UP, 0},
-                            {KEY_LEFT, 0, 0},    {KEY_LEFT, KEY_UP, 0},  {KEY_UP, 0, 0},
-                            {KEY_DOWN, 0, 0},    {KEY_RIGHT, KEY_LEFT, 0}};
+  const int keySets[][3] = {{0, 0, 0},
+                            {KEY_RIGHT, 0, 0},
+                            {KEY_RIGHT, 0, 0},
+                            {KEY_RIGHT, KEY_UP, 0},
+                            {KEY_RIGHT, KEY_UP, 0},
+                            {KEY_RIGHT, KEY_UP, 0},
+                            {KEY_LEFT, 0, 0},
+                            {KEY_LEFT, KEY_UP, 0},
+                            {KEY_UP, 0, 0},
+                            {KEY_DOWN, 0, 0},
+                            {KEY_RIGHT, KEY_LEFT, 0}};
   // What the runs went through, so that the test shows it covered them.
   int livesLost = 0;
   int jumpFrames = 0;
@@ -65,8 +72,8 @@ TEST_F(PlayInvariants, HeroKeepsHisRulesThroughLongPlay) {
       ASSERT_LE(game->GetLives(), 3);
       ASSERT_GE(game->GetScore(), 0);
       // Standing or running, the hero's feet are on a platform top.
-      if (!hero->Jumping && !hero->Falling && !game->Arriving && !game->ScrollingBack &&
-          !hero->Delivering && eng->Sprite(hero->Sprite).visible) {
+      if (!hero->Jumping && !hero->Falling && !game->Arriving && !game->ScrollingBack && !hero->Delivering &&
+          eng->Sprite(hero->Sprite).visible) {
         bool onTop = false;
         for (const TPlatform* p : game->Platforms) {
           const double gap = static_cast<double>(hero->Y - hero->HalfHeight - (p->Y + p->HalfHeight));

@@ -149,8 +149,7 @@ void PrintColorSet(float r, float g, float b, float a) {
   E().printColor[2] = b;
   E().printColor[3] = a;
 }
-void Record(const char* text, const float* xy, const float* scale, float spacing, int font,
-            bool centered) {
+void Record(const char* text, const float* xy, const float* scale, float spacing, int font, bool centered) {
   PrintRec p;
   p.text = text;
   p.x = xy[0];

@@ -46,19 +46,19 @@ struct SpriteRec {
   int camera = 0;
   float x = 0, y = 0;
   float scaleX = 1, scaleY = 1;
-  int texture = 0;            // the texture the sprite shows
-  std::vector<int> swaps;     // every texture given by iSpriteTextureSwap, in order
+  int texture = 0;         // the texture the sprite shows
+  std::vector<int> swaps;  // every texture given by iSpriteTextureSwap, in order
   int textureResets = 0;
   bool visible = false;
   int priority = 0;
   float r = 1, g = 1, b = 1, a = 1;
-  int renders = 0;            // iSpriteRender calls
+  int renders = 0;  // iSpriteRender calls
   bool destroyed = false;
 };
 
 struct TextureRec {
-  std::string file;           // iTextureCreate; empty for a texture from memory
-  int32_t id = 0;             // identifier of iTextureCreateFromMemory
+  std::string file;  // iTextureCreate; empty for a texture from memory
+  int32_t id = 0;    // identifier of iTextureCreateFromMemory
   uint32_t size = 0;
   bool destroyed = false;
 };
@@ -92,8 +92,8 @@ struct ParticleRec {
 struct EmitterRec {
   int system = 0;
   float x = 0, y = 0, z = 0;
-  int emitCalls = 0;     // iParticleEmitterEmit calls
-  int emitted = 0;       // sum of their counts
+  int emitCalls = 0;  // iParticleEmitterEmit calls
+  int emitted = 0;    // sum of their counts
   bool destroyed = false;
 };
 
@@ -156,7 +156,7 @@ class RecordingEngine {
   std::map<int, EmitterRec> emitters;
   std::map<int, SongRec> songs;
   std::map<int, std::string> fonts;
-  std::vector<PrintRec> prints;           // this frame
+  std::vector<PrintRec> prints;  // this frame
   float printColor[4] = {1, 1, 1, 1};
   float cameraLocation[3] = {0, 0, 0};
   int exitCalls = 0;

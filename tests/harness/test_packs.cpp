@@ -20,12 +20,12 @@ struct Pack {
 };
 
 constexpr Pack kPacks[] = {
-    {"Forms.dat", 4},       {"Background.dat", 3}, {"Interface.dat", 2},   {"MainMenu.dat", 12},
-    {"GameBack.dat", 3},    {"GreenLabel.dat", 16}, {"Sandclock.dat", 7},  {"Cosmonaut.dat", 15},
-    {"Blocks.dat", 4},      {"Scores.dat", 4},      {"Crystal1.dat", 3},   {"Crystal2.dat", 2},
-    {"Crystal3.dat", 3},    {"Snow.dat", 5},        {"hedgehog.dat", 6},   {"caterpillar.dat", 16},
-    {"fish.dat", 12},       {"snail.dat", 12},      {"Demutators.dat", 12}, {"Enemy1.dat", 20},
-    {"Enemy2.dat", 15},     {"Enemy3.dat", 14},     {"Enemy4.dat", 14},
+    {"Forms.dat", 4},    {"Background.dat", 3},  {"Interface.dat", 2},   {"MainMenu.dat", 12},
+    {"GameBack.dat", 3}, {"GreenLabel.dat", 16}, {"Sandclock.dat", 7},   {"Cosmonaut.dat", 15},
+    {"Blocks.dat", 4},   {"Scores.dat", 4},      {"Crystal1.dat", 3},    {"Crystal2.dat", 2},
+    {"Crystal3.dat", 3}, {"Snow.dat", 5},        {"hedgehog.dat", 6},    {"caterpillar.dat", 16},
+    {"fish.dat", 12},    {"snail.dat", 12},      {"Demutators.dat", 12}, {"Enemy1.dat", 20},
+    {"Enemy2.dat", 15},  {"Enemy3.dat", 14},     {"Enemy4.dat", 14},
 };
 
 void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {

@@ -76,10 +76,10 @@ Parsed Parse(std::vector<std::string> args) {
 struct LineCase {
   const char* name;
   std::vector<std::string> args;
-  int status;         // -1: the game runs
-  int display;        // the display of the run when it runs
-  const char* out;    // part of what goes to standard output, or ""
-  const char* err;    // part of what goes to standard error, or ""
+  int status;       // -1: the game runs
+  int display;      // the display of the run when it runs
+  const char* out;  // part of what goes to standard output, or ""
+  const char* err;  // part of what goes to standard error, or ""
 };
 
 class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -103,8 +103,7 @@ TEST_P(CommandLineTest, RunsOrEndsWithItsStatusAndMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLineTest,
     ::testing::Values(
-        LineCase{"Nothing", {}, -1, -1, "", ""},
-        LineCase{"Windowed", {"--windowed"}, -1, 1, "", ""},
+        LineCase{"Nothing", {}, -1, -1, "", ""}, LineCase{"Windowed", {"--windowed"}, -1, 1, "", ""},
         LineCase{"FullScreen", {"--fullscreen"}, -1, 0, "", ""},
         LineCase{"SameTwice", {"--fullscreen", "--fullscreen"}, -1, 0, "", ""},
         LineCase{"Help", {"--help"}, 0, -1, "--data-dir DIR", ""},
@@ -160,12 +159,12 @@ TEST_F(TempTree, DataDirReachesTheEngineThroughTheEnvironmentAndBeatsEveryOtherF
 // the player changes something else, and when he switches the display.
 struct DisplayCase {
   const char* name;
-  int run_display;      // -1, 0, 1
-  uint8_t stored;       // Display in the file
-  bool player_switches; // the player flips Display before the write
-  uint8_t in_memory;    // Settings.Display while playing
-  uint8_t written;      // Display written by WriteSettings
-  const char* passed;   // display option on the restart's command line, or ""
+  int run_display;       // -1, 0, 1
+  uint8_t stored;        // Display in the file
+  bool player_switches;  // the player flips Display before the write
+  uint8_t in_memory;     // Settings.Display while playing
+  uint8_t written;       // Display written by WriteSettings
+  const char* passed;    // display option on the restart's command line, or ""
 };
 
 class RunDisplayTest : public ::testing::TestWithParam<DisplayCase> {
@@ -245,7 +244,8 @@ TEST_F(TempTree, TheEngineLibraryLiesBesideTheProgramOrInTheInstalledLibFolder) 
   Touch("prefix/lib/morvworld/lib3impact.so");
   Dir("prefix/bin");
   Dir("bare/bin");
-  EXPECT_EQ(EngineLibraryPath((root_ / "build/game").string()), (root_ / "build/game/lib3impact.so").string());
+  EXPECT_EQ(EngineLibraryPath((root_ / "build/game").string()),
+            (root_ / "build/game/lib3impact.so").string());
   EXPECT_EQ(fs::canonical(EngineLibraryPath((root_ / "prefix/bin").string())),
             root_ / "prefix/lib/morvworld/lib3impact.so");
   // Neither: the name beside the program, for the loader's message.

@@ -19,9 +19,7 @@ HttpClientOptions ShortTimeouts() {
 }
 
 TEST(HttpClient, ReturnsTheBodyAndSendsAcceptAndUserAgent) {
-  LoopbackServer server([](const std::string&) {
-    return LoopbackServer::Reply("200 OK", "OK|1|2|3|T|");
-  });
+  LoopbackServer server([](const std::string&) { return LoopbackServer::Reply("200 OK", "OK|1|2|3|T|"); });
   const HttpClient client(ShortTimeouts());
   EXPECT_EQ(client.Get(server.Root() + "/cgi/version.pl?version&prg=MorvWorld"), "OK|1|2|3|T|");
 
@@ -30,8 +28,7 @@ TEST(HttpClient, ReturnsTheBodyAndSendsAcceptAndUserAgent) {
   const std::string& r = requests[0];
   EXPECT_EQ(r.rfind("GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n", 0), 0u) << r;
   EXPECT_NE(r.find("\r\nAccept: text/html, */*\r\n"), std::string::npos) << r;
-  EXPECT_NE(r.find("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos)
-      << r;
+  EXPECT_NE(r.find("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos) << r;
 }
 
 TEST(HttpClient, AnEmptySuccessfulReplyIsNoError) {
@@ -57,9 +54,7 @@ TEST_P(HttpClientFailure, IsReportedAsAnError) {
   EXPECT_THROW(HttpClient(ShortTimeouts()).Get(server.Root() + "/cgi/version.pl"), HttpError);
 }
 
-std::optional<std::string> Status(const char* status) {
-  return LoopbackServer::Reply(status, "OK|a|b|c|T|");
-}
+std::optional<std::string> Status(const char* status) { return LoopbackServer::Reply(status, "OK|a|b|c|T|"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpClientFailure,

@@ -71,8 +71,7 @@ TEST(ScoreRecord, FieldsInOrderWithEmptyNameAndCountryAndScoreZero) {
 
 TEST(ScoreRecord, BarsAndEqualSignsAreDroppedFromNameAndCountry) {
   const std::string record = BuildScoreRecord("a|key=Z", 5, "K", "t", "x=|y");
-  EXPECT_EQ(record.substr(0, record.find("|z=")),
-            "type=0|name=akeyZ|score=5|key=K|p=t|add=xy");
+  EXPECT_EQ(record.substr(0, record.find("|z=")), "type=0|name=akeyZ|score=5|key=K|p=t|add=xy");
 }
 
 struct ReplyCase {
@@ -89,19 +88,17 @@ TEST_P(VersionReply, AcceptanceAndToken) {
   EXPECT_EQ(ServerToken(c.reply), c.token);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VersionReply,
-    testing::Values(ReplyCase{"OK", true, ""},              // no "|": empty token
-                    ReplyCase{"ok|a|b|c|T|", false, "T"},   // lower case fails
-                    ReplyCase{" OK|a|b|c|T|", false, "T"},  // leading space fails
-                    ReplyCase{"O", false, ""},              // one character
-                    ReplyCase{"", false, ""},               // no reply at all
-                    ReplyCase{"OKAY", true, ""},            // only the first two count
-                    ReplyCase{"OK|a|b|c|T|x|y", true, "T"},
-                    ReplyCase{"OK|a|b|c|T|", true, "T"},
-                    ReplyCase{"OK|a|b|c|T", true, ""},      // T without a "|" after it
-                    ReplyCase{"OK|a|b", true, ""},
-                    ReplyCase{"OK||||", true, ""},
-                    ReplyCase{"OK|1.0|MorvWorld|0|9f3a|", true, "9f3a"}));
+INSTANTIATE_TEST_SUITE_P(Cases, VersionReply,
+                         testing::Values(ReplyCase{"OK", true, ""},              // no "|": empty token
+                                         ReplyCase{"ok|a|b|c|T|", false, "T"},   // lower case fails
+                                         ReplyCase{" OK|a|b|c|T|", false, "T"},  // leading space fails
+                                         ReplyCase{"O", false, ""},              // one character
+                                         ReplyCase{"", false, ""},               // no reply at all
+                                         ReplyCase{"OKAY", true, ""},            // only the first two count
+                                         ReplyCase{"OK|a|b|c|T|x|y", true, "T"},
+                                         ReplyCase{"OK|a|b|c|T|", true, "T"},
+                                         ReplyCase{"OK|a|b|c|T", true, ""},  // T without a "|" after it
+                                         ReplyCase{"OK|a|b", true, ""}, ReplyCase{"OK||||", true, ""},
+                                         ReplyCase{"OK|1.0|MorvWorld|0|9f3a|", true, "9f3a"}));
 
 }  // namespace

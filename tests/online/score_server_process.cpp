@@ -46,9 +46,9 @@ ScoreServerProcess::ScoreServerProcess() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
 
-  std::vector<std::string> args = {MORV_TEST_PYTHON, MORV_TEST_SCORE_SERVER, "--port", "0",
-                                   "--db", db, "--alphabet", MORV_SYMBOL_ALPHABET,
-                                   "--key", MORV_RECORD_KEY, "--quiet"};
+  std::vector<std::string> args = {
+      MORV_TEST_PYTHON, MORV_TEST_SCORE_SERVER, "--port", "0", "--db", db, "--alphabet", MORV_SYMBOL_ALPHABET,
+      "--key",          MORV_RECORD_KEY,        "--quiet"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

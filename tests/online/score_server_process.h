@@ -2,8 +2,8 @@
 // own, without a shell, on a free loopback port, with the build's alphabet
 // and key and a fresh database; stopped when the object goes.
 #pragma once
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class ScoreServerProcess {
  public:

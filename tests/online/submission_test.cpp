@@ -124,8 +124,7 @@ TEST_F(Submission, AFinishedGameArrivesAtOurServerAndTheGameStartsAfresh) {
   EXPECT_GT(eng_->Calls("iPrintsHide"), prints_hidden);
 
   const std::string page = server.ShowPage();
-  EXPECT_NE(page.find("<td>1</td><td>Ann</td><td>4321</td><td>Chile</td>"), std::string::npos)
-      << page;
+  EXPECT_NE(page.find("<td>1</td><td>Ann</td><td>4321</td><td>Chile</td>"), std::string::npos) << page;
 }
 
 TEST_F(Submission, FieldMarksInNameAndCountryCannotForgeAField) {
@@ -157,9 +156,9 @@ TEST_F(Submission, AFailedSendEndsLikeASuccessfulOne) {
   // The record went out with the token of the version reply.
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  const std::string expected =
-      "GET /cgi/version.pl?hs&prg=MorvWorld&inf=" +
-      EncodeRecord(BuildScoreRecord("Ann", 4321, MORV_RECORD_KEY, "T0k", "Chile")) + " HTTP/1.1\r\n";
+  const std::string expected = "GET /cgi/version.pl?hs&prg=MorvWorld&inf=" +
+                               EncodeRecord(BuildScoreRecord("Ann", 4321, MORV_RECORD_KEY, "T0k", "Chile")) +
+                               " HTTP/1.1\r\n";
   EXPECT_EQ(requests[1].rfind(expected, 0), 0u) << requests[1];
 }
 
@@ -173,9 +172,8 @@ class SubmissionFailure : public Submission, public testing::WithParamInterface<
 
 TEST_P(SubmissionFailure, EndsInCantConnectWithNothingSent) {
   LoopbackServer server(GetParam().responder);
-  SubmissionServer.root = GetParam().refuses
-                              ? "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort())
-                              : server.Root();
+  SubmissionServer.root =
+      GetParam().refuses ? "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) : server.Root();
   AnswerYesAndWait();
   ExpectCantConnectWithTheGameKept();
   for (const std::string& r : server.Requests()) EXPECT_EQ(r.find("?hs&"), std::string::npos) << r;
@@ -241,11 +239,12 @@ TEST_P(SlowSubmission, EndsByTheDeadlineOfTheWholeSubmission) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlowSubmission,
-    testing::Values(SlowServer{"VersionLateScoreUnanswered", true, true},
-                    SlowServer{"VersionUnanswered", false, false}),
-    [](const testing::TestParamInfo<SlowServer>& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SlowSubmission,
+                         testing::Values(SlowServer{"VersionLateScoreUnanswered", true, true},
+                                         SlowServer{"VersionUnanswered", false, false}),
+                         [](const testing::TestParamInfo<SlowServer>& p) {
+                           return std::string(p.param.label);
+                         });
 
 TEST_F(Submission, YesAfterCantConnectTriesAgainWithAFreshThread) {
   LoopbackServer refusing([](const std::string&) { return Answer("200 OK", "NO"); });

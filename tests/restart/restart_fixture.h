@@ -49,8 +49,8 @@ class RestartTest : public FrontEndTest {
   }
 
   static void StopCloseTimers() {
-    for (TFormTimer* t : {&MainForm->HideCloseTimer, &MainForm->DisplayCloseTimer,
-                          &MainForm->QuitCloseTimer, &MainForm->WebPageCloseTimer})
+    for (TFormTimer* t : {&MainForm->HideCloseTimer, &MainForm->DisplayCloseTimer, &MainForm->QuitCloseTimer,
+                          &MainForm->WebPageCloseTimer})
       t->SetEnabled(false);
   }
 

@@ -38,13 +38,13 @@ class RestartSequenceTest : public RestartTest {
 
 struct Trigger {
   const char* name;
-  uint8_t display;                                  // Settings.Display before
+  uint8_t display;              // Settings.Display before
   std::function<void()> setup;  // brings the game to its state
   std::function<void()> act;    // the trigger
-  std::optional<Bytes> record;                      // boss.dat afterwards
-  int timer;                                        // close timer switched on
-  bool snapshot;                                    // game.dat and the rest written
-  uint8_t display_after;                            // Settings.Display afterwards
+  std::optional<Bytes> record;  // boss.dat afterwards
+  int timer;                    // close timer switched on
+  bool snapshot;                // game.dat and the rest written
+  uint8_t display_after;        // Settings.Display afterwards
 };
 
 TEST_F(RestartSequenceTest, EachTriggerLeavesItsRecordSnapshotAndTimer) {
@@ -60,24 +60,18 @@ TEST_F(RestartSequenceTest, EachTriggerLeavesItsRecordSnapshotAndTimer) {
   auto alt_enter = [this] { AltFrame(KEY_RETURN); };
 
   const Trigger triggers[] = {
-      {"boss key in full screen, main menu", 0, in_menu, boss_key, Bytes{0, 3, 1, 0, 0, 0}, 1,
-       false, 0},
-      {"boss key in full screen, playing", 0, playing, boss_key, Bytes{0, 2, 0, 0, 0, 0}, 1, true,
-       0},
+      {"boss key in full screen, main menu", 0, in_menu, boss_key, Bytes{0, 3, 1, 0, 0, 0}, 1, false, 0},
+      {"boss key in full screen, playing", 0, playing, boss_key, Bytes{0, 2, 0, 0, 0, 0}, 1, true, 0},
       {"Alt+Tab in full screen, paused", 0, paused, alt_tab, Bytes{0, 12, 0, 0, 0, 0}, 1, true, 0},
-      {"Alt+Tab in full screen, high scores", 0, high_scores, alt_tab, Bytes{0, 10, 1, 0, 0, 0}, 1,
+      {"Alt+Tab in full screen, high scores", 0, high_scores, alt_tab, Bytes{0, 10, 1, 0, 0, 0}, 1, false, 0},
+      {"Alt+Enter in a window, main menu", 1, in_menu, alt_enter, Bytes{1, 3, 1, 0, 0, 0}, 2, false, 0},
+      {"Alt+Enter in full screen, high scores", 0, high_scores, alt_enter, Bytes{1, 10, 1, 0, 0, 0}, 2, false,
+       1},
+      {"home page in full screen", 0, in_menu, [] { MainMenu->RunItem(5); }, Bytes{0, 3, 1, 0, 1, 0}, 4,
        false, 0},
-      {"Alt+Enter in a window, main menu", 1, in_menu, alt_enter, Bytes{1, 3, 1, 0, 0, 0}, 2, false,
-       0},
-      {"Alt+Enter in full screen, high scores", 0, high_scores, alt_enter, Bytes{1, 10, 1, 0, 0, 0},
-       2, false, 1},
-      {"home page in full screen", 0, in_menu,
-       [] { MainMenu->RunItem(5); }, Bytes{0, 3, 1, 0, 1, 0}, 4, false, 0},
-      {"score page in full screen", 0, high_scores,
-       [] { RecordsMenu->RunItem(3); }, Bytes{0, 10, 1, 0, 0, 1}, 4, false,
-       0},
-      {"options APPLY with a new display mode", 1,
-       [] { MainMenu->Options(); },
+      {"score page in full screen", 0, high_scores, [] { RecordsMenu->RunItem(3); }, Bytes{0, 10, 1, 0, 0, 1},
+       4, false, 0},
+      {"options APPLY with a new display mode", 1, [] { MainMenu->Options(); },
        [this] {
          OptMenu->Selected = 1;
          PressFrame(KEY_RIGHT);
@@ -85,8 +79,8 @@ TEST_F(RestartSequenceTest, EachTriggerLeavesItsRecordSnapshotAndTimer) {
          PressFrame(KEY_RETURN);
        },
        std::nullopt, 2, false, 0},
-      {"quit", 1, [] { MainMenu->Exit(); },
-       [] { ExitMenu->Answer(TExitMenu::kYes); }, std::nullopt, 3, false, 1},
+      {"quit", 1, [] { MainMenu->Exit(); }, [] { ExitMenu->Answer(TExitMenu::kYes); }, std::nullopt, 3, false,
+       1},
   };
 
   for (const Trigger& c : triggers) {

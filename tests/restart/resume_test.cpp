@@ -100,9 +100,10 @@ TEST_F(ResumeTest, UnreadableSnapshotOpensTheMainMenu) {
     void (*spoil)();
   };
   const Case cases[] = {
-      {"no snapshot", [] {
-         for (const char* f : {"data\\game.dat", "data\\hero.dat", "data\\platforms.dat",
-                               "data\\morvs.dat", "data\\enemies.dat"})
+      {"no snapshot",
+       [] {
+         for (const char* f : {"data\\game.dat", "data\\hero.dat", "data\\platforms.dat", "data\\morvs.dat",
+                               "data\\enemies.dat"})
            RemoveUserFile(f);
        }},
       {"game file cut short", [] { std::filesystem::resize_file(UserFile("data\\game.dat"), 100); }},

@@ -30,12 +30,23 @@ TEST_F(WindowEventsTest, CloseOpensTheQuitDialogFromTheFrontEndOnly) {
     uint8_t state;
     bool asks;
   };
-  const Case cases[] = {{gsMainMenu, true},      {gsOptions, true},          {gsHelp, true},
-                        {gsOptionsCountry, true}, {gsOptionsBossKey, true},  {gsHighScores, true},
-                        {gsConfirmClearTable, true}, {gsPlaying, false},     {gsPaused, false},
-                        {gsConfirmQuit, false},  {gsConfirmExitToMenu, false}, {gsLevelStart, false},
-                        {gsNameEntryName, false}, {gsConfirmSubmit, false}, {gsGameOver, false},
-                        {gsSubmitting, false},   {gsSubmitFailed, false}};
+  const Case cases[] = {{gsMainMenu, true},
+                        {gsOptions, true},
+                        {gsHelp, true},
+                        {gsOptionsCountry, true},
+                        {gsOptionsBossKey, true},
+                        {gsHighScores, true},
+                        {gsConfirmClearTable, true},
+                        {gsPlaying, false},
+                        {gsPaused, false},
+                        {gsConfirmQuit, false},
+                        {gsConfirmExitToMenu, false},
+                        {gsLevelStart, false},
+                        {gsNameEntryName, false},
+                        {gsConfirmSubmit, false},
+                        {gsGameOver, false},
+                        {gsSubmitting, false},
+                        {gsSubmitFailed, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << int(c.state));
     MainMenu->Show();

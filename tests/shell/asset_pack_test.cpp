@@ -115,9 +115,8 @@ TEST_F(AssetPackTest, UnreadableEntriesLeaveBlobAndMakeNoTexture) {
     const char* pack;
     int index;
   };
-  for (const Case c : {Case{"data\\Missing.dat", 0}, Case{"data\\Short.dat", 4},
-                       Case{"data\\Short.dat", 9}, Case{"data\\Huge.dat", 1},
-                       Case{"data\\Cut.dat", 1}, Case{"data\\Short.dat", -1}}) {
+  for (const Case c : {Case{"data\\Missing.dat", 0}, Case{"data\\Short.dat", 4}, Case{"data\\Short.dat", 9},
+                       Case{"data\\Huge.dat", 1}, Case{"data\\Cut.dat", 1}, Case{"data\\Short.dat", -1}}) {
     SCOPED_TRACE(testing::Message() << c.pack << " entry " << c.index);
     AssetBlob blob{Bytes{7, 7}, 2};
     testing::internal::CaptureStderr();

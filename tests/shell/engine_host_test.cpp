@@ -33,8 +33,7 @@ bool WaitUntil(Pred pred) {
   return true;
 }
 
-std::vector<std::string> Only(const std::vector<std::string>& log,
-                              std::initializer_list<const char*> names) {
+std::vector<std::string> Only(const std::vector<std::string>& log, std::initializer_list<const char*> names) {
   std::vector<std::string> out;
   for (const std::string& e : log)
     if (std::find(names.begin(), names.end(), e) != names.end()) out.push_back(e);
@@ -93,10 +92,10 @@ TEST_F(EngineHostTest, PhasesAndHandlersRunInOrderUntilEngineStops) {
   fake_engine::frame_limit = 2;
   host.Start(nullptr);
   WaitForEnd();
-  const std::vector<std::string> expected = {
-      "open",     "settings", "main",   "initBegin", "init",   "initEnd",  "runBegin",
-      "run",      "runEnd",   "render", "main",      "runBegin", "run",    "runEnd",
-      "render",   "exitBegin", "exit",  "exitEnd",   "close"};
+  const std::vector<std::string> expected = {"open",      "settings", "main",    "initBegin", "init",
+                                             "initEnd",   "runBegin", "run",     "runEnd",    "render",
+                                             "main",      "runBegin", "run",     "runEnd",    "render",
+                                             "exitBegin", "exit",     "exitEnd", "close"};
   EXPECT_EQ(LogCopy(), expected);
   EXPECT_TRUE(host.LastError().empty());
   EXPECT_EQ(errors_reported, 0);
@@ -122,9 +121,13 @@ TEST_F(EngineHostTest, SettingsRecordFollowsDisplaySetting) {
     WaitForEnd();
     const std::array<int32_t, 6> expected = {0, 0, 15360000, 0, c.full_screen, c.skip};
     EXPECT_EQ(fake_engine::LastSettingsRecord(), expected);
-    const std::vector<std::string> log = {
-        "open", "settings", "exitBegin", "exit", "exitEnd", "close",
-        std::string("error: ") + kEngineNoDisplayMessage};
+    const std::vector<std::string> log = {"open",
+                                          "settings",
+                                          "exitBegin",
+                                          "exit",
+                                          "exitEnd",
+                                          "close",
+                                          std::string("error: ") + kEngineNoDisplayMessage};
     EXPECT_EQ(LogCopy(), log);
   }
 }
@@ -179,8 +182,12 @@ TEST_F(EngineHostTest, ErrorsEndTheLoopAndRunTheExitSequence) {
     int runs;
   };
   const Case cases[] = {
-      {"init flag", [] { Log("init"); fake_engine::error_flag = 1; }, [] { Log("run"); },
-       "Problem with running game dll init procedure", 0},
+      {"init flag",
+       [] {
+         Log("init");
+         fake_engine::error_flag = 1;
+       },
+       [] { Log("run"); }, "Problem with running game dll init procedure", 0},
       {"run flag", [] { Log("init"); },
        [] {
          Log("run");

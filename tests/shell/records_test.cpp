@@ -88,11 +88,11 @@ TEST_F(RecordsTest, FirstStartWritesTheDefaults) {
 
 TEST_F(RecordsTest, ExistingFilesAreTakenAsTheyAre) {
   Bytes settings = DefaultSettingsBytes();
-  settings[0] = 0;                                    // full screen
-  settings[3] = 6;                                    // "Latvia"
+  settings[0] = 0;  // full screen
+  settings[3] = 6;  // "Latvia"
   for (size_t i = 0; i < 6; ++i) settings[4 + i] = static_cast<uint8_t>("Latvia"[i]);
-  settings[14] = 0x1f;                                // boss key 31 (S)
-  settings[17] = 1;                                   // Alt
+  settings[14] = 0x1f;  // boss key 31 (S)
+  settings[17] = 1;     // Alt
   WriteFile("settings.dat", settings);
   Bytes table(160, 0);
   table[0] = 3;
@@ -154,7 +154,11 @@ const BadValue kBadValues[] = {
     {"Music 255", "settings.dat", 2, {255}, false},
     {"country of 11 characters", "settings.dat", 3, {11}, false},
     {"country with a control character", "settings.dat", 3, {2, 'N', 10}, false},
-    {"country of 10 letters", "settings.dat", 3, {10, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'}, true},
+    {"country of 10 letters",
+     "settings.dat",
+     3,
+     {10, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'},
+     true},
     {"boss key 0", "settings.dat", 14, {0, 0}, false},
     {"boss key Escape", "settings.dat", 14, {1, 0}, false},
     {"boss key 300", "settings.dat", 14, {0x2c, 0x01}, false},

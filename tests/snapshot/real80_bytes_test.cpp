@@ -68,9 +68,13 @@ TEST(Real80Bytes, KnownBytesReadBack) {
 }
 
 TEST(Real80Bytes, ValuesOfTheGameSurviveExactly) {
-  const Real80 values[] = {0.0L,   -1.0L,       16.0L / 15,  8.0L / 15, 1e-5L,  -1e-5L,
-                           0.013L, 70.1L,       -14.000001L, 1e300L,    -1e300L, 123456789.123456789L,
-                           0.03L,  20.0L / 7 * 1.5L + 40};
+  const Real80 values[] = {0.0L,        -1.0L,
+                           16.0L / 15,  8.0L / 15,
+                           1e-5L,       -1e-5L,
+                           0.013L,      70.1L,
+                           -14.000001L, 1e300L,
+                           -1e300L,     123456789.123456789L,
+                           0.03L,       20.0L / 7 * 1.5L + 40};
   for (const Real80 v : values) {
     SCOPED_TRACE(static_cast<double>(v));
     EXPECT_EQ(Real80FromBytes(Real80ToBytes(v)), v);

@@ -52,7 +52,7 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   EXPECT_EQ(r->LevelTime, 70.1L);
   EXPECT_EQ(r->SnowTime, 0.4L);
   EXPECT_EQ(r->ClockTime, 0);  // not stored
-  EXPECT_LT(r->HitTime, 0);  // not stored: no hit effect
+  EXPECT_LT(r->HitTime, 0);    // not stored: no hit effect
 
   ASSERT_EQ(r->Platforms.size(), game->Platforms.size());
   for (size_t i = 0; i < r->Platforms.size(); ++i) {
@@ -115,8 +115,18 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
 TEST_F(SnapshotTest, DemutatorsAreBuiltFromTheLastStandingPlatformsDownToTwo) {
   // Twelve platforms; 10 and 5 slide. Standing ones from 11 down to 2 take
   // the kinds 1, 2, 3, 4, 1, 2, 3, 4; platforms 1 and 0 take none.
-  MakeLevel({{3, 0, -4}, {3, 6, -4}, {3, 12, -4}, {3, 18, -3}, {3, 24, -2}, {3, 30, -1},
-             {3, 36, 0}, {3, 42, 1}, {3, 48, 2}, {3, 54, 3}, {3, 60, 4}, {3, 66, 5}});
+  MakeLevel({{3, 0, -4},
+             {3, 6, -4},
+             {3, 12, -4},
+             {3, 18, -3},
+             {3, 24, -2},
+             {3, 30, -1},
+             {3, 36, 0},
+             {3, 42, 1},
+             {3, 48, 2},
+             {3, 54, 3},
+             {3, 60, 4},
+             {3, 66, 5}});
   game->Platforms[10]->Moving = true;
   game->Platforms[5]->Moving = true;
   Save();
@@ -219,10 +229,9 @@ const Damage kDamage[] = {
     {"a byte of the platforms changed", kPlatformsFile, [](B& b) { b[70] ^= 1; }, false, false},
     {"last creature cut short", kMorvsFile, [](B& b) { b.resize(b.size() - 1); }, false, false},
     {"game file short, listed so", kGameFile, [](B& b) { b.pop_back(); }, false, true},
-    {"last creature cut short, listed so", kMorvsFile, [](B& b) { b.resize(b.size() - 1); }, false,
+    {"last creature cut short, listed so", kMorvsFile, [](B& b) { b.resize(b.size() - 1); }, false, true},
+    {"platform record cut short, listed so", kPlatformsFile, [](B& b) { b.resize(b.size() + 20); }, false,
      true},
-    {"platform record cut short, listed so", kPlatformsFile, [](B& b) { b.resize(b.size() + 20); },
-     false, true},
     {"commit file's check sum wrong", kCommitFile, [](B& b) { b[30] ^= 0x40; }, false, false},
     {"commit file of another format", kCommitFile, [](B& b) { b[8] = 2; }, false, false},
     {"commit file short", kCommitFile, [](B& b) { b.pop_back(); }, false, false},

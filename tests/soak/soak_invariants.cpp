@@ -111,8 +111,7 @@ int InsertedAt(const THighScoreTable& before, const THighScoreTable& now) {
 void Invariants::ProcessStarted(const harness::RecordingEngine& eng) {
   loadingRenders_ = Renders(eng, LoadingSprite);
   jingles_ = 0;
-  if (Game != nullptr)
-    jingles_ = Plays(eng, Game->LevelCompleteSound) + Plays(eng, Game->GameOverSound);
+  if (Game != nullptr) jingles_ = Plays(eng, Game->LevelCompleteSound) + Plays(eng, Game->GameOverSound);
   firstFrame_ = true;
 }
 
@@ -163,8 +162,8 @@ void Invariants::CheckIndices(std::vector<Violation>& out) const {
   if (phase.delivering) {
     const int32_t i = g.Hero->DemutatorIndex;
     if (i < 0 || static_cast<size_t>(i) >= g.Demutators.size()) {
-      bad("index-range", "delivering to demutator " + std::to_string(i) + " of " +
-                             std::to_string(g.Demutators.size()));
+      bad("index-range",
+          "delivering to demutator " + std::to_string(i) + " of " + std::to_string(g.Demutators.size()));
     } else if (g.Demutators[static_cast<size_t>(i)]->Kind() != g.Hero->DemutatorKind) {
       bad("delivery-demutator", "delivering kind " + std::to_string(g.Hero->DemutatorKind) +
                                     " into demutator " + std::to_string(i) + " of kind " +
@@ -194,10 +193,10 @@ void Invariants::CheckLevelStart(const harness::RecordingEngine& eng, std::vecto
   if (p.falling) left << " Falling;";
   if (p.jumping) left << " Jumping;";
   if (!left.str().empty())
-    out.push_back({"level-start-clean",
-                   "level " + std::to_string(Game->GetLevel()) + " starts with" + left.str() + " (" +
-                       StateText() + ")",
-                   false});
+    out.push_back(
+        {"level-start-clean",
+         "level " + std::to_string(Game->GetLevel()) + " starts with" + left.str() + " (" + StateText() + ")",
+         false});
 }
 
 // The level-complete and game-over jingles: at most one starts in a frame.
@@ -209,8 +208,8 @@ void Invariants::CheckJingles(const harness::RecordingEngine& eng, std::vector<V
   if (now - jingles_ > 1)
     out.push_back({"one-jingle-per-frame",
                    std::to_string(now - jingles_) + " jingles started in one frame (level complete " +
-                       std::to_string(complete) + ", game over " + std::to_string(over) +
-                       " so far; " + StateText() + ")",
+                       std::to_string(complete) + ", game over " + std::to_string(over) + " so far; " +
+                       StateText() + ")",
                    false});
   jingles_ = now;
 }
@@ -225,12 +224,14 @@ void Invariants::CheckScreen(const harness::RecordingEngine& eng, std::vector<Vi
   auto panel = [&](const char* name, int32_t sprite, std::initializer_list<uint8_t> states) {
     if (Visible(eng, sprite) && !In(s, states)) bad << " " << name << " shown;";
   };
-  panel("dialog frame", ExitMenu->FrameSprite, {gsConfirmQuit, gsConfirmClearTable, gsConfirmExitToMenu,
-                                               gsConfirmSubmit, gsSubmitting, gsSubmitFailed});
+  panel("dialog frame", ExitMenu->FrameSprite,
+        {gsConfirmQuit, gsConfirmClearTable, gsConfirmExitToMenu, gsConfirmSubmit, gsSubmitting,
+         gsSubmitFailed});
   // Closing the window opens "Exit The Game?" over the front-end screen it
   // was on, which stays under the dialog until the answer.
   panel("help frame", HelpMenu->FrameSprite, {gsHelp, gsConfirmQuit});
-  panel("options frame", OptMenu->FrameSprite, {gsOptions, gsOptionsCountry, gsOptionsBossKey, gsConfirmQuit});
+  panel("options frame", OptMenu->FrameSprite,
+        {gsOptions, gsOptionsCountry, gsOptionsBossKey, gsConfirmQuit});
   panel("high-score frame", RecordsMenu->FrameSprite, {gsHighScores, gsConfirmQuit});
   panel("name-entry frame", RecordInputMenu->FrameSprite, {gsNameEntry, gsNameEntryName, gsNameEntryCountry});
 
@@ -252,7 +253,7 @@ void Invariants::CheckScreen(const harness::RecordingEngine& eng, std::vector<Vi
     if (Visible(eng, Game->InterfaceSprite) &&
         !In(s, {gsPlaying, gsPaused, gsConfirmExitToMenu, gsLevelStart, gsNameEntry, gsNameEntryName,
                 gsNameEntryCountry, gsGameOver}))
-        bad << " playing screen's frame shown;";
+      bad << " playing screen's frame shown;";
   }
 
   // Texts only with their panel.
@@ -272,7 +273,8 @@ void Invariants::CheckScreen(const harness::RecordingEngine& eng, std::vector<Vi
   texts("high-score frame", RecordsMenu->FrameSprite, {"Clear High Score", "View World's High Score"});
   texts("name-entry frame", RecordInputMenu->FrameSprite, {"Please enter your name:"});
   if (Printed(eng, "P A U S E") && s != gsPaused) bad << " pause text outside the pause;";
-  if (PrintedHud(eng) && !In(s, {gsPlaying, gsPaused, gsConfirmExitToMenu})) bad << " HUD texts outside play;";
+  if (PrintedHud(eng) && !In(s, {gsPlaying, gsPaused, gsConfirmExitToMenu}))
+    bad << " HUD texts outside play;";
 
   if (!bad.str().empty()) out.push_back({"screen-sprites", StateText() + ":" + bad.str(), false});
 }
@@ -323,8 +325,8 @@ void Invariants::CheckTable(std::vector<Violation>& out) {
   if (k < 0) {
     const THighScoreTable defaults = DefaultHighScoreTable();
     if (SameTable(now, defaults)) return;  // cleared
-    out.push_back({"table-entry-once", "the table changed other than by one entry (" + StateText() + ")",
-                   false});
+    out.push_back(
+        {"table-entry-once", "the table changed other than by one entry (" + StateText() + ")", false});
     return;
   }
   ++coverage_.tableEntries;
@@ -333,17 +335,18 @@ void Invariants::CheckTable(std::vector<Violation>& out) {
   std::ostringstream what;
   what << "place " << (k + 1) << " \"" << name << "\" " << score;
   if (!inGame_) {
-    out.push_back({"table-entry-once", what.str() + " entered with no game in progress (" + StateText() + ")",
-                   false});
+    out.push_back(
+        {"table-entry-once", what.str() + " entered with no game in progress (" + StateText() + ")", false});
     return;
   }
   if (gamesEntered_.count(gameSerial_) != 0)
-    out.push_back({"table-entry-once", what.str() + ": game " + std::to_string(gameSerial_) +
-                                           " entered a second time (" + StateText() + ")",
+    out.push_back({"table-entry-once",
+                   what.str() + ": game " + std::to_string(gameSerial_) + " entered a second time (" +
+                       StateText() + ")",
                    false});
   if (score != gameScore_)
-    out.push_back({"record-reached", what.str() + ": the game reached " + std::to_string(gameScore_) + " (" +
-                                         StateText() + ")",
+    out.push_back({"record-reached",
+                   what.str() + ": the game reached " + std::to_string(gameScore_) + " (" + StateText() + ")",
                    false});
   gamesEntered_.insert(gameSerial_);
   entries_.push_back({gameSerial_, name, score});
@@ -359,7 +362,8 @@ std::vector<Violation> Invariants::RecordSent(const std::string& name, int32_t s
   for (const Entry& e : entries_)
     if (inGame_ && e.serial == gameSerial_) entry = &e;
   if (entry == nullptr) {
-    out.push_back({"record-reached", what.str() + " for a game that made no entry (" + StateText() + ")", false});
+    out.push_back(
+        {"record-reached", what.str() + " for a game that made no entry (" + StateText() + ")", false});
   } else if (entry->name != name || entry->score != score) {
     what << ", the game entered \"" << entry->name << "\" " << entry->score;
     out.push_back({"record-reached", what.str() + " (" + StateText() + ")", false});

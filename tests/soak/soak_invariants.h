@@ -56,7 +56,7 @@ class Invariants {
 
   // What the run went through, so that a run shows what it covered.
   struct Coverage {
-    int games = 0;          // games begun from the main menu
+    int games = 0;  // games begun from the main menu
     int levelStarts = 0;
     int levelsCompleted = 0;
     int livesLost = 0;
@@ -83,7 +83,7 @@ class Invariants {
   // Across processes: the game in progress and what it reached.
   int gameSerial_ = 0;
   bool inGame_ = false;
-  int32_t gameScore_ = 0;     // the score at the last frame of play
+  int32_t gameScore_ = 0;  // the score at the last frame of play
   int32_t gameLives_ = 0;
   bool gameOverSeen_ = false;
   bool levelCompleteSeen_ = false;

@@ -48,8 +48,8 @@ namespace soak {
 
 std::string Failure::Describe() const {
   std::ostringstream s;
-  s << "rule " << rule << " broken at frame " << frame << " of seed " << seed << " (replay with MORV_SOAK_SEED="
-    << seed << "): " << detail << "\n  last inputs, oldest first:";
+  s << "rule " << rule << " broken at frame " << frame << " of seed " << seed
+    << " (replay with MORV_SOAK_SEED=" << seed << "): " << detail << "\n  last inputs, oldest first:";
   for (const std::string& line : lastInputs) s << "\n    " << line;
   return s.str();
 }
@@ -153,7 +153,8 @@ bool DecodeRecord(const std::string& encoded, std::string& name, int32_t& score)
   const size_t chars = bits.size() / 8;
   bits.erase(0, bits.size() - chars * 8);  // the padding in front
   std::string record;
-  for (size_t i = 0; i < chars; ++i) record += static_cast<char>(std::stoi(bits.substr(i * 8, 8), nullptr, 2));
+  for (size_t i = 0; i < chars; ++i)
+    record += static_cast<char>(std::stoi(bits.substr(i * 8, 8), nullptr, 2));
   bool have_name = false, have_score = false;
   std::stringstream fields(record);
   std::string field;
@@ -180,12 +181,13 @@ const std::map<uint8_t, std::vector<Spot>>& ItemSpots() {
   static const std::map<uint8_t, std::vector<Spot>> spots = [] {
     std::map<uint8_t, std::vector<Spot>> m;
     m[gsMainMenu] = {{0, 3.5}, {0, 0.75}, {0, -1.75}, {0, -4.25}, {0, -7}, {0, -9.75}};
-    const std::vector<Spot> options = {{0.5, 4.5},  {5, 4.5},   {0.2, 2.5}, {5, 2.5}, {0.2, 0.5},
-                                       {5, 0.5},    {3, -1.4},  {3, -3.2},  {-3, -5.5}, {-2.5, -7}};
+    const std::vector<Spot> options = {{0.5, 4.5}, {5, 4.5},  {0.2, 2.5}, {5, 2.5},   {0.2, 0.5},
+                                       {5, 0.5},   {3, -1.4}, {3, -3.2},  {-3, -5.5}, {-2.5, -7}};
     m[gsOptions] = m[gsOptionsCountry] = m[gsOptionsBossKey] = options;
     m[gsHelp] = {{-2.75, -7}, {1.5, -7}, {4.75, -7}};
     const std::vector<Spot> dialog = {{-1.5, -2.5}, {2.5, -2.5}};
-    for (uint8_t s : {gsConfirmQuit, gsConfirmClearTable, gsConfirmExitToMenu, gsConfirmSubmit, gsSubmitFailed})
+    for (uint8_t s :
+         {gsConfirmQuit, gsConfirmClearTable, gsConfirmExitToMenu, gsConfirmSubmit, gsSubmitFailed})
       m[s] = dialog;
     m[gsHighScores] = {{-5.75, -6}, {2.5, -6}, {0, -7}};
     const std::vector<Spot> entry = {{0, 0}, {0, -2.6}, {-5, -5.5}, {-4, -7}};
@@ -195,11 +197,11 @@ const std::map<uint8_t, std::vector<Spot>>& ItemSpots() {
   return spots;
 }
 
-const int kLetters[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P,
-                        KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L,
-                        KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
-const int kMenuKeys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_RETURN, KEY_ESCAPE, KEY_BACK,
-                         KEY_PAUSE, KEY_TAB, KEY_F5, KEY_1, KEY_LSHIFT, KEY_SPACE};
+const int kLetters[] = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O,
+                        KEY_P, KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K,
+                        KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M};
+const int kMenuKeys[] = {KEY_UP,    KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_RETURN, KEY_ESCAPE, KEY_BACK,
+                         KEY_PAUSE, KEY_TAB,  KEY_F5,   KEY_1,     KEY_LSHIFT, KEY_SPACE};
 
 class Soak {
  public:
@@ -212,8 +214,8 @@ class Soak {
     SetGameDir(game_dir_);
     SetBrowserCommand("/bin/true");  // pages "open" without a browser
     saved_link_ = SubmissionServer;
-    server_ = std::make_unique<LoopbackServer>(
-        [this](const std::string& request) { return Answer(request); });
+    server_ =
+        std::make_unique<LoopbackServer>([this](const std::string& request) { return Answer(request); });
     SubmissionServer.root = server_->Root();
     SubmissionServer.http.connect_timeout_ms = 2000;
     SubmissionServer.http.total_timeout_ms = 5000;
@@ -424,7 +426,8 @@ class Soak {
     ReleaseHeld();
     bot_active_ = true;
     const int before = bot_->stats().frames;
-    const int budget = options_.botFrames < 0 ? frames : std::min(frames, options_.botFrames - result_.botFrames);
+    const int budget =
+        options_.botFrames < 0 ? frames : std::min(frames, options_.botFrames - result_.botFrames);
     bot_->PlayLevel(before + std::min(budget, options_.frames - frame_));
     bot_active_ = false;
     const int played = bot_->stats().frames - before;
@@ -465,9 +468,7 @@ class Soak {
     return 0;
   }
 
-  static bool InMenuScreen(uint8_t s) {
-    return ItemSpots().count(s) != 0 && s != gsConfirmExitToMenu;
-  }
+  static bool InMenuScreen(uint8_t s) { return ItemSpots().count(s) != 0 && s != gsConfirmExitToMenu; }
 
   // Keys and window events that can come in any state.
   void GlobalEvents(uint8_t s) {
@@ -494,20 +495,39 @@ class Soak {
   // stretch of the level bot.
   int PlayInput() {
     const bool bot_left = options_.botFrames < 0 || result_.botFrames < options_.botFrames;
-    if (options_.bot && bot_left && held_.empty() && Chance(1, 4)) return 200 + static_cast<int>(rng_() % 1300);
+    if (options_.bot && bot_left && held_.empty() && Chance(1, 4))
+      return 200 + static_cast<int>(rng_() % 1300);
     if (!held_.empty()) return 0;
     const int frames = 5 + static_cast<int>(rng_() % 85);
     switch (rng_() % 20) {
-      case 0: case 1: case 2: case 3: case 4: case 5: Hold(KEY_RIGHT, frames); break;
-      case 6: case 7: case 8: case 9:
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5: Hold(KEY_RIGHT, frames); break;
+      case 6:
+      case 7:
+      case 8:
+      case 9:
         Hold(KEY_RIGHT, frames);
         Tap(KEY_UP);
         break;
-      case 10: case 11: Hold(KEY_LEFT, frames); break;
-      case 12: Hold(KEY_LEFT, frames); Tap(KEY_UP); break;
-      case 13: Tap(KEY_UP); Hold(KEY_UP, frames); break;
+      case 10:
+      case 11: Hold(KEY_LEFT, frames); break;
+      case 12:
+        Hold(KEY_LEFT, frames);
+        Tap(KEY_UP);
+        break;
+      case 13:
+        Tap(KEY_UP);
+        Hold(KEY_UP, frames);
+        break;
       case 14: Hold(KEY_DOWN, frames); break;
-      case 15: Hold(KEY_RIGHT, frames); Hold(KEY_LEFT, frames); break;
+      case 15:
+        Hold(KEY_RIGHT, frames);
+        Hold(KEY_LEFT, frames);
+        break;
       default: Hold(0, frames); break;  // stands still for a while
     }
     return 0;
@@ -528,13 +548,17 @@ class Soak {
     }
     switch (s) {
       case gsMainMenu:
-        if (Chance(3, 5)) ClickAt(0, 3.5);  // new game
-        else Tap(Chance(1, 2) ? KEY_DOWN : KEY_RETURN);
+        if (Chance(3, 5))
+          ClickAt(0, 3.5);  // new game
+        else
+          Tap(Chance(1, 2) ? KEY_DOWN : KEY_RETURN);
         break;
       case gsConfirmQuit: DialogAnswer(1, 4); break;
       case gsHighScores:
-        if (Chance(1, 2)) Tap(KEY_ESCAPE);
-        else ClickAt(-5.75, -6);
+        if (Chance(1, 2))
+          Tap(KEY_ESCAPE);
+        else
+          ClickAt(-5.75, -6);
         break;
       case gsNameEntryName:
       case gsNameEntryCountry:
@@ -549,23 +573,19 @@ class Soak {
         }
         break;
       case gsNameEntry:
-        if (Chance(1, 2)) ClickAt(-5, -5.5);  // OK
-        else Tap(Chance(1, 2) ? KEY_DOWN : KEY_RETURN);
+        if (Chance(1, 2))
+          ClickAt(-5, -5.5);  // OK
+        else
+          Tap(Chance(1, 2) ? KEY_DOWN : KEY_RETURN);
         break;
       case gsConfirmSubmit:
       case gsSubmitFailed:
         failNextSend_ = Chance(1, 4);
         DialogAnswer(3, 5);
         break;
-      case gsOptionsCountry:
-        Tap(Chance(4, 5) ? kLetters[rng_() % std::size(kLetters)] : KEY_RETURN);
-        break;
-      case gsOptionsBossKey:
-        Tap(Chance(1, 2) ? KEY_F12 : static_cast<int>(2 + rng_() % 87));
-        break;
-      default:
-        Tap(kMenuKeys[rng_() % std::size(kMenuKeys)]);
-        break;
+      case gsOptionsCountry: Tap(Chance(4, 5) ? kLetters[rng_() % std::size(kLetters)] : KEY_RETURN); break;
+      case gsOptionsBossKey: Tap(Chance(1, 2) ? KEY_F12 : static_cast<int>(2 + rng_() % 87)); break;
+      default: Tap(kMenuKeys[rng_() % std::size(kMenuKeys)]); break;
     }
   }
 
@@ -576,8 +596,10 @@ class Soak {
       ClickAt(yes ? -1.5 : 2.5, -2.5);
       return;
     }
-    if ((ExitMenu->Selection == TExitMenu::kYes) != yes) Tap(KEY_LEFT);
-    else Tap(yes || Chance(1, 2) ? KEY_RETURN : KEY_ESCAPE);
+    if ((ExitMenu->Selection == TExitMenu::kYes) != yes)
+      Tap(KEY_LEFT);
+    else
+      Tap(yes || Chance(1, 2) ? KEY_RETURN : KEY_ESCAPE);
   }
 
   void BossKey() {

@@ -15,9 +15,9 @@ namespace soak {
 struct Options {
   uint32_t seed = 1;
   int frames = 10000;
-  bool bot = true;         // stretches of play by the level bot
-  int botFrames = -1;      // at most this many frames by the bot (-1: no limit)
-  bool verbose = false;    // a line per process start
+  bool bot = true;       // stretches of play by the level bot
+  int botFrames = -1;    // at most this many frames by the bot (-1: no limit)
+  bool verbose = false;  // a line per process start
 };
 
 // A broken rule, where it broke, and how to get there again.
@@ -35,11 +35,11 @@ struct Result {
   int failuresTotal = 0;          // every break, counted
   int frames = 0;
   int botFrames = 0;
-  int processes = 0;              // starts of the game (the first included)
+  int processes = 0;  // starts of the game (the first included)
   int minimisedStarts = 0;
   int quits = 0;
   Invariants::Coverage coverage;
-  bool stoppedEarly = false;      // a rule broke that makes the next frame unsafe
+  bool stoppedEarly = false;  // a rule broke that makes the next frame unsafe
 };
 
 // Plays one seeded run in a fresh temporary data folder.

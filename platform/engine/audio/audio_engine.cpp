@@ -22,8 +22,7 @@ void AudioEngine::StartSound(int sound, bool restart) {
   auto it = sounds_.find(sound);
   if (it == sounds_.end()) return;
   SoundEntry& e = *it->second;
-  if (!restart && (e.requested.load() != e.handled.load() || e.sound->audible_voices.load() > 0))
-    return;
+  if (!restart && (e.requested.load() != e.handled.load() || e.sound->audible_voices.load() > 0)) return;
   Command c{restart ? Op::kRestartSound : Op::kStartSound, it->second, nullptr, 0};
   c.sequence = e.requested.load() + 1;
   e.requested.store(c.sequence);
@@ -110,16 +109,12 @@ void AudioEngine::Reset() {
 
 void AudioEngine::RunCommand(Command& c) {
   switch (c.op) {
-    case Op::kRestartSound:
-      mixer_.Stop(c.sound->sound.get());
-      [[fallthrough]];
+    case Op::kRestartSound: mixer_.Stop(c.sound->sound.get()); [[fallthrough]];
     case Op::kStartSound:
       mixer_.Start(c.sound->sound, kEffectsGain);
       c.sound->handled.store(c.sequence);
       break;
-    case Op::kStopSound:
-      mixer_.Stop(c.sound->sound.get());
-      break;
+    case Op::kStopSound: mixer_.Stop(c.sound->sound.get()); break;
     case Op::kPlaySong: {
       auto it = std::find_if(playing_.begin(), playing_.end(),
                              [&](const PlayingSong& p) { return p.entry == c.song; });

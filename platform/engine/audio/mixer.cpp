@@ -17,8 +17,7 @@ void Mixer::Start(const std::shared_ptr<MixerSound>& sound, float gain) {
     for (Voice& v : voices_) {
       const bool v_fading = v.fade_out_left >= 0;
       const bool s_fading = slot->fade_out_left >= 0;
-      if ((v_fading && !s_fading) || (v_fading == s_fading && v.position > slot->position))
-        slot = &v;
+      if ((v_fading && !s_fading) || (v_fading == s_fading && v.position > slot->position)) slot = &v;
     }
     Release(*slot);
   }
@@ -76,8 +75,8 @@ void Mixer::Mix(float* out, int frames) {
 }
 
 int Mixer::BusyVoices() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                        [](const Voice& v) { return v.sound != nullptr; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound != nullptr; }));
 }
 
 void ClampBuffer(float* samples, int count) {
