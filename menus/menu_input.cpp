@@ -53,34 +53,38 @@ void KeyName(uint16_t code, std::string& text) {
   static const char* const kRow1[] = {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"};
   static const char* const kRow2[] = {"A", "S", "D", "F", "G", "H", "J", "K", "L"};
   static const char* const kRow3[] = {"Z", "X", "C", "V", "B", "N", "M"};
+  static const char* const kFunction[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+  // One assignment at the end: a key without a name leaves the text as it is.
+  const char* name = nullptr;
   if (code == 1)
-    text = "ESCAPE";
+    name = "ESCAPE";
   else if (code >= 2 && code <= 11)
-    text = kDigits[code - 2];
+    name = kDigits[code - 2];
   else if (code == 12)
-    text = "-";
+    name = "-";
   else if (code == 13)
-    text = "=";
+    name = "=";
   else if (code == 14)
-    text = "BACKSPACE";
+    name = "BACKSPACE";
   else if (code == 15)
-    text = "TAB";
+    name = "TAB";
   else if (code >= 16 && code <= 25)
-    text = kRow1[code - 16];
+    name = kRow1[code - 16];
   else if (code == 26)
-    text = "[";
+    name = "[";
   else if (code == 27)
-    text = "]";
+    name = "]";
   else if (code >= 30 && code <= 38)
-    text = kRow2[code - 30];
+    name = kRow2[code - 30];
   else if (code >= 44 && code <= 50)
-    text = kRow3[code - 44];
+    name = kRow3[code - 44];
   else if (code >= 59 && code <= 68)
-    text = "F" + std::to_string(code - 58);
+    name = kFunction[code - 59];
   else if (code == 87)
-    text = "F11";
+    name = "F11";
   else if (code == 88)
-    text = "F12";
+    name = "F12";
+  if (name != nullptr) text = name;
 }
 
 uint8_t SelectWrap(uint8_t current, bool up, uint8_t count) {
