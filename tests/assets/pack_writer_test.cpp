@@ -11,21 +11,17 @@
 namespace test_assets {
 namespace {
 
-std::uint32_t U32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
 TEST(PackWriter, IndexRecordsPointAtEachEntryInOrder) {
   const std::vector<art::Bytes> entries = {{1, 2, 3}, {}, {9, 8, 7, 6, 5}};
   const art::Bytes pack = art::BuildPack(entries);
   ASSERT_EQ(pack.size(), 3u * 8 + 3 + 0 + 5);
   // Entry i's record sits at byte 8 i: offset then size, little-endian.
-  EXPECT_EQ(U32(pack, 0), 24u);
-  EXPECT_EQ(U32(pack, 4), 3u);
-  EXPECT_EQ(U32(pack, 8), 27u);
-  EXPECT_EQ(U32(pack, 12), 0u);
-  EXPECT_EQ(U32(pack, 16), 27u);
-  EXPECT_EQ(U32(pack, 20), 5u);
+  EXPECT_EQ(LittleU32(pack, 0), 24u);
+  EXPECT_EQ(LittleU32(pack, 4), 3u);
+  EXPECT_EQ(LittleU32(pack, 8), 27u);
+  EXPECT_EQ(LittleU32(pack, 12), 0u);
+  EXPECT_EQ(LittleU32(pack, 16), 27u);
+  EXPECT_EQ(LittleU32(pack, 20), 5u);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::optional<Bytes> e = PackEntry(pack, i);
     ASSERT_TRUE(e);
@@ -40,7 +36,7 @@ TEST(PackWriter, LittleEndianBeyondOneByte) {
   EXPECT_EQ(pack[5], 0x11);
   EXPECT_EQ(pack[6], 0x01);
   EXPECT_EQ(pack[7], 0x00);
-  EXPECT_EQ(U32(pack, 8), 16u + 70000u);
+  EXPECT_EQ(LittleU32(pack, 8), 16u + 70000u);
 }
 
 TEST(PackWriter, NoEntriesMakeAnEmptyFile) { EXPECT_TRUE(art::BuildPack({}).empty()); }

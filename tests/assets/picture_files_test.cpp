@@ -70,10 +70,6 @@ std::vector<PictureFile> GamePictures() {
   return files;
 }
 
-std::uint32_t FirstOffset(const Bytes& pack) {
-  return pack[0] | (pack[1] << 8) | (pack[2] << 16) | (static_cast<std::uint32_t>(pack[3]) << 24);
-}
-
 class PictureFileTest : public ::testing::TestWithParam<PictureFile> {
  protected:
   void SetUp() override { SetGameDir(MORV_TEST_GAME_DIR); }
@@ -89,7 +85,7 @@ TEST_P(PictureFileTest, HoldsEveryEntryAtItsSize) {
   if (f.pack) {
     ASSERT_GE(file->size(), 8 * f.entries.size());
     // The index comes first and has exactly one record per entry the game reads.
-    EXPECT_EQ(FirstOffset(*file), 8 * f.entries.size());
+    EXPECT_EQ(LittleU32(*file, 0), 8 * f.entries.size());
     for (std::size_t i = 0; i < f.entries.size(); ++i) {
       std::optional<Bytes> e = PackEntry(*file, i);
       ASSERT_TRUE(e) << "entry " << i << " lies outside " << path;

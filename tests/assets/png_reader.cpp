@@ -10,13 +10,6 @@
 namespace test_assets {
 namespace {
 
-std::uint32_t LittleU32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::uint32_t BigU32(const Bytes& b, std::size_t at) {
-  return (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
-}
-
 struct Reader {
   const Bytes* bytes;
   std::size_t pos;
@@ -31,6 +24,18 @@ cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length
 }
 
 }  // namespace
+
+std::uint32_t LittleU32(const Bytes& b, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = (value << 8) | b[at + i];
+  return value;
+}
+
+std::uint32_t BigU32(const Bytes& b, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | b[at + i];
+  return value;
+}
 
 std::optional<Bytes> ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::optional<Bytes> ReadWhole(const std::string& path);
 
+// The 32-bit number at `at`, least or most significant byte first.
+std::uint32_t LittleU32(const Bytes& b, std::size_t at);
+std::uint32_t BigU32(const Bytes& b, std::size_t at);
+
 // Entry `index` of a pack image in memory, by its index record; nullopt when
 // the record or the entry lies outside the file.
 std::optional<Bytes> PackEntry(const Bytes& pack, std::size_t index);
