@@ -199,35 +199,19 @@ void TOptMenu::Click(TGameState, const WorldPoint& at) {
   for (const ClickBox& c : kClickBoxes) {
     if (!c.box.Contains(at)) continue;
     switch (c.action) {
-      case OptClick::Window:
-        SetDisplay(1);
-        GameState = gsOptions;
-        break;
-      case OptClick::FullScreen:
-        SetDisplay(0);
-        GameState = gsOptions;
-        break;
-      case OptClick::SoundOn:
-        SetSound(1);
-        GameState = gsOptions;
-        break;
-      case OptClick::SoundOff:
-        SetSound(0);
-        GameState = gsOptions;
-        break;
-      case OptClick::MusicOn:
-        SetMusic(1);
-        GameState = gsOptions;
-        break;
-      case OptClick::MusicOff:
-        SetMusic(0);
-        GameState = gsOptions;
-        break;
-      case OptClick::Country: GameState = gsOptionsCountry; break;
-      case OptClick::BossKey: GameState = gsOptionsBossKey; break;
-      case OptClick::Apply: Apply(); break;
-      case OptClick::Cancel: Cancel(); break;
+      case OptClick::Window: SetDisplay(1); break;
+      case OptClick::FullScreen: SetDisplay(0); break;
+      case OptClick::SoundOn: SetSound(1); break;
+      case OptClick::SoundOff: SetSound(0); break;
+      case OptClick::MusicOn: SetMusic(1); break;
+      case OptClick::MusicOff: SetMusic(0); break;
+      case OptClick::Country: GameState = gsOptionsCountry; continue;
+      case OptClick::BossKey: GameState = gsOptionsBossKey; continue;
+      case OptClick::Apply: Apply(); continue;
+      case OptClick::Cancel: Cancel(); continue;
     }
+    // A choice clicked ends the editing of the country or the boss key.
+    GameState = gsOptions;
   }
 }
 
