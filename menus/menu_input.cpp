@@ -49,42 +49,24 @@ uint8_t HeldModifiers() {
 }
 
 void KeyName(uint16_t code, std::string& text) {
-  static const char* const kDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
-  static const char* const kRow1[] = {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"};
-  static const char* const kRow2[] = {"A", "S", "D", "F", "G", "H", "J", "K", "L"};
-  static const char* const kRow3[] = {"Z", "X", "C", "V", "B", "N", "M"};
-  static const char* const kFunction[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-  // One assignment at the end: a key without a name leaves the text as it is.
-  const char* name = nullptr;
-  if (code == 1)
-    name = "ESCAPE";
-  else if (code >= 2 && code <= 11)
-    name = kDigits[code - 2];
-  else if (code == 12)
-    name = "-";
-  else if (code == 13)
-    name = "=";
-  else if (code == 14)
-    name = "BACKSPACE";
-  else if (code == 15)
-    name = "TAB";
-  else if (code >= 16 && code <= 25)
-    name = kRow1[code - 16];
-  else if (code == 26)
-    name = "[";
-  else if (code == 27)
-    name = "]";
-  else if (code >= 30 && code <= 38)
-    name = kRow2[code - 30];
-  else if (code >= 44 && code <= 50)
-    name = kRow3[code - 44];
-  else if (code >= 59 && code <= 68)
-    name = kFunction[code - 59];
-  else if (code == 87)
-    name = "F11";
-  else if (code == 88)
-    name = "F12";
-  if (name != nullptr) text = name;
+  struct NamedKey {
+    uint16_t code;
+    const char* name;
+  };
+  static const NamedKey kNames[] = {
+      {1, "ESCAPE"}, {2, "1"},          {3, "2"},    {4, "3"},    {5, "4"},    {6, "5"},
+      {7, "6"},      {8, "7"},          {9, "8"},    {10, "9"},   {11, "0"},   {12, "-"},
+      {13, "="},     {14, "BACKSPACE"}, {15, "TAB"}, {26, "["},   {27, "]"},   {59, "F1"},
+      {60, "F2"},    {61, "F3"},        {62, "F4"},  {63, "F5"},  {64, "F6"},  {65, "F7"},
+      {66, "F8"},    {67, "F9"},        {68, "F10"}, {87, "F11"}, {88, "F12"},
+  };
+  if (const char letter = LetterOf(code); letter != 0) {
+    text.assign(1, static_cast<char>(letter - 'a' + 'A'));
+    return;
+  }
+  // A key without a name leaves the text as it is.
+  for (const NamedKey& key : kNames)
+    if (key.code == code) text = key.name;
 }
 
 uint8_t SelectWrap(uint8_t current, bool up, uint8_t count) {
