@@ -1,6 +1,7 @@
 #include "creatures/demutator.h"
 
 #include "gameplay/game.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
@@ -52,8 +53,8 @@ void TDemutator::CreateResources() {
   }
   Frame = 1;
   iSpriteTextureSwap(Sprite, Textures[1]);
-  HalfHeight = 4.0L / 3;
-  HalfWidth = 4.0L / 3;
+  HalfHeight = 4.0 / 3;
+  HalfWidth = 4.0 / 3;
 }
 
 void TDemutator::Open() { Opening = 1; }
@@ -66,7 +67,7 @@ void TDemutator::PlaceSprite() {
 }
 
 void AnimateDemutator(TDemutator* d) {
-  const uint32_t now = GetTickCount();
+  const uint32_t now = PlayTick();
   if (d->Opening && d->Frame < 3 && StepDue(now, d->StepTick)) {
     d->StepTick = now;
     iSpriteTextureSwap(d->Sprite, d->Textures[d->Frame]);

@@ -6,6 +6,8 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
+#include "gameplay/play_math.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
@@ -53,7 +55,7 @@ TEnemy::~TEnemy() {
 }
 
 void TEnemy::CreateResources() {
-  BurstTime = -1.0L;
+  BurstTime = -1.0;
 
   // The grey puff of a stomp.
   const face::ParticlePoint at(X, Y);
@@ -89,8 +91,8 @@ void TEnemy::CreateResources() {
   Dead = 0;
   Eating = 0;
   Dying = 0;
-  HalfHeight = 0.4L;
-  HalfWidth = 8.0L / 15;
+  HalfHeight = 0.4;
+  HalfWidth = 8.0 / 15;
 
   EatingSound = iSoundCreate("sound\\eating.wav", 0);
   DieSound = iSoundCreate("sound\\enemy_die.wav", 0);
@@ -146,19 +148,19 @@ void TEnemy2::Walk() {
     else
       Direction = 1;
   }
-  Y = p->Y + p->HalfHeight + HalfHeight + 0.1L + 0.5L * std::fabs(std::sin(HopPhase));
-  HopPhase += 0.1L;
+  Y = p->Y + p->HalfHeight + HalfHeight + 0.1 + 0.5 * std::fabs(StepSine(HopPhase));
+  HopPhase += 0.1;
   if (HopPhase > 2 * std::numbers::pi_v<Real80>) HopPhase = 0;
 }
 
 void TEnemy2::BeginDyingFrame() {
   const TPlatform* p = Game->Platforms[static_cast<size_t>(Platform)];
-  Y = p->Y + p->HalfHeight + HalfHeight + 0.1L;
+  Y = p->Y + p->HalfHeight + HalfHeight + 0.1;
 }
 
 void TEnemy::Update() {
   if (Dead) return;
-  const uint32_t now = GetTickCount();
+  const uint32_t now = PlayTick();
 
   if (!Eating && !Dying) {
     Walk();
@@ -211,7 +213,7 @@ void TEnemy::Update() {
   // Dying.
   BeginDyingFrame();
   if (BurstTime > 0) {
-    BurstTime -= 0.013L;
+    BurstTime -= 0.013;
     face::EmitAt(BurstEmitter, X, Y);
   }
   if (StepDue(now, ActionTick)) {

@@ -25,9 +25,9 @@ struct TEnemyLayout {
 class TEnemy {
  public:
   static constexpr uint32_t kFrameMs = 100;
-  static constexpr Real80 kSpeed = 0.03L;
+  static constexpr Real80 kSpeed = 0.03;
   // An enemy turns this far short of its platform's end.
-  static constexpr Real80 kEdgeMargin = 0.2L;
+  static constexpr Real80 kEdgeMargin = 0.2;
   static constexpr int kMaxWalkTextures = 7;
   static constexpr int kMaxActionTextures = 5;
 

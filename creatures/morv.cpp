@@ -1,6 +1,7 @@
 #include "creatures/morv.h"
 
 #include "gameplay/game.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
@@ -79,8 +80,8 @@ void TMorv::CreateResources() {
   Moving = 0;
   Removed = 0;
   Following = 0;
-  HalfHeight = 8.0L / 15;
-  HalfWidth = 8.0L / 15;
+  HalfHeight = 8.0 / 15;
+  HalfWidth = 8.0 / 15;
 
   DemutationSound = iSoundCreate("sound\\demutation.wav", 0);
 }
@@ -96,7 +97,7 @@ void TMorv::SwapTexture(int32_t from, int32_t to) const {
 
 void TMorv::Animate() {
   if (Removed) return;
-  const uint32_t now = GetTickCount();
+  const uint32_t now = PlayTick();
   const int row = Row(Direction);
   if (!Moving) {
     if (now - RestTick <= kFrameMs) return;

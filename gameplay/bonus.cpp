@@ -1,13 +1,14 @@
 #include "gameplay/bonus.h"
 
 #include "gameplay/game.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 #include "platform/random.h"
 
 void TBonus::CreateSparks(int particles, const float scale_from[2], const float scale_to[2]) {
-  SparkTime = -1.0L;
+  SparkTime = -1.0;
 
   // Short grey-to-white sparks around the pick-up.
   face::ParticleRecipe sparks{
@@ -25,7 +26,7 @@ void TBonus::CreateSparks(int particles, const float scale_from[2], const float 
 
 void TBonus::EmitSparks(float px, float py) {
   if (SparkTime <= 0) return;
-  SparkTime -= 0.013L;
+  SparkTime -= 0.013;
   const float at[3] = {px, py, 0};
   iParticleEmitterLocationSet(SparkEmitter, at);
   iParticleEmitterEmit(SparkEmitter, 10, 1);
@@ -53,8 +54,8 @@ void TScoreBonus::CreateResources() {
   Sprite = face::MakeSprite(MainCamera, Game->ScoreTextures[TextureIndex],
                             {.scale = {1.6f, 1.6f}, .layer = face::Layer::Level, .by = face::TextureBy::Set});
 
-  HalfHeight = 0.4L;
-  HalfWidth = 0.4L;
+  HalfHeight = 0.4;
+  HalfWidth = 0.4;
   Taken = false;
 
   Sound = iSoundCreate("sound\\money.wav", 0);
@@ -89,14 +90,14 @@ void TCrystal::CreateResources() {
   Sprite = face::MakeSprite(MainCamera, CrystalTextures[CrystalFrame],
                             {.scale = {16.0f / 15, 16.0f / 15}, .layer = face::Layer::Level});
 
-  HalfHeight = 4.0L / 15;
-  HalfWidth = 4.0L / 15;
+  HalfHeight = 4.0 / 15;
+  HalfWidth = 4.0 / 15;
   Taken = false;
 }
 
 void TCrystal::Update() {
   PlaceAtXY();
-  const uint32_t now = GetTickCount();
+  const uint32_t now = PlayTick();
   if (now - CrystalTick > kFrameMs) {
     CrystalTick = now;
     iSpriteTextureSwap(Sprite, CrystalTextures[CrystalFrame]);

@@ -12,10 +12,7 @@ struct Box {
 };
 
 // The box of an object with centre (x, y) and half sizes (w, h).
-inline Box MakeBox(Real80 x, Real80 y, Real80 w, Real80 h) {
-  return Box{static_cast<double>(y + h), static_cast<double>(x - w), static_cast<double>(y - h),
-             static_cast<double>(x + w)};
-}
+inline Box MakeBox(Real80 x, Real80 y, Real80 w, Real80 h) { return Box{y + h, x - w, y - h, x + w}; }
 
 // True when a vertical edge and a horizontal edge of one box both lie within
 // the spans of the other (ends included). Two boxes crossed like a plus sign,

@@ -6,13 +6,20 @@
 #include "gameplay/bonus.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/play_host.h"
+#include "gameplay/replay_recorder.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 
 TGame* Game = nullptr;
+
+TPlayInput CaptureLiveInput() {
+  return TPlayInput{iKeyDown(KeyCodeLeft) != 0, iKeyDown(KeyCodeRight) != 0, iKeyDown(KeyCodeDown) != 0,
+                    iKeyClick(KeyCodeUp) != 0};
+}
 
 namespace {
 // Score, level and lives are never held in plain form.
@@ -40,14 +47,21 @@ int32_t TGame::GetLevel() const { return Mask(MaskedLevel); }
 int32_t TGame::GetLives() const { return Mask(MaskedLives); }
 
 void TGame::SetScore(int32_t v) {
-  if (v < 0) return;
+  if (v < 0 || OutcomeFinal) return;
   MaskedScore = Mask(v);
 }
-void TGame::SetLevel(int32_t v) { MaskedLevel = Mask(v); }
-void TGame::SetLives(int32_t v) { MaskedLives = Mask(v); }
+void TGame::SetLevel(int32_t v) {
+  if (!OutcomeFinal) MaskedLevel = Mask(v);
+}
+void TGame::SetLives(int32_t v) {
+  if (!OutcomeFinal) MaskedLives = Mask(v);
+}
 
 void TGame::NewGame() {
   ClearLevel();
+  SetPlayFrames(0);
+  Input = TPlayInput{};
+  Recorder().Abandon();
   SetScore(0);
   SetLives(3);
   SetLevel(0);

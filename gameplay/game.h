@@ -11,6 +11,7 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/box.h"
+#include "gameplay/play_input.h"
 #include "gameplay/real80.h"
 
 class THero;
@@ -40,6 +41,9 @@ struct TLevelPhase {
   bool TimeOver = false;
   bool LevelComplete = false;
   bool GameOver = false;
+  // Set by EndGame: score, level and lives are the game's outcome and no
+  // longer change (TGame::SetScore and the others ignore changes).
+  bool OutcomeFinal = false;
   Real80 TimeLeft = 0;
   Real80 ClockTime = 0;
   Real80 TimeOverTimer = -1;
@@ -68,12 +72,14 @@ class TGame : public TLevelPhase {
   int32_t GetScore() const;
   int32_t GetLevel() const;
   int32_t GetLives() const;
-  // A negative score is ignored: the score keeps its value.
+  // A negative score is ignored: the score keeps its value. Once the game
+  // has ended (EndGame, OutcomeFinal) the three no longer change.
   void SetScore(int32_t v);
   void SetLevel(int32_t v);
   void SetLives(int32_t v);
 
-  // Empties the level and starts a game at score 0, 3 lives, level 0.
+  // Empties the level and starts a game at score 0, 3 lives, level 0, with
+  // the play clock at frame 0.
   void NewGame();
   // Frees every level object, resets the level phase and the hero's level
   // state (his look back to standing), the UFO priority and the camera
@@ -108,11 +114,20 @@ class TGame : public TLevelPhase {
   void BuildLevel();
   // Next level: number, layout, clock, phase flags, arrival (level_start.cpp).
   void StartLevel();
-  // One frame of play and the placement of every object (game_update.cpp).
+  // One frame of play and the placement of every object (game_update.cpp),
+  // with the keys of the engine (live play).
   void UpdateGame();
+  // One frame of play with the given keys: the play clock advances one
+  // frame, the keys are kept in Input for the frame, and a game being
+  // recorded records them. Play is a function of these keys and the
+  // generator's state at the game's first level.
+  void PlayFrame(const TPlayInput& input);
   void PlaceObjects();
   // Moves every platform, creature, enemy, demutator and pick-up by dx.
   void ShiftLevel(Real80 dx);
+
+  // The keys of the frame being played.
+  TPlayInput Input;
 
   THero* Hero = nullptr;            // owned
   TSandclock* Sandclock = nullptr;  // owned

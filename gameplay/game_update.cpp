@@ -8,7 +8,9 @@
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/play_host.h"
+#include "gameplay/replay_recorder.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
@@ -16,9 +18,9 @@
 
 namespace {
 
-constexpr Real80 kClockStep = 0.01333L;  // level clock and snow, per frame
-constexpr Real80 kTimerStep = 0.013L;    // messages and effects, per frame
-constexpr Real80 kMessageTime = 2.0L;
+constexpr Real80 kClockStep = 0.01333;  // level clock and snow, per frame
+constexpr Real80 kTimerStep = 0.013;    // messages and effects, per frame
+constexpr Real80 kMessageTime = 2.0;
 constexpr int32_t kWalkOutFrames = 40;
 constexpr uint32_t kRunStepMs = 120;
 
@@ -40,7 +42,12 @@ void TGame::PlaceObjects() {
   for (TDemutator* d : Demutators) d->PlaceSprite();
 }
 
-void TGame::UpdateGame() {
+void TGame::UpdateGame() { PlayFrame(CaptureLiveInput()); }
+
+void TGame::PlayFrame(const TPlayInput& input) {
+  SetPlayFrames(PlayFrames() + 1);
+  Input = input;
+  Recorder().NoteFrame(input);
   THero& hero = *Hero;
 
   if (!GameOver) {
@@ -63,9 +70,9 @@ void TGame::UpdateGame() {
         iSpriteShow(hero.Sprite);
       } else if (WalkOutCountdown > 0) {
         --WalkOutCountdown;
-        hero.X += 0.06L;
+        hero.X += 0.06;
         hero.PlaceHero();
-        const uint32_t now = GetTickCount();
+        const uint32_t now = PlayTick();
         if (now - hero.RunTick > kRunStepMs) {
           hero.RunTick = now;
           const int32_t next = hero.RunFrame >= 4 ? 1 : hero.RunFrame + 1;
@@ -98,6 +105,7 @@ void TGame::UpdateGame() {
         LevelCompleteTimer -= kTimerStep;
       } else {
         LevelComplete = false;
+        Recorder().NoteLevelEnd(GetLevel(), PlayStateHash(*this));
         HideGameSprites();
         iSpriteShow(LoadingSprite);
         ClearLevel();

@@ -5,13 +5,14 @@
 
 #include "gameplay/asset_pack.h"
 #include "gameplay/game.h"
+#include "gameplay/play_math.h"
 #include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 
 namespace {
 
-constexpr Real80 kTwoPi = 6.283185307179586476925L;
+constexpr Real80 kTwoPi = 6.283185307179586476925;
 
 void PrintHudLine(const std::string& text, float x) {
   const float at[2] = {x, 10.5f};
@@ -45,9 +46,9 @@ void TSandclock::Update() {
     iSpriteColorSet(Sprite, 1, 1, 1, 1);
     return;
   }
-  Phase += 0.1L;
+  Phase += 0.1;
   if (Phase > kTwoPi) Phase = 0;
-  const float s = static_cast<float>(std::sin(Phase));
+  const float s = static_cast<float>(StepSine(Phase));
   iSpriteColorSet(Sprite, 1, s, s, 1);
 }
 

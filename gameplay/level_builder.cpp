@@ -23,9 +23,9 @@ struct FixedPlatform {
 };
 
 constexpr FixedPlatform kFixedPlatforms[3] = {
-    {5, -10.0L, -10.3L},
-    {4, -16.0L, -5.3L},
-    {3, -11.0L, 0.0L},
+    {5, -10.0, -10.3},
+    {4, -16.0, -5.3},
+    {3, -11.0, 0.0},
 };
 
 // The pick-up class of a draw of Random(17).
@@ -55,7 +55,7 @@ TBonus* NewPickup(int t) {
 int RandomSign() { return 1 - 2 * Random(2); }
 
 // Height at which an object of half height h stands on platform p.
-Real80 StandingY(Real80 h, const TPlatform* p) { return h + p->Y + p->HalfHeight + 0.1L; }
+Real80 StandingY(Real80 h, const TPlatform* p) { return h + p->Y + p->HalfHeight + 0.1; }
 
 }  // namespace
 
@@ -70,8 +70,8 @@ void TGame::BuildLevel() {
     p->Y = fixed.y;
     p->MoveAndPlace();
     if (i == 0) {
-      Hero->Y = p->Y + p->HalfHeight + Hero->HalfHeight + 0.1L;
-      Hero->X = -10.0L;
+      Hero->Y = p->Y + p->HalfHeight + Hero->HalfHeight + 0.1;
+      Hero->X = -10.0;
       Hero->PlaceHero();
     }
   }
@@ -112,7 +112,7 @@ void TGame::BuildLevel() {
     Demutators.push_back(d);
     d->CreateResources();
     d->X = platform->X;
-    d->Y = platform->Y + (kind == 2 ? 3.8L : 2.8L);
+    d->Y = platform->Y + (kind == 2 ? 3.8 : 2.8);
     d->PlaceSprite();
     d->Platform = p;
     demutatorPlatform[counter] = p;

@@ -8,9 +8,7 @@
 
 namespace {
 // Blocks are drawn 1.76 apart; a row of n blocks is centred on X.
-Real80 FirstBlockX(Real80 x, size_t blocks) {
-  return x - (static_cast<Real80>(blocks) / 2) * 44 / 25 + 0.88L;
-}
+Real80 FirstBlockX(Real80 x, size_t blocks) { return x - (static_cast<Real80>(blocks) / 2) * 44 / 25 + 0.88; }
 }  // namespace
 
 TPlatform::~TPlatform() {
@@ -21,8 +19,8 @@ void TPlatform::Setup(uint8_t kind, bool useCount, uint8_t count) {
   int n = Random(3) + 3;
   if (useCount) n = count;
   X = 0;
-  Y = -4.0L;
-  HalfHeight = 0.75L;
+  Y = -4.0;
+  HalfHeight = 0.75;
   HalfWidth = static_cast<Real80>(n) * 25 / 25;
   Real80 bx = FirstBlockX(X, static_cast<size_t>(n));
   Blocks.clear();
@@ -32,7 +30,7 @@ void TPlatform::Setup(uint8_t kind, bool useCount, uint8_t count) {
                                        .at = face::Point{static_cast<float>(bx), static_cast<float>(Y)},
                                        .layer = face::Layer::Level,
                                        .by = face::TextureBy::Set}));
-    bx += 1.76L;
+    bx += 1.76;
   }
   Moving = false;
   MovingRight = true;
@@ -44,7 +42,7 @@ void TPlatform::MoveAndPlace() {
   if (Moving) {
     Offset += MovingRight ? 1 : -1;
     if (Offset > Range || -Offset > Range) MovingRight = !MovingRight;
-    X += MovingRight ? 0.06L : -0.06L;
+    X += MovingRight ? 0.06 : -0.06;
   }
   Place();
 }
@@ -54,6 +52,6 @@ void TPlatform::Place() {
   for (int32_t block : Blocks) {
     const float at[2] = {static_cast<float>(bx), static_cast<float>(Y)};
     iSpriteLocationSet(block, at);
-    bx += 1.76L;
+    bx += 1.76;
   }
 }

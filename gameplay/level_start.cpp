@@ -2,11 +2,14 @@
 // UFO that brings the hero in.
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/play_host.h"
+#include "gameplay/replay_recorder.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
+#include "platform/random.h"
 
 namespace {
 constexpr int32_t kUfoFrames = 160;
@@ -29,6 +32,9 @@ void TGame::PlaceUfo() {
 }
 
 void TGame::StartLevel() {
+  // The first level of a new game: the recording starts from the generator's
+  // state, which with the keys of each frame decides the whole game.
+  if (GetLevel() == 0 && PlayFrames() == 0 && !Recorder().Recording()) Recorder().Begin(RandomState());
   iSpriteShow(LoadingSprite);
   iSpriteRender(LoadingSprite, -1);
 
@@ -70,8 +76,8 @@ void TGame::StartLevel() {
   ShowGameSprites();
   ResetHeroPriority();
 
-  TimeLeft = 20.0L / level * 1.5L + 40;
-  LevelTime = TimeLeft + 0.1L;
+  TimeLeft = 20.0 / level * 1.5 + 40;
+  LevelTime = TimeLeft + 0.1;
 
   iSpriteColorSet(Sandclock->Sprite, 1, 1, 1, 1);
   PlayHost().PlaySong("2");

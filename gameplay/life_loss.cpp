@@ -3,6 +3,7 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/play_host.h"
+#include "gameplay/replay_recorder.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
@@ -59,6 +60,7 @@ void TGame::LoseLife(TLossCause cause) {
       return;
     }
     // The same level again, one life less.
+    Recorder().NoteLevelEnd(GetLevel(), PlayStateHash(*this));
     ClearLevel();
     PlayHost().RequestLevelStart();
     SetLevel(GetLevel() - 1);
@@ -108,7 +110,7 @@ void TGame::LoseLife(TLossCause cause) {
 
   if (cause == TLossCause::Enemy) {
     iSpriteShow(SplashSprite);
-    HitTime = 1.0L;
+    HitTime = 1.0;
   } else {
     HitEmitterLocation[0] = 100.0f;
   }
@@ -117,6 +119,11 @@ void TGame::LoseLife(TLossCause cause) {
 void TGame::EndGame(TLossCause cause) {
   if (GameOver) return;
   const TEndRule rule = EndRule(cause);
+  // The outcome is final here: score, level and lives no longer change,
+  // whatever the frames until the game-over picture do.
+  Recorder().NoteLevelEnd(GetLevel(), PlayStateHash(*this));
+  Recorder().Finish(GetScore(), GetLevel(), GetLives());
+  OutcomeFinal = true;
   iSpriteShow(GameOverSprite);
   GameOver = true;
   if (rule.heroBehind) SendHeroBehind();

@@ -12,6 +12,8 @@ TPlayHost* g_host = nullptr;
 
 void InstallPlayHost(TPlayHost* host) { g_host = host; }
 
+TPlayHost* InstalledPlayHost() { return g_host; }
+
 TPlayHost& PlayHost() {
   if (g_host == nullptr) throw std::logic_error("play runs with no host installed");
   return *g_host;

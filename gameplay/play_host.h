@@ -30,3 +30,5 @@ class TPlayHost {
 void InstallPlayHost(TPlayHost* host);
 // The installed host; raises std::logic_error when none is installed.
 TPlayHost& PlayHost();
+// The installed host, nullptr when none is.
+TPlayHost* InstalledPlayHost();

@@ -1,5 +1,7 @@
-// The extended-precision real used for every position, half size and timer of
-// the level objects.
+// The real used for every position, half size and timer of the level
+// objects: an IEEE double in memory, so that play gives the same bits on every
+// machine. The saved files keep the 10-byte extended layout of the game's
+// first versions (real80_bytes.h); the values are converted there.
 #pragma once
 
-using Real80 = long double;
+using Real80 = double;

@@ -20,10 +20,10 @@ Real80Bytes Pack(bool negative, int exponent, uint64_t mantissa) {
   return out;
 }
 
-// A non-negative whole long double below 2^64 as an integer, split so that no
-// conversion overflows where long double is as narrow as a double.
+// A non-negative whole Real80 below 2^64 as an integer, split so that no
+// conversion overflows.
 uint64_t ToU64(Real80 whole) {
-  const Real80 two32 = 4294967296.0L;
+  const Real80 two32 = 4294967296.0;
   const Real80 high = std::floor(whole / two32);
   const Real80 low = whole - high * two32;
   return (static_cast<uint64_t>(high) << 32) | static_cast<uint64_t>(low);
@@ -68,9 +68,10 @@ Real80 Real80FromBytes(const uint8_t bytes[10]) {
 
   Real80 magnitude;
   if (exponent == kMaxExponent) {
-    magnitude = (mantissa & ~kIntegerBit) == 0 ? HUGE_VALL : std::nanl("");
+    magnitude = (mantissa & ~kIntegerBit) == 0 ? HUGE_VAL : std::nan("");
   } else {
-    // Two halves, each exact in any long double, then one scaling.
+    // Two halves, each exact in a double, added with one rounding, then one
+    // scaling.
     const Real80 m =
         std::ldexp(static_cast<Real80>(mantissa >> 32), 32) + static_cast<Real80>(mantissa & 0xFFFFFFFFu);
     magnitude = exponent == 0 ? std::ldexp(m, -kDenormalShift) : std::ldexp(m, exponent - kBias - 63);

@@ -21,6 +21,9 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
+#include "gameplay/replay_file.h"
+#include "gameplay/replay_recorder.h"
 #include "gameplay/snapshot_records.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
@@ -37,7 +40,7 @@ constexpr const char* kFiles[] = {kGameFile, kHeroFile, kPlatformsFile, kMorvsFi
 constexpr size_t kFileCount = std::size(kFiles);
 
 // Demutators stand this far above their platforms after a restore.
-constexpr Real80 kDemutatorLift = 3.8L;
+constexpr Real80 kDemutatorLift = 3.8;
 constexpr int kMaxDemutators = 8;
 
 // What the record files hold, read or about to be written.
@@ -233,6 +236,7 @@ void RemoveFile(const std::string& path) {
 void RemoveSnapshotFiles() {
   unlink(UserFile(kCommitFile).c_str());
   for (const char* name : kFiles) unlink(UserFile(name).c_str());
+  unlink(UserFile(kReplayFile).c_str());
 }
 
 // ---- Save ----------------------------------------------------------------
@@ -331,29 +335,13 @@ std::vector<Bytes> EncodeFiles(const Snapshot& s) {
 
 // ---- Restore -------------------------------------------------------------
 
-// Reads the snapshot: the commit file, then every record file, which must
-// have the size and CRC-32 listed there; decodes the records and checks
-// their values. Throws std::runtime_error with the reason when the snapshot
-// is missing, not whole, or holds what the game cannot hold.
-Snapshot ReadFiles() {
-  auto fail = [](const char* name, const std::string& what) {
-    return std::runtime_error(UserFile(name) + " " + what);
+// Decodes the five record files and checks their values. Throws
+// std::runtime_error with the reason when they hold what the game cannot
+// hold; `where` names a file for the message.
+Snapshot DecodeFiles(const Bytes files[kFileCount], std::string (*where)(const char* name)) {
+  auto fail = [where](const char* name, const std::string& what) {
+    return std::runtime_error(where(name) + " " + what);
   };
-  Bytes bytes;
-  std::string why;
-  Commit commit;
-  if (!ReadAll(UserFile(kCommitFile), bytes, why)) throw fail(kCommitFile, "cannot be read: " + why);
-  if (!DecodeCommit(bytes, commit, why)) throw fail(kCommitFile, why);
-
-  Bytes files[kFileCount];
-  for (size_t i = 0; i < kFileCount; ++i) {
-    if (!ReadAll(UserFile(kFiles[i]), files[i], why)) throw fail(kFiles[i], "cannot be read: " + why);
-    const FileStamp stamp = StampOf(files[i]);
-    if (stamp.size != commit.files[i].size || stamp.crc != commit.files[i].crc)
-      throw fail(kFiles[i], "is not the one of saved game " + std::to_string(commit.generation) +
-                                " (its size or check sum differs)");
-  }
-
   Snapshot s;
   if (files[0].size() != GameRecord::kSize)
     throw fail(kGameFile, "holds " + std::to_string(files[0].size()) + " bytes instead of 152");
@@ -379,6 +367,71 @@ Snapshot ReadFiles() {
   return s;
 }
 
+std::string DiskName(const char* name) { return UserFile(name); }
+std::string MemoryName(const char* name) { return name; }
+
+// Reads the snapshot: the commit file, then every record file, which must
+// have the size and CRC-32 listed there; decodes the records and checks
+// their values. Throws std::runtime_error with the reason when the snapshot
+// is missing, not whole, or holds what the game cannot hold.
+Snapshot ReadFiles(uint64_t& generation) {
+  auto fail = [](const char* name, const std::string& what) {
+    return std::runtime_error(UserFile(name) + " " + what);
+  };
+  Bytes bytes;
+  std::string why;
+  Commit commit;
+  if (!ReadAll(UserFile(kCommitFile), bytes, why)) throw fail(kCommitFile, "cannot be read: " + why);
+  if (!DecodeCommit(bytes, commit, why)) throw fail(kCommitFile, why);
+
+  Bytes files[kFileCount];
+  for (size_t i = 0; i < kFileCount; ++i) {
+    if (!ReadAll(UserFile(kFiles[i]), files[i], why)) throw fail(kFiles[i], "cannot be read: " + why);
+    const FileStamp stamp = StampOf(files[i]);
+    if (stamp.size != commit.files[i].size || stamp.crc != commit.files[i].crc)
+      throw fail(kFiles[i], "is not the one of saved game " + std::to_string(commit.generation) +
+                                " (its size or check sum differs)");
+  }
+  generation = commit.generation;
+  return DecodeFiles(files, DiskName);
+}
+
+// The replay so far: the recording under way, or the finished one of a game
+// that is over (its name entry may still be open).
+Bytes ReplayFileBytes(uint64_t generation, const TGame& game) {
+  const TReplayRecorder& recorder = Recorder();
+  const TReplay* replay = recorder.Recording()                        ? &recorder.Current()
+                          : (game.GameOver && recorder.HasFinished()) ? &recorder.LastFinished()
+                                                                      : nullptr;
+  if (replay == nullptr) return {};
+  Bytes out(8, 0);
+  PutU32(out, 0, static_cast<uint32_t>(generation));
+  PutU32(out, 4, static_cast<uint32_t>(generation >> 32));
+  const Bytes body = EncodeReplay(*replay);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+// The replay saved with snapshot `generation`; false when there is none that
+// belongs to it or it cannot be read.
+bool ReadReplayFile(uint64_t generation, TReplay& replay) {
+  Bytes bytes;
+  std::string why;
+  if (!ReadAll(UserFile(kReplayFile), bytes, why)) return false;
+  if (bytes.size() < 8 || (GetU32(bytes, 0) | static_cast<uint64_t>(GetU32(bytes, 4)) << 32) != generation) {
+    std::fprintf(stderr, "MorvWorld: %s is not the replay of the saved game; this game is not recorded.\n",
+                 UserFile(kReplayFile).c_str());
+    return false;
+  }
+  if (!DecodeReplay(bytes.data() + 8, bytes.size() - 8, replay, why) ||
+      replay.RulesVersion != kRulesVersion) {
+    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); this game is not recorded.\n",
+                 UserFile(kReplayFile).c_str(), why.empty() ? "other rules" : why.c_str());
+    return false;
+  }
+  return true;
+}
+
 void ApplyGame(TGame& game, const GameRecord& g) {
   // What the record does not hold starts as at a level's first frame.
   game.ResetPhase();
@@ -402,6 +455,8 @@ void ApplyGame(TGame& game, const GameRecord& g) {
   game.TimeLeft = g.TimeLeft;
   game.LevelTime = g.LevelTime;
   game.SnowTime = g.SnowTime;
+  // A game saved after its end keeps its outcome.
+  game.OutcomeFinal = game.GameOver;
 }
 
 void ApplyPlatforms(TGame& game, const std::vector<PlatformRecord>& platforms) {
@@ -495,8 +550,46 @@ bool LevelIsEmpty(const TGame& game) {
          game.Bonuses.empty() && (game.Hero == nullptr || game.Hero->Followers.empty());
 }
 
+// Rebuilds the game from a decoded snapshot.
+void Apply(TGame& game, const Snapshot& s) {
+  if (!LevelIsEmpty(game)) game.ClearLevel();
+  // The creatures come before the hero, whose followers refer to them.
+  ApplyGame(game, s.game);
+  ApplyPlatforms(game, s.platforms);
+  BuildDemutators(game);
+  ApplyMorvs(game, s.morvs);
+  ApplyHero(game, s.hero);
+  ApplyEnemies(game, s.enemies);
+  game.PlaceUfo();
+}
+
 }  // namespace
 }  // namespace snapshot
+
+std::vector<std::vector<uint8_t>> SnapshotFiles(const TGame& game) {
+  return snapshot::EncodeFiles(snapshot::Capture(game, std::string(), 0));
+}
+
+bool RestoreSnapshotFiles(TGame& game, const std::vector<std::vector<uint8_t>>& files, std::string& why) {
+  using namespace snapshot;
+  if (files.size() != kFileCount) {
+    why = "a snapshot has " + std::to_string(kFileCount) + " files";
+    game.NewGame();
+    return false;
+  }
+  Snapshot s;
+  try {
+    Bytes copies[kFileCount];
+    for (size_t i = 0; i < kFileCount; ++i) copies[i] = files[i];
+    s = DecodeFiles(copies, MemoryName);
+  } catch (const std::exception& e) {
+    why = e.what();
+    game.NewGame();
+    return false;
+  }
+  Apply(game, s);
+  return true;
+}
 
 bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slot) {
   using namespace snapshot;
@@ -507,8 +600,12 @@ bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slo
   std::string temps[kFileCount];
   std::string commit_path;
   std::string commit_temp;
+  std::string replay_path;
+  std::string replay_temp;
   try {
     commit.generation = CurrentGeneration() + 1;
+    replay_path = UserFile(kReplayFile);
+    const Bytes replay = ReplayFileBytes(commit.generation, game);
     commit_path = UserFile(kCommitFile);
     commit_temp = commit_path + ".tmp";
     for (size_t i = 0; i < kFileCount; ++i) {
@@ -516,6 +613,13 @@ bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slo
       temps[i] = paths[i] + ".tmp";
     }
     for (size_t i = 0; i < kFileCount; ++i) WriteFlushed(temps[i], files[i]);
+    RemoveFile(replay_path);
+    if (!replay.empty()) {
+      replay_temp = replay_path + ".tmp";
+      WriteFlushed(replay_temp, replay);
+      if (rename(replay_temp.c_str(), replay_path.c_str()) != 0)
+        ThrowFileError(errno, "cannot replace", replay_path);
+    }
     // From here until the new commit file is in place there is no snapshot
     // to restore, whatever mix of record files lies in the folder.
     RemoveFile(commit_path);
@@ -531,6 +635,7 @@ bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slo
     std::fprintf(stderr, "MorvWorld: the game cannot be saved: %s.\n", e.what());
     // Neither half a snapshot nor an older game is left to be restored.
     if (!commit_temp.empty()) unlink(commit_temp.c_str());
+    if (!replay_temp.empty()) unlink(replay_temp.c_str());
     for (const std::string& temp : temps)
       if (!temp.empty()) unlink(temp.c_str());
     RemoveSnapshotFiles();
@@ -542,12 +647,15 @@ bool RestoreSnapshot(TGame& game, std::string& name, int32_t& record_slot) {
   using namespace snapshot;
   Snapshot s;
   bool readable = true;
+  uint64_t generation = 0;
   try {
-    s = ReadFiles();
+    s = ReadFiles(generation);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "MorvWorld: the saved game cannot be restored: %s.\n", e.what());
     readable = false;
   }
+  TReplay replay;
+  const bool recorded = readable && ReadReplayFile(generation, replay);
   // The snapshot acts once, like the restart record: a later restart that
   // does not save a game must not find this one.
   RemoveSnapshotFiles();
@@ -555,16 +663,18 @@ bool RestoreSnapshot(TGame& game, std::string& name, int32_t& record_slot) {
     game.NewGame();
     return false;
   }
-  if (!LevelIsEmpty(game)) game.ClearLevel();
-  // The creatures come before the hero, whose followers refer to them.
-  ApplyGame(game, s.game);
+  // The replay goes on from the frame it reached, with the generator's state
+  // the restored game starts from: a replayer rebuilds the game from its
+  // snapshot at that frame and seeds it alike.
+  if (recorded) {
+    Recorder().Resume(replay);
+    Recorder().NoteRestart(kRestoreKeptSnapshot, RandomState());
+    SetPlayFrames(static_cast<uint32_t>(replay.Inputs.size()));
+  } else {
+    Recorder().Abandon();
+  }
+  Apply(game, s);
   name = s.game.Name;
   record_slot = s.game.RecordSlot;
-  ApplyPlatforms(game, s.platforms);
-  BuildDemutators(game);
-  ApplyMorvs(game, s.morvs);
-  ApplyHero(game, s.hero);
-  ApplyEnemies(game, s.enemies);
-  game.PlaceUfo();
   return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TGame;
 
@@ -21,6 +22,12 @@ inline constexpr const char* kMorvsFile = "data\\morvs.dat";
 inline constexpr const char* kEnemiesFile = "data\\enemies.dat";
 // Written last: only with it in place are the five files a snapshot.
 inline constexpr const char* kCommitFile = "data\\snapshot.dat";
+// The replay of the game so far (gameplay/replay_file.h), after the 8-byte
+// generation of the snapshot it belongs to (little-endian). Written whole and
+// renamed into place before the commit file; a restore takes it only when
+// its generation is the commit file's, and the game goes on unrecorded
+// otherwise.
+inline constexpr const char* kReplayFile = "data\\replay_so_far.dat";
 }  // namespace snapshot
 
 // Besides the game, the snapshot keeps what the name entry holds of it: the
@@ -48,3 +55,11 @@ bool SaveSnapshot(const TGame& game, const std::string& name, int32_t record_slo
 // the caller can open the main menu instead. The snapshot is deleted either
 // way: it acts once.
 bool RestoreSnapshot(TGame& game, std::string& name, int32_t& record_slot);
+
+// The five files' bytes of the game (no name, table place 0), in the order of
+// the file names above: a snapshot held in memory.
+std::vector<std::vector<uint8_t>> SnapshotFiles(const TGame& game);
+// Rebuilds `game` from five files' bytes as RestoreSnapshot does from the
+// disk (the recorder and the play clock are left alone); false with the
+// reason, the game left as NewGame leaves it, when they are not a snapshot.
+bool RestoreSnapshotFiles(TGame& game, const std::vector<std::vector<uint8_t>>& files, std::string& why);

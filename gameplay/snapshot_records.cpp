@@ -223,7 +223,7 @@ constexpr int32_t kKinds = 4;
 
 std::string Num(Real80 v) {
   std::ostringstream out;
-  out << static_cast<double>(v);
+  out << v;
   return out.str();
 }
 

@@ -2,12 +2,12 @@
 // trail behind him tied by a dotted leash, and are led one by one into the
 // demutator of their kind for 100 points each.
 #include <cmath>
-#include <numbers>
 
 #include "creatures/demutator.h"
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_math.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
@@ -16,37 +16,24 @@ namespace {
 
 // The first follower hangs this far below the hero's centre and aims at a
 // point twice as far down.
-constexpr Real80 kHangBelow = 0.5L;
-constexpr Real80 kAimBelow = 1.0L;
+constexpr Real80 kHangBelow = 0.5;
+constexpr Real80 kAimBelow = 1.0;
 // How close a follower may come to the one ahead before it stops.
-constexpr Real80 kReachHeroMoving = 1.0L;
-constexpr Real80 kReachLeaderMoving = 0.5L;
-constexpr Real80 kReachStill = 0.1L;
+constexpr Real80 kReachHeroMoving = 1.0;
+constexpr Real80 kReachLeaderMoving = 0.5;
+constexpr Real80 kReachStill = 0.1;
 // A follower closes 1/33 of its distance a frame.
 constexpr Real80 kChainDivisor = 33;
 // Leash points lie at 2/12 .. 11/12 of the distance to the one ahead.
 constexpr Real80 kLeashDivisor = 12;
 // Demutator margin of the touch test.
-constexpr Real80 kDemutatorMargin = 0.1L;
+constexpr Real80 kDemutatorMargin = 0.1;
 // Delivery: arrival distance, flight speed, walking and settling steps.
-constexpr Real80 kArrival = 0.3L;
-constexpr Real80 kFlightStep = 0.1L;
-constexpr Real80 kGroundTolerance = 0.1L;
-constexpr Real80 kWalkStep = 0.05L;
+constexpr Real80 kArrival = 0.3;
+constexpr Real80 kFlightStep = 0.1;
+constexpr Real80 kGroundTolerance = 0.1;
+constexpr Real80 kWalkStep = 0.05;
 constexpr int32_t kDemutationPoints = 100;
-
-// |cos a| and |sin a| of the angle a = |arctan(dy / dx)| (pi/2 when dx = 0,
-// which moves only vertically).
-void AngleParts(Real80 dx, Real80 dy, Real80& cos_a, Real80& sin_a) {
-  if (dx == 0) {
-    cos_a = 0;
-    sin_a = 1;
-    return;
-  }
-  const Real80 a = std::fabs(std::atan(dy / dx));
-  cos_a = std::fabs(std::cos(a));
-  sin_a = std::fabs(std::sin(a));
-}
 
 // +1 when toward is greater than from, -1 otherwise.
 Real80 Toward(Real80 from, Real80 toward) { return toward - from > 0 ? 1 : -1; }
@@ -113,14 +100,14 @@ void THero::MoveFollowers() {
       direction = leader->Direction;
     }
 
-    const Real80 d = std::hypot(tx - f->X, ty - f->Y);
+    const Real80 d = Distance(tx - f->X, ty - f->Y);
     if (d < reach) {
       f->StopMoving();
       continue;
     }
 
     Real80 cos_a, sin_a;
-    AngleParts(ax - f->X, ay - f->Y, cos_a, sin_a);
+    DirectionParts(ax - f->X, ay - f->Y, cos_a, sin_a);
     f->StartMoving(direction);
 
     const Real80 step = d / kChainDivisor;
@@ -153,7 +140,7 @@ void THero::DeliveryStep() {
     ++count;
 
     const Real80 ground = p->Y + p->HalfHeight + f->HalfHeight;
-    const Real80 d = std::hypot(dem->X - f->X, ground - f->Y);
+    const Real80 d = Distance(dem->X - f->X, ground - f->Y);
     if (d <= kArrival) {
       iSpriteHide(f->Sprite);
       f->Removed = 1;
@@ -162,7 +149,7 @@ void THero::DeliveryStep() {
     } else if (f->X < dem->X - p->HalfWidth || f->X >= dem->X + p->HalfWidth) {
       // Not yet over the platform around the machine: fly straight at it.
       Real80 cos_a, sin_a;
-      AngleParts(dem->X - f->X, dem->Y - f->Y, cos_a, sin_a);
+      DirectionParts(dem->X - f->X, dem->Y - f->Y, cos_a, sin_a);
       const Real80 sx = Toward(f->X, dem->X);
       const Real80 sy = Toward(f->Y, dem->Y);
       f->X += sx * std::fabs(cos_a * kFlightStep);

@@ -57,8 +57,8 @@ void THero::CreateHeroResources() {
 
   X = -10;
   Y = -8;
-  HalfHeight = 16.0L / 15.0L;
-  HalfWidth = 8.0L / 15.0L;
+  HalfHeight = 16.0 / 15.0;
+  HalfWidth = 8.0 / 15.0;
   PlaceHero();
 }
 
@@ -68,8 +68,7 @@ void THero::PlaceHero() {
 }
 
 Box THero::GetBox(Real80 dx, Real80 dy) const {
-  return Box{static_cast<double>(Y + HalfHeight + dy), static_cast<double>(X - HalfWidth + dx),
-             static_cast<double>(Y - HalfHeight + dy), static_cast<double>(X + HalfWidth + dx)};
+  return Box{Y + HalfHeight + dy, X - HalfWidth + dx, Y - HalfHeight + dy, X + HalfWidth + dx};
 }
 
 int32_t THero::ShownTexture() const {
@@ -128,7 +127,7 @@ void THero::BackToStart() {
   iSpriteHide(Sprite);
   if (!Game->Platforms.empty()) {
     const TPlatform* first = Game->Platforms[0];
-    Y = first->Y + first->HalfHeight + HalfHeight + 0.1L;
+    Y = first->Y + first->HalfHeight + HalfHeight + 0.1;
   }
   X = -10;
   PlaceHero();

@@ -12,7 +12,7 @@
 namespace {
 
 // A stomp needs the enemy's centre this close to the hero's, horizontally.
-constexpr Real80 kStompReach = 0.5L;
+constexpr Real80 kStompReach = 0.5;
 
 template <class T>
 bool Is(const TBonus* b) {
@@ -28,12 +28,12 @@ void ApplyPickup(const TBonus* b) {
   // Below 10 the negative result is ignored and the score stays.
   if (Is<TScore10Minus>(b)) game.SetScore(game.GetScore() - 10);
   if (Is<TCrystal1>(b) || Is<TCrystal2>(b) || Is<TCrystal3>(b)) game.SetScore(game.GetScore() + 5);
-  if (Is<TSnow>(b)) game.SnowTime = 5.0L;
+  if (Is<TSnow>(b)) game.SnowTime = 5.0;
   if (Is<TLifePlus>(b) && game.GetLives() < 3) {
     game.SetLives(game.GetLives() + 1);
     game.ShowLifeIcons();
   }
-  if (Is<TClock>(b)) game.ClockTime = 5.0L;
+  if (Is<TClock>(b)) game.ClockTime = 5.0;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void THero::CollectPickups() {
     ApplyPickup(b);
     if (b->Sound != 0 && SoundOn()) iSoundPlay(b->Sound, 0);
     b->Taken = true;
-    b->SparkTime = 1.0L;
+    b->SparkTime = 1.0;
     iSpriteHide(b->Sprite);
     return;
   }
@@ -60,7 +60,7 @@ void THero::StompEnemies(Real80 v) {
     if (!BoxesOverlap(feet, MakeBox(e->X, e->Y, e->HalfWidth, e->HalfHeight))) continue;
     e->Dying = 1;
     if (SoundOn()) iSoundPlayNow(e->DieSound, 0);
-    e->BurstTime = 0.5L;
+    e->BurstTime = 0.5;
     // An enemy killed while eating finishes its meal first; Eating stays.
     e->ActionFrame = 1;
     e->ShowTexture(e->DieTexture(1));

@@ -3,12 +3,13 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
 #include "hero/hero.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
 
 namespace {
-constexpr Real80 kStep = 0.03L;
+constexpr Real80 kStep = 0.03;
 constexpr uint32_t kIdleStepMs = 200;
 constexpr uint32_t kRunStepMs = 120;
 constexpr int32_t kTopOfJump = 100;
@@ -19,11 +20,11 @@ int32_t NextFrame(int32_t frame) { return frame >= 4 ? 1 : frame + 1; }
 
 Real80 JumpCurveSpeed(int32_t s) {
   if (s >= 91) return 0;
-  if (s >= 76) return 0.025L;
-  if (s >= 66) return 0.04L;
-  if (s >= 51) return 0.05L;
-  if (s >= 41) return 0.06L;
-  return 0.08L;
+  if (s >= 76) return 0.025;
+  if (s >= 66) return 0.04;
+  if (s >= 51) return 0.05;
+  if (s >= 41) return 0.06;
+  return 0.08;
 }
 
 void THero::UpdateHero() {
@@ -40,7 +41,7 @@ void THero::UpdateHero() {
 
   // Standing animation.
   if (!Running && !Jumping && !Falling) {
-    const uint32_t now = GetTickCount();
+    const uint32_t now = PlayTick();
     if (now - IdleTick > kIdleStepMs) {
       IdleTick = now;
       const int32_t next = NextFrame(IdleFrame);
@@ -50,14 +51,14 @@ void THero::UpdateHero() {
   }
 
   // Keys.
-  if (iKeyDown(KeyCodeRight) && !iKeyDown(KeyCodeLeft) && !Jumping && !Falling) StartRunning(1);
-  if (iKeyDown(KeyCodeLeft) && !iKeyDown(KeyCodeRight) && !Jumping && !Falling) StartRunning(0);
-  if (iKeyClick(KeyCodeUp) && !Falling) {
+  if (Game->Input.Right && !Game->Input.Left && !Jumping && !Falling) StartRunning(1);
+  if (Game->Input.Left && !Game->Input.Right && !Jumping && !Falling) StartRunning(0);
+  if (Game->Input.Up && !Falling) {
     FaceAir(Direction);
     Jumping = 1;
     if (SoundOn()) iSoundPlayNow(JumpSound, 0);
   }
-  if (!iKeyDown(KeyCodeRight) && !iKeyDown(KeyCodeLeft) && Running && !Jumping && !Falling) {
+  if (!Game->Input.Right && !Game->Input.Left && Running && !Jumping && !Falling) {
     StopRunning();
   }
 
@@ -68,8 +69,7 @@ void THero::UpdateHero() {
     const TPlatform* under = nullptr;
     for (const TPlatform* p : Game->Platforms) {
       const Box raised = MakeBox(p->X, p->Y, p->HalfWidth, p->HalfHeight);
-      const Box withTop{static_cast<double>(p->Y + p->HalfHeight + 0.1L), raised.Left, raised.Bottom,
-                        raised.Right};
+      const Box withTop{p->Y + p->HalfHeight + 0.1, raised.Left, raised.Bottom, raised.Right};
       if (BoxesOverlap(withTop, hero)) {
         under = p;
         break;
@@ -88,7 +88,7 @@ void THero::UpdateHero() {
   // Running.
   if (onGround && Running) {
     if (!iSoundPlaying(StepSound) && SoundOn()) iSoundPlayNow(StepSound, 0);
-    const uint32_t now = GetTickCount();
+    const uint32_t now = PlayTick();
     for (int i = 0; i < 3; ++i) {
       if (Direction == 1 && !HitsPlatform(kStep, 0)) StepRight();
     }
@@ -108,13 +108,13 @@ void THero::UpdateHero() {
 }
 
 void THero::RiseStep() {
-  RunTick = GetTickCount();
+  RunTick = PlayTick();
 
   // Jet exhaust half a unit behind the hero.
-  JetGravity[0] = static_cast<float>(X * 4.4L / 16);
-  JetGravity[1] = static_cast<float>(Y * 4.4L / 16 - 0.3L);
+  JetGravity[0] = static_cast<float>(X * 4.4 / 16);
+  JetGravity[1] = static_cast<float>(Y * 4.4 / 16 - 0.3);
   iParticleGravitySet(JetParticles, JetGravity);
-  const Real80 behind = X - (2 * static_cast<int>(Direction) - 1) * 0.5L;
+  const Real80 behind = X - (2 * static_cast<int>(Direction) - 1) * 0.5;
   face::EmitAt(JetEmitter, behind, Y);
 
   if (JumpStep >= kTopOfJump) {
@@ -134,7 +134,7 @@ void THero::RiseStep() {
     ++JumpStep;
     PlaceHero();
   }
-  if (iKeyDown(KeyCodeDown)) {
+  if (Game->Input.Down) {
     Jumping = 0;
     Falling = 1;
     FaceAir(Direction);
@@ -144,7 +144,7 @@ void THero::RiseStep() {
 
 void THero::FallStep() {
   Jumping = 0;
-  RunTick = GetTickCount();
+  RunTick = PlayTick();
   --JumpStep;
   const Real80 v = JumpCurveSpeed(JumpStep);
 
@@ -161,9 +161,9 @@ void THero::FallStep() {
   }
 
   if (found == nullptr) {
-    if (iKeyDown(KeyCodeDown)) JumpStep -= 2;
+    if (Game->Input.Down) JumpStep -= 2;
     Y -= v;
-    if (iKeyDown(KeyCodeDown)) Y -= v;
+    if (Game->Input.Down) Y -= v;
     PlaceHero();
   } else if (found->Moving && found->Y + found->HalfHeight > Y - HalfHeight) {
     // Met the side of a sliding platform: pushed along, landing only when
@@ -171,7 +171,7 @@ void THero::FallStep() {
     CarrySteps(found);
     if (found->X - found->HalfWidth > X - HalfWidth || found->X + found->HalfWidth < X + HalfWidth) {
       Y -= v;
-      if (iKeyDown(KeyCodeDown)) Y -= v;
+      if (Game->Input.Down) Y -= v;
       PlaceHero();
     } else {
       LandOn(found);
@@ -184,7 +184,7 @@ void THero::FallStep() {
 }
 
 void THero::LandOn(const TPlatform* p) {
-  Y = p->Y + p->HalfHeight + HalfHeight + 0.05L;
+  Y = p->Y + p->HalfHeight + HalfHeight + 0.05;
   StandOffset = p->HalfHeight + HalfHeight;
   Falling = 0;
   JumpStep = 0;
@@ -203,8 +203,8 @@ void THero::CarrySteps(const TPlatform* p) {
 }
 
 void THero::AirControl() {
-  const bool left = iKeyDown(KeyCodeLeft);
-  const bool right = iKeyDown(KeyCodeRight);
+  const bool left = Game->Input.Left;
+  const bool right = Game->Input.Right;
   if (!left && !right) return;
   if (left && !right) FaceAir(0);
   if (right && !left) FaceAir(1);

@@ -1,6 +1,7 @@
 #include "hero/life_pickups.h"
 
 #include "gameplay/game.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/stage.h"
 #include "platform/engine_api.h"
 #include "platform/engine_face.h"
@@ -29,8 +30,8 @@ TLifePlus::~TLifePlus() {
 
 void TLifePlus::CreateResources() {
   Sprite = MakeStillSprite(Game->LifePlusTexture);
-  HalfHeight = 0.4L;
-  HalfWidth = 0.4L;
+  HalfHeight = 0.4;
+  HalfWidth = 0.4;
   Taken = false;
   Sound = iSoundCreate("sound\\drinking.wav", 0);
 }
@@ -44,8 +45,8 @@ TClock::~TClock() {
 
 void TClock::CreateResources() {
   Sprite = MakeStillSprite(Game->ClockTexture);
-  HalfHeight = 0.4L;
-  HalfWidth = 0.4L;
+  HalfHeight = 0.4;
+  HalfWidth = 0.4;
   Taken = false;
   Sound = iSoundCreate("sound\\money.wav", 0);
 }
@@ -67,15 +68,15 @@ void TSnow::CreateResources() {
   SnowFrame = static_cast<uint8_t>(Random(3) + 1);
   Sprite = face::MakeSprite(MainCamera, SnowTextures[SnowFrame],
                             {.scale = {1.6f, 1.6f}, .layer = face::Layer::Level});
-  HalfHeight = 0.4L;
-  HalfWidth = 0.4L;
+  HalfHeight = 0.4;
+  HalfWidth = 0.4;
   Taken = false;
   Sound = iSoundCreate("sound\\allstop.wav", 0);
 }
 
 void TSnow::Update() {
   PlaceAt(Sprite, X, Y);
-  const uint32_t now = GetTickCount();
+  const uint32_t now = PlayTick();
   if (now - SnowTick > kFrameMs) {
     SnowTick = now;
     iSpriteTextureSwap(Sprite, SnowTextures[SnowFrame]);

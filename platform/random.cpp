@@ -20,3 +20,5 @@ void Randomize() {
 }
 
 void RandSeed(uint32_t seed) { g_seed = seed; }
+
+uint32_t RandomState() { return g_seed; }

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 # Every include points down its floors (cheap: before anything is set up or
 # built).
 bash scripts/check_layers.sh
+# Play reads no clock, no other random source and no transcendental.
+bash scripts/check_play_purity.sh
 bash scripts/setup.sh
 # Every source is in the project's format (.clang-format).
 bash scripts/format.sh --check

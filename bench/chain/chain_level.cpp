@@ -41,7 +41,7 @@ void MakeLevel(std::initializer_list<PlatformPlace> platforms) {
   game.TimeOver = false;
   game.LevelComplete = false;
   game.TimeLeft = 70;
-  game.LevelTime = 70.1L;
+  game.LevelTime = 70.1;
   game.SnowTime = -1;
   game.TimeOverTimer = -1;
   game.LevelCompleteTimer = -1;
@@ -54,7 +54,7 @@ TMorv* AddMorv(int kind, int p, Real80 x) {
   m->CreateResources();
   const TPlatform& platform = PlatformAt(p);
   m->X = x;
-  m->Y = platform.Y + platform.HalfHeight + m->HalfHeight + 0.1L;
+  m->Y = platform.Y + platform.HalfHeight + m->HalfHeight + 0.1;
   m->PlaceSprite();
   return m;
 }
@@ -65,7 +65,7 @@ TEnemy* AddEnemy(int kind, int p, Real80 x) {
   e->CreateResources();
   const TPlatform& platform = PlatformAt(p);
   e->X = x;
-  e->Y = e->HalfHeight + platform.Y + platform.HalfHeight + 0.1L;
+  e->Y = e->HalfHeight + platform.Y + platform.HalfHeight + 0.1;
   e->Platform = p;
   e->PlaceSprite();
   return e;
@@ -87,7 +87,7 @@ void StandOn(int p, Real80 x) {
   const TPlatform& platform = PlatformAt(p);
   THero& hero = *Game->Hero;
   hero.X = x;
-  hero.Y = platform.Y + platform.HalfHeight + hero.HalfHeight + 0.05L;
+  hero.Y = platform.Y + platform.HalfHeight + hero.HalfHeight + 0.05;
   hero.PlaceHero();
 }
 
@@ -99,9 +99,9 @@ void ShowLevel() {
 }
 
 void LayOutChain(int count) {
-  MakeLevel({{5, -10, -10.3L}, {9, 0, -6}, {4, 13, -2}});
+  MakeLevel({{5, -10, -10.3}, {9, 0, -6}, {4, 13, -2}});
   StandOn(1, -8);
-  for (int i = 0; i < count; ++i) AddMorv(1 + i % 4, 1, -6.0L + 1.1L * i);
+  for (int i = 0; i < count; ++i) AddMorv(1 + i % 4, 1, -6.0 + 1.1 * i);
 }
 
 }  // namespace chain

@@ -28,7 +28,7 @@ TMorv* AddMorv(int kind, int p, Real80 x);
 // An enemy of `kind` standing on platform p at x.
 TEnemy* AddEnemy(int kind, int p, Real80 x);
 // A demutator of `kind` on platform p, `lift` above its centre.
-TDemutator* AddDemutator(int kind, int p, Real80 lift = 2.8L);
+TDemutator* AddDemutator(int kind, int p, Real80 lift = 2.8);
 // The hero standing on platform p at x.
 void StandOn(int p, Real80 x);
 // Shows the level's sprites as a level start does, the hero without the UFO.

@@ -84,12 +84,12 @@ std::vector<Scene> Scenes() {
   scenes.push_back(
       Scene{"delivery",
             [] {
-              chain::MakeLevel({{5, -10, -10.3L}, {9, 0, -6}});
+              chain::MakeLevel({{5, -10, -10.3}, {9, 0, -6}});
               chain::StandOn(1, -8);
-              chain::AddMorv(2, 1, -6.5L);
-              chain::AddMorv(3, 1, -5.3L);
-              chain::AddMorv(2, 1, -4.1L);
-              g_demutator = chain::AddDemutator(2, 1, 3.8L);
+              chain::AddMorv(2, 1, -6.5);
+              chain::AddMorv(3, 1, -5.3);
+              chain::AddMorv(2, 1, -4.1);
+              g_demutator = chain::AddDemutator(2, 1, 3.8);
             },
             [](int f, KeyScript& k) { k.Hold(KEY_RIGHT, f >= 10 && f < 200); },
             400,
@@ -104,7 +104,7 @@ std::vector<Scene> Scenes() {
   // Enemies walking into creatures on their platforms.
   scenes.push_back(Scene{"eating",
                          [] {
-                           chain::MakeLevel({{5, -10, -10.3L}, {5, -3, -5}, {4, 8, 0}});
+                           chain::MakeLevel({{5, -10, -10.3}, {5, -3, -5}, {4, 8, 0}});
                            chain::StandOn(0, -11);
                            g_enemy = chain::AddEnemy(1, 1, -5);
                            chain::AddMorv(3, 1, -1);
@@ -125,11 +125,11 @@ std::vector<Scene> Scenes() {
   scenes.push_back(
       Scene{"stomp",
             [] {
-              chain::MakeLevel({{5, -10, -10.3L}, {6, 0, -6}});
+              chain::MakeLevel({{5, -10, -10.3}, {6, 0, -6}});
               g_enemy = chain::AddEnemy(3, 1, 0);
               THero& hero = *Game->Hero;
               // It walks right, under the hero, while he comes down.
-              hero.X = 0.4L;
+              hero.X = 0.4;
               hero.Y = g_enemy->Y + g_enemy->HalfHeight + hero.HalfHeight + 1;
               hero.FaceAir(1);
               hero.Falling = 1;
@@ -152,7 +152,7 @@ std::vector<Scene> Scenes() {
   // covers the screen for a second and the hero is back at the start.
   scenes.push_back(Scene{"hit",
                          [] {
-                           chain::MakeLevel({{5, -10, -10.3L}, {6, 0, -6}});
+                           chain::MakeLevel({{5, -10, -10.3}, {6, 0, -6}});
                            chain::StandOn(1, -3);
                            chain::AddMorv(3, 1, -5);
                            g_enemy = chain::AddEnemy(2, 1, 0);

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
                             {1250, "level1_time_over"}},
                            [](int f) {
                              // Run the clock down to see the end of the level.
-                             if (f == 1100) Game->TimeLeft = 0.01L;
+                             if (f == 1100) Game->TimeLeft = 0.01;
                            }});
   // Level 2: two columns; the hero runs across the field.
   g_scenes.push_back(Scene{2,

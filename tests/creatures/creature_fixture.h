@@ -28,14 +28,14 @@ class CreatureTest : public GameTest {
     e->CreateResources();
     const TPlatform* platform = game->Platforms[static_cast<size_t>(p)];
     e->X = x;
-    e->Y = e->HalfHeight + platform->Y + platform->HalfHeight + 0.1L;
+    e->Y = e->HalfHeight + platform->Y + platform->HalfHeight + 0.1;
     e->Platform = p;
     e->PlaceSprite();
     return e;
   }
 
   // A demutator of `kind` on platform p, `lift` above its centre.
-  TDemutator* AddDemutator(int kind, int p, Real80 lift = 2.8L) {
+  TDemutator* AddDemutator(int kind, int p, Real80 lift = 2.8) {
     TDemutator* d = NewDemutator(kind);
     game->Demutators.push_back(d);
     d->CreateResources();

@@ -5,7 +5,7 @@ namespace {
 class Demutator : public CreatureTest {
  protected:
   TDemutator* Make(int kind) {
-    MakeLevel({{5, -10, -10.3L}, {4, 5, -2}});
+    MakeLevel({{5, -10, -10.3}, {4, 5, -2}});
     return AddDemutator(kind, 1);
   }
   // AnimateDemutator at tick t; returns the frame after.
@@ -24,7 +24,7 @@ TEST_F(Demutator, PicturesIdsAndBoxPerKind) {
     float drawnY;  // platform at y -2, lifted 2.8
   };
   const Case cases[] = {{1, 1000150, 0.8f}, {2, 1000250, -1.2f}, {3, 1000350, 0.8f}, {4, 1000450, 0.8f}};
-  MakeLevel({{5, -10, -10.3L}, {4, 5, -2}});
+  MakeLevel({{5, -10, -10.3}, {4, 5, -2}});
   for (const Case& c : cases) {
     TDemutator* d = AddDemutator(c.kind, 1);
     EXPECT_EQ(d->Kind(), c.kind);
@@ -35,8 +35,8 @@ TEST_F(Demutator, PicturesIdsAndBoxPerKind) {
     EXPECT_FLOAT_EQ(eng->Sprite(d->Sprite).x, 5);
     // Only the caterpillar machine is drawn 2.0 below its box.
     EXPECT_NEAR(eng->Sprite(d->Sprite).y, c.drawnY, 1e-5) << c.kind;
-    EXPECT_NEAR(static_cast<double>(d->Y), 0.8, 1e-12);
-    EXPECT_EQ(d->HalfWidth, 4.0L / 3);
+    EXPECT_NEAR(d->Y, 0.8, 1e-12);
+    EXPECT_EQ(d->HalfWidth, 4.0 / 3);
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(Demutator, CloseOnAClosedMachineWaitsForTheNextOpen) {
 }
 
 TEST_F(Demutator, DestructionReleasesPicturesAndSprite) {
-  MakeLevel({{5, -10, -10.3L}, {4, 5, -2}});
+  MakeLevel({{5, -10, -10.3}, {4, 5, -2}});
   TDemutator* d = NewDemutator(2);
   d->CreateResources();
   const int32_t sprite = d->Sprite;

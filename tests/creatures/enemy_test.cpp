@@ -12,7 +12,7 @@ class Enemy : public CreatureTest {
  protected:
   void SetUp() override {
     CreatureTest::SetUp();
-    MakeLevel({{5, -10, -10.3L}, {4, 4, -2}});
+    MakeLevel({{5, -10, -10.3}, {4, 4, -2}});
     hero->X = -10;
     hero->Y = -8;  // far from the beat
   }
@@ -32,10 +32,10 @@ struct EdgeCase {
 
 TEST_F(Enemy, TurnsExactlyTwoTenthsShortOfThePlatformEnd) {
   const EdgeCase cases[] = {
-      {"right, 0.2 short", 1, 0.2L, true},
-      {"right, 0.2001 short", 1, 0.2001L, false},
-      {"left, 0.2 short", 0, 0.2L, true},
-      {"left, 0.2001 short", 0, 0.2001L, false},
+      {"right, 0.2 short", 1, 0.2, true},
+      {"right, 0.2001 short", 1, 0.2001, false},
+      {"left, 0.2 short", 0, 0.2, true},
+      {"left, 0.2001 short", 0, 0.2001, false},
   };
   for (const EdgeCase& c : cases) {
     TEnemy* e = AddEnemy(1, 1, 0);
@@ -53,7 +53,7 @@ TEST_F(Enemy, TurnsExactlyTwoTenthsShortOfThePlatformEnd) {
       EXPECT_EQ(e->WalkFrame, 1) << c.name;
       EXPECT_EQ(Shows(e->Sprite), e->WalkTextures[1 - c.direction][1]) << c.name;
     } else {
-      EXPECT_NEAR(static_cast<double>(e->X - x0), c.direction == 1 ? 0.03 : -0.03, 1e-15) << c.name;
+      EXPECT_NEAR((e->X - x0), c.direction == 1 ? 0.03 : -0.03, 1e-15) << c.name;
       EXPECT_EQ(e->Direction, c.direction) << c.name;
       EXPECT_EQ(e->WalkFrame, 3) << c.name;
     }
@@ -109,15 +109,15 @@ TEST_F(Enemy, TexturesAndSpritePerClass) {
     EXPECT_NEAR(eng->Sprite(e->Sprite).y - static_cast<float>(e->Y), c.drawnDy, 1e-5) << c.kind;
     EXPECT_EQ(e->Direction, c.direction);
     EXPECT_EQ(Shows(e->Sprite), e->WalkTexture(c.direction, 1));
-    EXPECT_EQ(e->BurstTime, -1.0L);
-    EXPECT_EQ(e->HalfHeight, 0.4L);
+    EXPECT_EQ(e->BurstTime, -1.0);
+    EXPECT_EQ(e->HalfHeight, 0.4);
   }
 }
 
 TEST_F(Enemy, EatsTwoCreaturesOneAfterTheOther) {
   TEnemy* e = AddEnemy(1, 1, 4);
-  TMorv* first = AddMorv(2, 4.2L, e->Y);
-  TMorv* second = AddMorv(3, 3.8L, e->Y);
+  TMorv* first = AddMorv(2, 4.2, e->Y);
+  TMorv* second = AddMorv(3, 3.8, e->Y);
   game->SetScore(100);
   eng->SetTick(1000);
   Step(e);
@@ -197,7 +197,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
   // The front end's game-over picture (made at start-up in the game).
   GameOverSprite = iSpriteCreate("data\\sprite.x", MainCamera);
   for (const CatchCase& c : cases) {
-    MakeLevel({{5, -10, -10.3L}, {4, 4, -2}});
+    MakeLevel({{5, -10, -10.3}, {4, 4, -2}});
     MainForm->GameOverPictureTimer.SetEnabled(false);
     game->ScrollingBack = false;
     game->SetLives(c.lives);
@@ -231,7 +231,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
     // Carried back to the start; the field scrolls back after him.
     EXPECT_TRUE(game->ScrollingBack);
     EXPECT_EQ(hero->X, -10);
-    EXPECT_EQ(hero->Y, game->Platforms[0]->Y + game->Platforms[0]->HalfHeight + hero->HalfHeight + 0.1L);
+    EXPECT_EQ(hero->Y, game->Platforms[0]->Y + game->Platforms[0]->HalfHeight + hero->HalfHeight + 0.1);
     EXPECT_FALSE(eng->Sprite(hero->Sprite).visible);
     EXPECT_EQ(hero->Running, 0);
     EXPECT_EQ(Shows(hero->Sprite), hero->IdleTextures[hero->IdleFrame]);
@@ -242,7 +242,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
     EXPECT_EQ(e->Eating, 1);
     EXPECT_EQ(Shows(e->Sprite), e->EatTextures[1]);
     EXPECT_TRUE(eng->Sprite(game->SplashSprite).visible);
-    EXPECT_EQ(game->HitTime, 1.0L);
+    EXPECT_EQ(game->HitTime, 1.0);
     EXPECT_NEAR(game->HitEmitterLocation[0], 3 * 5.5 / 16, 1e-6);
   }
   MainForm->GameOverPictureTimer.SetEnabled(false);
@@ -288,23 +288,22 @@ TEST_F(Enemy, HeroIsSafeInTheAirDuringArrivalAndScrollBack) {
 
 TEST_F(Enemy, Enemy2HopsAndTurnsWithoutChangingItsPicture) {
   TEnemy2* e = static_cast<TEnemy2*>(AddEnemy(2, 1, 4));
-  const Real80 ground = Beat()->Y + Beat()->HalfHeight + e->HalfHeight + 0.1L;
+  const Real80 ground = Beat()->Y + Beat()->HalfHeight + e->HalfHeight + 0.1;
   eng->SetTick(0);
   Real80 highest = 0;
   for (int i = 0; i < 40; ++i) {
     const Real80 phase = e->HopPhase;
     Step(e);
-    EXPECT_NEAR(static_cast<double>(e->Y), static_cast<double>(ground + 0.5L * std::fabs(std::sin(phase))),
-                1e-15);
+    EXPECT_NEAR(e->Y, (ground + 0.5 * std::fabs(std::sin(phase))), 1e-15);
     highest = std::max(highest, e->Y - ground);
   }
-  EXPECT_GT(highest, 0.49L);
+  EXPECT_GT(highest, 0.49);
   // The phase wraps to 0 after two pi.
-  e->HopPhase = 6.25L;
+  e->HopPhase = 6.25;
   Step(e);
   EXPECT_EQ(e->HopPhase, 0);
 
-  e->X = Beat()->X - Beat()->HalfWidth + 0.2L;
+  e->X = Beat()->X - Beat()->HalfWidth + 0.2;
   e->Direction = 0;
   const int32_t shown = Shows(e->Sprite);
   const int32_t frame = e->WalkFrame;
@@ -324,9 +323,9 @@ TEST_F(Enemy, DiesAfterAStompWithAPuffOfAtMost39Frames) {
   for (const Case& c : {Case{1, 3}, Case{2, 4}}) {
     TEnemy* e = AddEnemy(c.kind, 1, 4);
     hero->X = 4;
-    hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 0.05L;
+    hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 0.05;
     game->SetScore(0);
-    hero->StompEnemies(0.08L);
+    hero->StompEnemies(0.08);
     ASSERT_EQ(e->Dying, 1);
     EXPECT_EQ(game->GetScore(), 50);
     EXPECT_EQ(eng->Sound(e->DieSound).playNowCount, 1);
@@ -356,9 +355,9 @@ TEST_F(Enemy, DiesAfterAStompWithAPuffOfAtMost39Frames) {
 
 TEST_F(Enemy, PuffStopsWhenTheEnemyIsDead) {
   TEnemy* e = AddEnemy(3, 1, 4);
-  hero->X = 4.3L;
+  hero->X = 4.3;
   hero->Y = e->Y + e->HalfHeight + hero->HalfHeight;
-  hero->StompEnemies(0.08L);
+  hero->StompEnemies(0.08);
   ASSERT_EQ(e->Dying, 1);
   for (int i = 0; i < 60; ++i) {
     e->Update();
@@ -378,7 +377,7 @@ TEST_F(Enemy, KilledWhileEatingFinishesTheMealFirst) {
   ASSERT_EQ(e->Eating, 1);
   hero->X = 4;
   hero->Y = e->Y + e->HalfHeight + hero->HalfHeight;
-  hero->StompEnemies(0.08L);
+  hero->StompEnemies(0.08);
   EXPECT_EQ(e->Eating, 1);
   EXPECT_EQ(Shows(e->Sprite), e->DieTextures[1]);
   std::vector<int32_t> shown;
@@ -398,11 +397,11 @@ TEST_F(Enemy, StompNeedsTheCentreWithinHalfAUnit) {
     Real80 dx;
     bool kills;
   };
-  for (const Case& c : {Case{0.49L, true}, Case{-0.49L, true}, Case{0.5L, false}, Case{-0.9L, false}}) {
+  for (const Case& c : {Case{0.49, true}, Case{-0.49, true}, Case{0.5, false}, Case{-0.9, false}}) {
     TEnemy* e = AddEnemy(4, 1, 4);
     hero->X = e->X + c.dx;
-    hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 0.05L;
-    hero->StompEnemies(0.08L);
+    hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 0.05;
+    hero->StompEnemies(0.08);
     EXPECT_EQ(e->Dying, c.kills ? 1 : 0) << static_cast<double>(c.dx);
     for (TEnemy* other : game->Enemies) other->Dying = 1;  // out of the next case's way
   }
@@ -414,11 +413,11 @@ TEST_F(Enemy, SnowFreezesAllButTheDying) {
   TEnemy* dying = AddEnemy(3, 1, 6);
   hero->X = 6;
   hero->Y = dying->Y + dying->HalfHeight + hero->HalfHeight;
-  hero->StompEnemies(0.08L);
+  hero->StompEnemies(0.08);
   hero->X = -10;
   hero->Y = -8;
   ASSERT_EQ(dying->Dying, 1);
-  game->SnowTime = 5.0L;
+  game->SnowTime = 5.0;
   const Real80 x = walker->X;
   const int32_t frame = walker->WalkFrame;
   for (int i = 0; i < 100; ++i) Frame();

@@ -10,7 +10,7 @@ class Followers : public CreatureTest {
  protected:
   void SetUp() override {
     CreatureTest::SetUp();
-    MakeLevel({{5, -10, -10.3L}, {4, 4, -2}, {4, 16, -2}});
+    MakeLevel({{5, -10, -10.3}, {4, 4, -2}, {4, 16, -2}});
     StandOn(1, 4);
   }
   TMorv* Follow(int kind, Real80 x, Real80 y) {
@@ -26,10 +26,10 @@ class Followers : public CreatureTest {
 };
 
 TEST_F(Followers, OneCreatureJoinsAFrame) {
-  TMorv* a = AddMorv(1, hero->X + 0.5L, hero->Y);
+  TMorv* a = AddMorv(1, hero->X + 0.5, hero->Y);
   TMorv* gone = AddMorv(2, hero->X, hero->Y);
   gone->Removed = 1;
-  TMorv* b = AddMorv(3, hero->X - 0.5L, hero->Y);
+  TMorv* b = AddMorv(3, hero->X - 0.5, hero->Y);
   AddMorv(4, hero->X + 3, hero->Y);  // out of reach
   hero->CollectFollowers();
   ASSERT_EQ(hero->Followers.size(), 1u);
@@ -47,10 +47,10 @@ TEST_F(Followers, OneCreatureJoinsAFrame) {
 // Straight below the hero the first follower moves only vertically, 1/33 of
 // its distance a frame, and settles half a unit below the hero's centre.
 TEST_F(Followers, FirstFollowerHangsHalfAUnitBelowTheHero) {
-  TMorv* f = Follow(2, hero->X, hero->Y - 0.5L - 3.3L);
+  TMorv* f = Follow(2, hero->X, hero->Y - 0.5 - 3.3);
   hero->MoveFollowers();
   EXPECT_EQ(f->X, hero->X);
-  EXPECT_NEAR(static_cast<double>(f->Y - (hero->Y - 0.5L - 3.3L)), 0.1, 1e-15);
+  EXPECT_NEAR((f->Y - (hero->Y - 0.5 - 3.3)), 0.1, 1e-15);
   EXPECT_EQ(f->Moving, 1);
   EXPECT_FLOAT_EQ(eng->Sprite(f->Sprite).y, static_cast<float>(f->Y));
   int frames = 1;
@@ -59,8 +59,8 @@ TEST_F(Followers, FirstFollowerHangsHalfAUnitBelowTheHero) {
     ++frames;
   }
   EXPECT_EQ(f->X, hero->X);
-  EXPECT_LT(static_cast<double>(hero->Y - 0.5L - f->Y), 0.1);
-  EXPECT_GT(static_cast<double>(hero->Y - 0.5L - f->Y), 0.09);
+  EXPECT_LT((hero->Y - 0.5 - f->Y), 0.1);
+  EXPECT_GT((hero->Y - 0.5 - f->Y), 0.09);
   EXPECT_EQ(Shows(f->Sprite), f->RestTextures[f->Direction][1]);
 }
 
@@ -74,13 +74,13 @@ struct ReachCase {
 
 TEST_F(Followers, ReachOfTheOneAhead) {
   const ReachCase cases[] = {
-      {"hero standing, 0.099", false, false, false, 0.099L, false},
-      {"hero standing, 0.11", false, false, false, 0.11L, true},
-      {"hero running, 0.99", true, false, false, 0.99L, false},
-      {"hero running, 1.01", true, false, false, 1.01L, true},
-      {"hero in the air, 0.99", false, true, false, 0.99L, false},
-      {"leader moving, 0.49", false, false, true, 0.49L, false},
-      {"leader moving, 0.51", false, false, true, 0.51L, true},
+      {"hero standing, 0.099", false, false, false, 0.099, false},
+      {"hero standing, 0.11", false, false, false, 0.11, true},
+      {"hero running, 0.99", true, false, false, 0.99, false},
+      {"hero running, 1.01", true, false, false, 1.01, true},
+      {"hero in the air, 0.99", false, true, false, 0.99, false},
+      {"leader moving, 0.49", false, false, true, 0.49, false},
+      {"leader moving, 0.51", false, false, true, 0.51, true},
   };
   for (const ReachCase& c : cases) {
     hero->Followers.clear();
@@ -90,13 +90,13 @@ TEST_F(Followers, ReachOfTheOneAhead) {
     Real80 targetX, targetY;
     if (!c.second) {
       targetX = hero->X;
-      targetY = hero->Y - 0.5L;
+      targetY = hero->Y - 0.5;
       f = Follow(3, targetX + c.distance, targetY);
     } else {
       // The leader hangs straight below the hero and rises 0.1 this frame.
-      TMorv* leader = Follow(3, hero->X, hero->Y - 0.5L - 3.3L);
+      TMorv* leader = Follow(3, hero->X, hero->Y - 0.5 - 3.3);
       targetX = leader->X;
-      targetY = leader->Y + 0.1L;
+      targetY = leader->Y + 0.1;
       f = Follow(4, targetX + c.distance, targetY);
     }
     const Real80 x0 = f->X;
@@ -110,7 +110,7 @@ TEST_F(Followers, ReachOfTheOneAhead) {
       // its step leans downward; the others aim at the one ahead.
       const double d = static_cast<double>(c.distance);
       const double lean = c.second ? 1.0 : std::cos(std::atan(0.5 / d));
-      EXPECT_NEAR(static_cast<double>(x0 - f->X), lean * d / 33, 1e-9) << c.name;
+      EXPECT_NEAR((x0 - f->X), lean * d / 33, 1e-9) << c.name;
     }
   }
   hero->Running = 0;
@@ -137,15 +137,15 @@ TEST_F(Followers, MovingFollowerTakesTheDirectionOfTheOneAhead) {
 // The leash: ten points at 2/12 .. 11/12 of the distance, from the new
 // position toward the target, in particle space.
 TEST_F(Followers, LeashDotsLieBetweenTheFollowerAndItsTarget) {
-  const Real80 d = 2.4L;
-  TMorv* f = Follow(4, hero->X, hero->Y - 0.5L - d);
+  const Real80 d = 2.4;
+  TMorv* f = Follow(4, hero->X, hero->Y - 0.5 - d);
   hero->MoveFollowers();
   for (int n = 1; n <= 10; ++n) {
     const harness::EmitterRec& e = eng->Emitter(f->Emitters[n]);
     EXPECT_EQ(e.emitCalls, 1);
     EXPECT_EQ(e.emitted, 10);
-    EXPECT_NEAR(e.x, static_cast<double>(hero->X) * 5.5 / 16, 1e-5);
-    EXPECT_NEAR(e.y, static_cast<double>(f->Y + d / 12 * (n + 1)) * 5.5 / 16, 1e-5) << n;
+    EXPECT_NEAR(e.x, hero->X * 5.5 / 16, 1e-5);
+    EXPECT_NEAR(e.y, (f->Y + d / 12 * (n + 1)) * 5.5 / 16, 1e-5) << n;
   }
 }
 
@@ -165,11 +165,11 @@ TEST_F(Followers, RemovedFollowersDropOutOneScanAFrame) {
 }
 
 TEST_F(Followers, DemutatorWithoutAMatchingFollowerOpensNothing) {
-  TDemutator* hogs = AddDemutator(1, 1, 2.8L);
+  TDemutator* hogs = AddDemutator(1, 1, 2.8);
   hogs->X = -20;  // out of reach
-  TDemutator* fish = AddDemutator(3, 2, 2.8L);
+  TDemutator* fish = AddDemutator(3, 2, 2.8);
   StandOn(2, 16);
-  Follow(2, hero->X, hero->Y - 0.5L);
+  Follow(2, hero->X, hero->Y - 0.5);
   hero->DemutatorKind = 0;
   hero->DemutatorIndex = 0;
   hero->CheckDemutators();
@@ -183,14 +183,14 @@ TEST_F(Followers, DemutatorWithoutAMatchingFollowerOpensNothing) {
 }
 
 TEST_F(Followers, DemutatorTouchIsWidenedByATenth) {
-  TDemutator* d = AddDemutator(2, 2, 3.8L);
+  TDemutator* d = AddDemutator(2, 2, 3.8);
   StandOn(2, 16);
-  Follow(2, hero->X, hero->Y - 0.5L);
+  Follow(2, hero->X, hero->Y - 0.5);
   struct Case {
     Real80 gap;  // between the hero's box and the demutator's box
     bool opens;
   };
-  for (const Case& c : {Case{0.11L, false}, Case{0.09L, true}}) {
+  for (const Case& c : {Case{0.11, false}, Case{0.09, true}}) {
     hero->Delivering = 0;
     d->Opening = 0;
     hero->X = d->X + d->HalfWidth + hero->HalfWidth + c.gap;
@@ -204,11 +204,11 @@ TEST_F(Followers, DemutatorTouchIsWidenedByATenth) {
 // both caterpillars are demutated, the fish stays, and the machine closes
 // one frame after the last arrival.
 TEST_F(Followers, DeliveryDemutatesTheMatchingFollowersAndCloses) {
-  TDemutator* d = AddDemutator(2, 2, 3.8L);
-  StandOn(2, 14.5L);
-  TMorv* cat1 = Follow(2, 14.0L, -0.717L);
-  TMorv* fish = Follow(3, 13.5L, -0.717L);
-  TMorv* cat2 = Follow(2, 10.0L, 1.5L);  // not yet over the platform: flies in
+  TDemutator* d = AddDemutator(2, 2, 3.8);
+  StandOn(2, 14.5);
+  TMorv* cat1 = Follow(2, 14.0, -0.717);
+  TMorv* fish = Follow(3, 13.5, -0.717);
+  TMorv* cat2 = Follow(2, 10.0, 1.5);  // not yet over the platform: flies in
   game->SetScore(0);
   hero->CheckDemutators();
   ASSERT_EQ(hero->Delivering, 1);
@@ -230,9 +230,8 @@ TEST_F(Followers, DeliveryDemutatesTheMatchingFollowersAndCloses) {
     if (flying && !cat2->Removed) {
       ++flownFrames;
       // A step of 0.1 straight at the machine's centre (up and right).
-      EXPECT_NEAR(static_cast<double>(std::hypot(cat2->X - x0, cat2->Y - y0)), 0.1, 1e-12);
-      EXPECT_NEAR(static_cast<double>((cat2->Y - y0) / (cat2->X - x0)),
-                  static_cast<double>((d->Y - y0) / (d->X - x0)), 1e-9);
+      EXPECT_NEAR((std::hypot(cat2->X - x0, cat2->Y - y0)), 0.1, 1e-12);
+      EXPECT_NEAR(((cat2->Y - y0) / (cat2->X - x0)), ((d->Y - y0) / (d->X - x0)), 1e-9);
     }
     if ((cat1->Removed && cat2->Removed) && lastArrival < 0) lastArrival = frame;
     if (!hero->Delivering) closedAt = frame;
@@ -250,17 +249,16 @@ TEST_F(Followers, DeliveryDemutatesTheMatchingFollowersAndCloses) {
   EXPECT_EQ(cat1->Following, 1);  // leaves the chain through Removed only
   EXPECT_EQ(hero->X, heroX);      // the hero stood still
   // Each arrived within 0.3 of the machine's foot.
-  for (const TMorv* c : {cat1, cat2})
-    EXPECT_LE(static_cast<double>(std::hypot(c->X - d->X, c->Y - Ground(c, 2))), 0.3);
+  for (const TMorv* c : {cat1, cat2}) EXPECT_LE((std::hypot(c->X - d->X, c->Y - Ground(c, 2))), 0.3);
 }
 
 // A follower that an enemy ate during the delivery is hidden and removed
 // already: it earns nothing when it reaches the machine, and the delivery
 // ends when only such followers are left.
 TEST_F(Followers, EatenFollowerIsNotDeliveredAgain) {
-  TDemutator* d = AddDemutator(1, 2, 2.8L);
-  StandOn(2, 14.5L);
-  TMorv* hog = Follow(1, 14.0L, -0.717L);
+  TDemutator* d = AddDemutator(1, 2, 2.8);
+  StandOn(2, 14.5);
+  TMorv* hog = Follow(1, 14.0, -0.717);
   hero->CheckDemutators();
   ASSERT_EQ(hero->Delivering, 1);
   hog->X = d->X;
@@ -277,9 +275,9 @@ TEST_F(Followers, EatenFollowerIsNotDeliveredAgain) {
 
 TEST_F(Followers, DeliveredCreaturesCompleteTheLevel) {
   FarMorv()->Removed = 1;
-  AddDemutator(4, 2, 2.8L);
+  AddDemutator(4, 2, 2.8);
   StandOn(2, 15);
-  TMorv* snail = AddMorv(4, 15.5L, -0.717L);
+  TMorv* snail = AddMorv(4, 15.5, -0.717);
   game->SetScore(0);
   int frames = 0;
   while (!game->LevelComplete && frames < 500) {

@@ -8,7 +8,7 @@ class Interaction : public CreatureTest {
  protected:
   void SetUp() override {
     CreatureTest::SetUp();
-    MakeLevel({{5, -10, -10.3L}, {4, 4, -2}});
+    MakeLevel({{5, -10, -10.3}, {4, 4, -2}});
   }
   Real80 PlatformTop() const { return game->Platforms[1]->Y + game->Platforms[1]->HalfHeight; }
 };
@@ -16,10 +16,10 @@ class Interaction : public CreatureTest {
 // An enemy sunk into the platform: the falling hero's moved box meets the
 // enemy and the platform in the same frame, so he kills it and lands.
 TEST_F(Interaction, StompAndLandingInTheSameFrame) {
-  TEnemy* e = AddEnemy(1, 1, 4.2L);
-  e->Y = PlatformTop() + 0.3L;
+  TEnemy* e = AddEnemy(1, 1, 4.2);
+  e->Y = PlatformTop() + 0.3;
   hero->X = 4;
-  hero->Y = PlatformTop() + hero->HalfHeight + 0.05L;
+  hero->Y = PlatformTop() + hero->HalfHeight + 0.05;
   hero->FaceAir(1);
   hero->Falling = 1;
   hero->JumpStep = 0;
@@ -29,7 +29,7 @@ TEST_F(Interaction, StompAndLandingInTheSameFrame) {
   EXPECT_EQ(game->GetScore(), 50);
   EXPECT_EQ(hero->Falling, 0);
   EXPECT_EQ(hero->JumpStep, 0);
-  EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05L);
+  EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05);
   EXPECT_EQ(Shows(hero->Sprite), hero->IdleTextures[hero->IdleFrame]);
 }
 
@@ -37,8 +37,8 @@ TEST_F(Interaction, StompAndLandingInTheSameFrame) {
 // 0.5 and the hero to come down on it; a corpse is no longer stomped.
 TEST_F(Interaction, FallingOntoAnEnemyKillsItOnce) {
   TEnemy* e = AddEnemy(3, 1, 4);
-  hero->X = 4.1L;
-  hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 1.0L;
+  hero->X = 4.1;
+  hero->Y = e->Y + e->HalfHeight + hero->HalfHeight + 1.0;
   hero->FaceAir(1);
   hero->Falling = 1;
   hero->JumpStep = 0;
@@ -52,7 +52,7 @@ TEST_F(Interaction, FallingOntoAnEnemyKillsItOnce) {
   EXPECT_EQ(e->Dying, 1);
   EXPECT_EQ(game->GetScore(), 50);
   // The hero did not bounce: he fell on through the enemy to the platform.
-  EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05L);
+  EXPECT_EQ(hero->Y, PlatformTop() + hero->HalfHeight + 0.05);
 }
 
 // Falling out of the level loses every follower: 10 points each while the
@@ -60,7 +60,7 @@ TEST_F(Interaction, FallingOntoAnEnemyKillsItOnce) {
 TEST_F(Interaction, FallDeathLosesTheFollowers) {
   std::vector<TMorv*> chain;
   for (int kind = 1; kind <= 3; ++kind) {
-    TMorv* m = AddMorv(kind, 2.0L * kind, 0);
+    TMorv* m = AddMorv(kind, 2.0 * kind, 0);
     m->Following = 1;
     hero->Followers.push_back(m);
     chain.push_back(m);
@@ -68,7 +68,7 @@ TEST_F(Interaction, FallDeathLosesTheFollowers) {
   game->SetScore(25);
   game->SetLives(3);
   hero->X = 4;
-  hero->Y = -14.1L;
+  hero->Y = -14.1;
   hero->FallOutOfLevel();
   EXPECT_EQ(game->GetScore(), 5);
   EXPECT_EQ(game->GetLives(), 2);

@@ -11,6 +11,7 @@
 #include "creatures/morv.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
 #include "hero/hero.h"
 #include "menus/game_state.h"
 #include "tests/harness/recording_engine.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kUnreachable = 1000;
 constexpr int kMaxMoveFrames = 420;
-constexpr Real80 kStep = 0.03L;
+constexpr Real80 kStep = 0.03;
 
 int DirKey(int dir) { return dir == 0 ? KeyCodeLeft : KeyCodeRight; }
 
@@ -61,7 +62,7 @@ int PlatformUnder(const TGame& g, const THero& h) {
   const Box hero = h.GetBox();
   for (size_t i = 0; i < g.Platforms.size(); ++i) {
     const TPlatform* p = g.Platforms[i];
-    const Box ground = MakeBox(p->X, p->Y + 0.05L, p->HalfWidth, p->HalfHeight + 0.05L);
+    const Box ground = MakeBox(p->X, p->Y + 0.05, p->HalfWidth, p->HalfHeight + 0.05);
     if (BoxesOverlap(hero, ground)) return static_cast<int>(i);
   }
   return -1;
@@ -71,7 +72,7 @@ int PlatformUnder(const TGame& g, const THero& h) {
 int PlatformOf(const TGame& g, const TMorv* m) {
   for (size_t i = 0; i < g.Platforms.size(); ++i) {
     const TPlatform* p = g.Platforms[i];
-    if (std::fabs(p->Y + p->HalfHeight + 0.1L + m->HalfHeight - m->Y) < 0.01L &&
+    if (std::fabs(p->Y + p->HalfHeight + 0.1 + m->HalfHeight - m->Y) < 0.01 &&
         std::fabs(m->X - p->X) <= p->HalfWidth)
       return static_cast<int>(i);
   }
@@ -167,7 +168,7 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
     }
     const TPlatform* p = real.Platforms[static_cast<size_t>(startPlatform)];
     h.X = startLevelX - kStep * sp;
-    h.Y = p->Y + p->HalfHeight + h.HalfHeight + 0.05L;
+    h.Y = p->Y + p->HalfHeight + h.HalfHeight + 0.05;
     h.Running = h.Jumping = h.Falling = 0;
     h.JumpStep = 0;
     h.ScrollPos = sp;
@@ -209,10 +210,11 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
     }
   }
 
+  // The scratch frames run on the play clock of the real game, which is put
+  // back afterwards (with 3 lives the scratch game never ends, so the
+  // recorder hears nothing of it).
   TGame* const saved = Game;
-  const std::set<int> keys = eng_.keysDown;
-  const std::set<int> clicks = eng_.keysClicked;
-  const uint32_t tick = eng_.tick;
+  const uint32_t frames = PlayFrames();
   Game = &scratch;
 
   Outcome o;
@@ -221,9 +223,9 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
   int takeoff = -1;
   for (int t = 0;; ++t) {
     KeysFor(s, t, h, takeoff, held, click);
-    eng_.keysDown = std::set<int>(held.begin(), held.end());
-    eng_.keysClicked.clear();
-    if (click) eng_.keysClicked.insert(KeyCodeUp);
+    const std::set<int> down(held.begin(), held.end());
+    scratch.Input = TPlayInput{down.count(KeyCodeLeft) != 0, down.count(KeyCodeRight) != 0,
+                               down.count(KeyCodeDown) != 0, click};
 
     const int stompsBefore = static_cast<int>(std::count_if(
         scratch.Enemies.begin(), scratch.Enemies.end(), [](const TEnemy* e) { return e->Dying || e->Dead; }));
@@ -232,18 +234,18 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
         scratch.Enemies.begin(), scratch.Enemies.end(), [](const TEnemy* e) { return e->Dying || e->Dead; }));
     o.stomps += stompsAfter - stompsBefore;
     const bool frozen = scratch.SnowTime >= 0;
-    if (frozen) scratch.SnowTime -= 0.01333L;
+    if (frozen) scratch.SnowTime -= 0.01333;
     for (TEnemy* e : scratch.Enemies)
       if (!frozen || e->Dying) e->Update();
     for (TPlatform* p : scratch.Platforms) p->MoveAndPlace();
-    eng_.tick += 13;
+    SetPlayFrames(PlayFrames() + 1);
 
     if (scratch.ScrollingBack || scratch.GetLives() != 3) {
       o.caught = true;
       o.frames = t + 1;
       break;
     }
-    if (h.Y < -13.5L) break;  // falling out
+    if (h.Y < -13.5) break;  // falling out
     if (InAir(h) && takeoff < 0) takeoff = t;
     const Step step = Progress(s, t, h, takeoff);
     if (step == Step::Failed) break;
@@ -257,9 +259,7 @@ Outcome LevelBot::Simulate(const Script& s, bool withEnemies, int startPlatform,
   }
 
   Game = saved;
-  eng_.keysDown = keys;
-  eng_.keysClicked = clicks;
-  eng_.tick = tick;
+  SetPlayFrames(frames);
   return o;
 }
 
@@ -309,7 +309,7 @@ void LevelBot::BuildGraph() {
   for (size_t p = 0; p < n; ++p) {
     const TPlatform* plat = game_.Platforms[p];
     const Real80 cx = plat->X + off;
-    for (Real80 x : {cx - plat->HalfWidth + 0.4L, cx, cx + plat->HalfWidth - 0.4L}) {
+    for (Real80 x : {cx - plat->HalfWidth + 0.4, cx, cx + plat->HalfWidth - 0.4}) {
       for (const Script& s : moves) {
         const Outcome o = Simulate(s, false, static_cast<int>(p), x);
         if (o.valid && o.platform != static_cast<int>(p))
@@ -369,7 +369,7 @@ void LevelBot::Play(int maxFrames, const std::function<bool()>& stop) {
     auto consider = [&](int p, Real80 x, bool stomp) {
       if (p < 0 || dist_[static_cast<size_t>(here)][static_cast<size_t>(p)] >= kUnreachable) return;
       auto key = [&](int q, Real80 qx) {
-        return dist_[static_cast<size_t>(here)][static_cast<size_t>(q)] * 1000.0L + std::fabs(qx - heroX);
+        return dist_[static_cast<size_t>(here)][static_cast<size_t>(q)] * 1000.0 + std::fabs(qx - heroX);
       };
       if (goalP < 0 || key(p, x) < key(goalP, goalX)) {
         goalP = p;
@@ -405,13 +405,13 @@ void LevelBot::Play(int maxFrames, const std::function<bool()>& stop) {
     };
     auto value = [&](const Outcome& o) {
       if (seekCatch_) {
-        if (o.caught) return -1.0e9L;
-        if (o.stomps > 0) return 1.0e9L;
+        if (o.caught) return -1.0e9;
+        if (o.stomps > 0) return 1.0e9;
       }
-      if (stompGoal && o.stomps > 0) return -1.0e9L;
+      if (stompGoal && o.stomps > 0) return -1.0e9;
       const int d = dist_[static_cast<size_t>(o.platform)][static_cast<size_t>(goalP)];
       const Real80 along = o.platform == goalP ? std::fabs(o.levelX - goalX) : toStart(o.platform, o.levelX);
-      return d * 1000.0L + along + o.frames * 0.002L - o.stomps * 3.0L;
+      return d * 1000.0 + along + o.frames * 0.002 - o.stomps * 3.0;
     };
 
     const Script* best = nullptr;

@@ -33,7 +33,7 @@ class LevelSeams : public SnapshotTest {
       top = std::max(top, hero->Y);
       Frame();
     }
-    return static_cast<double>(top - y0);
+    return (top - y0);
   }
 
   // At the first frame of a level nothing of the last one is left.
@@ -61,13 +61,13 @@ class LevelSeams : public SnapshotTest {
 // the delivery must end with the level, not run on into the next one with a
 // demutator index the next level does not have.
 TEST_F(LevelSeams, DeliveryThatEmptiesTheLevelEndsWithIt) {
-  MakeLevel({{5, -10, -10.3L}, {4, 4, -2}, {4, 16, -2}});
+  MakeLevel({{5, -10, -10.3}, {4, 4, -2}, {4, 16, -2}});
   FarMorv()->Removed = 1;
   // Machines far away come first, so the one used has a high index.
   for (int i = 0; i < 12; ++i) AddDemutator(1, 1)->X = 500;
   AddDemutator(4, 2);
   StandOn(2, 15);
-  AddMorv(4, 15.5L, -0.717L);
+  AddMorv(4, 15.5, -0.717);
   for (int i = 0; i < 500 && !game->LevelComplete; ++i) Frame();
   ASSERT_TRUE(game->LevelComplete);
   ASSERT_EQ(hero->Delivering, 1);  // the delivery never reached its closing frame
@@ -102,7 +102,7 @@ TEST_F(LevelSeams, FirstJumpAfterAnEndRisesAsHighAsAnyOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeLevel({{5, -10, -10.3L}});
+    MakeLevel({{5, -10, -10.3}});
     if (c.timeOutRising) {
       game->SetLives(2);
       StandOn(0, -10);
@@ -131,7 +131,7 @@ TEST_F(LevelSeams, FirstJumpAfterAnEndRisesAsHighAsAnyOther) {
 // The fatal fall loses the last followers, which were the level's last
 // creatures: the game is over, and only its jingle sounds, then or later.
 TEST_F(LevelSeams, GameLostWithTheLastCreaturesSoundsOneJingle) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   game->SetLives(1);
   TMorv* last = FarMorv();
   last->Following = 1;

@@ -25,7 +25,7 @@ TEST_F(Creature, TextureIdsFollowTheKindsPictureLayout) {
       {3, false, 1, 1, 1000306}, {3, true, 1, 3, 1000311},  {4, false, 0, 1, 1000400},
       {4, false, 1, 3, 1000408}, {4, true, 1, 1, 1000409},
   };
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   TMorv* made[5] = {};
   for (int kind = 1; kind <= 4; ++kind) made[kind] = AddMorv(kind, 0, 0);
   for (const Cell& c : cells) {
@@ -55,8 +55,8 @@ TEST_F(Creature, TextureIdsFollowTheKindsPictureLayout) {
     EXPECT_EQ(m->Moving, 0);
     EXPECT_EQ(m->Removed, 0);
     EXPECT_EQ(m->Following, 0);
-    EXPECT_EQ(m->HalfWidth, 8.0L / 15);
-    EXPECT_EQ(m->HalfHeight, 8.0L / 15);
+    EXPECT_EQ(m->HalfWidth, 8.0 / 15);
+    EXPECT_EQ(m->HalfHeight, 8.0 / 15);
     EXPECT_EQ(eng->Sprite(m->Sprite).priority, 2);
     EXPECT_EQ(eng->Sound(m->DemutationSound).file, "sound\\demutation.wav");
   }
@@ -70,7 +70,7 @@ TEST_F(Creature, AnimationStepsOnlyAfterMoreThanAHundredMilliseconds) {
     int32_t frame;
   };
   const Case cases[] = {{50, 1}, {100, 1}, {101, 2}, {5000, 2}};
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   for (const Case& c : cases) {
     for (bool moving : {false, true}) {
       TMorv* m = AddMorv(3, 0, 0);
@@ -89,7 +89,7 @@ TEST_F(Creature, AnimationStepsOnlyAfterMoreThanAHundredMilliseconds) {
 }
 
 TEST_F(Creature, LooksCycleBackToFrameOneAndKeepSeparateCounters) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   TMorv* cat = AddMorv(2, 0, 0);
   std::vector<int32_t> frames;
   for (int i = 1; i <= 5; ++i) {
@@ -114,7 +114,7 @@ TEST_F(Creature, LooksCycleBackToFrameOneAndKeepSeparateCounters) {
 }
 
 TEST_F(Creature, RemovedCreatureNeverAnimates) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   TMorv* m = AddMorv(4, 0, 0);
   m->Removed = 1;
   const int swaps = eng->Calls("iSpriteTextureSwap");
@@ -147,7 +147,7 @@ TEST_F(Creature, StartMovingBySameAndNewDirection) {
       {"hedgehog resting: one facing", 1, false, 0, 2, 1, 0, 1, 2},
       {"hedgehog moving: nothing", 1, true, 0, 2, 1, 0, 2, 0},
   };
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   for (const StartCase& c : cases) {
     TMorv* m = AddMorv(c.kind, 0, 0);
     if (c.movingBefore) {
@@ -168,7 +168,7 @@ TEST_F(Creature, StartMovingBySameAndNewDirection) {
 }
 
 TEST_F(Creature, StopMovingShowsRestingFrameOneInTheNewFacing) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   TMorv* fish = AddMorv(3, 0, 0);
   fish->StartMoving(0);
   fish->StartMoving(1);
@@ -182,7 +182,7 @@ TEST_F(Creature, StopMovingShowsRestingFrameOneInTheNewFacing) {
 }
 
 TEST_F(Creature, DestructionReleasesEverythingItMade) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   TMorv* m = NewMorv(2);
   m->CreateResources();
   std::vector<int32_t> textures;
@@ -206,8 +206,8 @@ TEST_F(Creature, DestructionReleasesEverythingItMade) {
 }
 
 TEST_F(Creature, PlaceSpritePutsTheSpriteAtItsCentre) {
-  MakeLevel({{5, -10, -10.3L}});
-  TMorv* m = AddMorv(1, 3.25L, -4.5L);
+  MakeLevel({{5, -10, -10.3}});
+  TMorv* m = AddMorv(1, 3.25, -4.5);
   EXPECT_FLOAT_EQ(eng->Sprite(m->Sprite).x, 3.25f);
   EXPECT_FLOAT_EQ(eng->Sprite(m->Sprite).y, -4.5f);
   EXPECT_FLOAT_EQ(eng->Sprite(m->Sprite).scaleX, 32.0f / 15);

@@ -16,7 +16,7 @@ class Pickup : public CreatureTest {
  protected:
   void SetUp() override {
     CreatureTest::SetUp();
-    MakeLevel({{5, -10, -10.3L}, {4, 4, -2}});
+    MakeLevel({{5, -10, -10.3}, {4, 4, -2}});
     StandOn(1, 4);
   }
 };
@@ -52,7 +52,7 @@ TEST_F(Pickup, EffectsByClass) {
     EXPECT_EQ(game->GetScore(), c.scoreAfter) << c.name;
     EXPECT_EQ(game->GetLives(), c.livesAfter) << c.name;
     EXPECT_TRUE(b->Taken) << c.name;
-    EXPECT_EQ(b->SparkTime, 1.0L) << c.name;
+    EXPECT_EQ(b->SparkTime, 1.0) << c.name;
     EXPECT_FALSE(eng->Sprite(b->Sprite).visible) << c.name;
     if (c.sound) {
       EXPECT_EQ(eng->Sound(b->Sound).playCount, 1) << c.name;
@@ -82,17 +82,17 @@ TEST_F(Pickup, SoundsStayQuietWithSoundOff) {
 }
 
 TEST_F(Pickup, ClockAndSnowRestartAtFive) {
-  game->ClockTime = 2.0L;
-  game->SnowTime = 0.5L;
+  game->ClockTime = 2.0;
+  game->SnowTime = 0.5;
   TBonus* clock = Add<TClock>();
   hero->CollectPickups();
   EXPECT_TRUE(clock->Taken);
-  EXPECT_EQ(game->ClockTime, 5.0L);
-  EXPECT_EQ(game->SnowTime, 0.5L);
+  EXPECT_EQ(game->ClockTime, 5.0);
+  EXPECT_EQ(game->SnowTime, 0.5);
   TBonus* snow = Add<TSnow>();
   hero->CollectPickups();
   EXPECT_TRUE(snow->Taken);
-  EXPECT_EQ(game->SnowTime, 5.0L);
+  EXPECT_EQ(game->SnowTime, 5.0);
   EXPECT_EQ(eng->Sound(clock->Sound).file, "sound\\money.wav");
   EXPECT_EQ(eng->Sound(snow->Sound).file, "sound\\allstop.wav");
 }
@@ -111,10 +111,10 @@ TEST_F(Pickup, TwoTouchedAtOnceAreTakenOnTwoFrames) {
 }
 
 TEST_F(Pickup, OutOfReachIsNotTaken) {
-  TBonus* b = AddBonus<TScore100Plus>(hero->X + hero->HalfWidth + 0.41L, hero->Y);
+  TBonus* b = AddBonus<TScore100Plus>(hero->X + hero->HalfWidth + 0.41, hero->Y);
   hero->CollectPickups();
   EXPECT_FALSE(b->Taken);
-  b->X = hero->X + hero->HalfWidth + 0.4L;  // edges touching count
+  b->X = hero->X + hero->HalfWidth + 0.4;  // edges touching count
   hero->CollectPickups();
   EXPECT_TRUE(b->Taken);
 }
@@ -134,7 +134,7 @@ TEST_F(Pickup, SparksForSeventySevenFrames) {
   };
   for (const Case& c : cases) {
     TBonus* b = c.make(*this);
-    EXPECT_EQ(b->SparkTime, -1.0L);
+    EXPECT_EQ(b->SparkTime, -1.0);
     EXPECT_EQ(eng->Particles(b->SparkParticles).count, c.particles) << c.name;
     for (int i = 0; i < 20; ++i) b->Update();
     EXPECT_EQ(eng->Emitter(b->SparkEmitter).emitCalls, 0) << c.name;
@@ -142,8 +142,7 @@ TEST_F(Pickup, SparksForSeventySevenFrames) {
     ASSERT_TRUE(b->Taken);
     for (int i = 0; i < 200; ++i) b->Update();
     EXPECT_EQ(eng->Emitter(b->SparkEmitter).emitCalls, 77) << c.name;
-    EXPECT_NEAR(eng->Emitter(b->SparkEmitter).x, static_cast<double>(b->X) * 5.5 / 16 / c.divide, 1e-5)
-        << c.name;
+    EXPECT_NEAR(eng->Emitter(b->SparkEmitter).x, b->X * 5.5 / 16 / c.divide, 1e-5) << c.name;
   }
 }
 
@@ -162,7 +161,7 @@ TEST_F(Pickup, CrystalsTurnEvery250Milliseconds) {
     eng->SetTick(0);
     TCrystal* k = c.make(*this);
     for (int i = 1; i <= c.frames; ++i) EXPECT_EQ(eng->Texture(k->CrystalTextures[i]).id, c.firstId + i - 1);
-    EXPECT_EQ(k->HalfWidth, 4.0L / 15);
+    EXPECT_EQ(k->HalfWidth, 4.0 / 15);
     eng->SetTick(1000);
     k->Update();
     const uint8_t start = k->CrystalFrame;

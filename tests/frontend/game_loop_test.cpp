@@ -59,7 +59,7 @@ TEST_F(GameLoopTest, FromTheMenuThroughAGameToTheTableAndBack) {
   // The last life, and the clock about to run out.
   Game->SetLives(1);
   Game->SetScore(777);
-  Game->TimeLeft = 0.05L;
+  Game->TimeLeft = 0.05;
   bool time_over_shown = false;
   frames = 0;
   while (!Game->GameOver && frames < 1000) {

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     g_steps.push_back({ExitDialogInPlay, 20, name + "_dialog"});
     g_steps.push_back({BackToPlay, 0, ""});
     // Two sevenths of the time left: the sand-glass's last pictures pulse red.
-    g_steps.push_back({[] { Game->TimeLeft = Game->LevelTime * 0.2L; }, 20, name + "_low_time"});
+    g_steps.push_back({[] { Game->TimeLeft = Game->LevelTime * 0.2; }, 20, name + "_low_time"});
   }
   g_steps.push_back({[] { MainForm->Close(); }, 0, ""});
 

@@ -37,7 +37,7 @@ void ScriptFrame() {
   if (g_frame == 360) {
     Game->SetScore(50);  // no record: the game ends at the main menu
     Game->SetLives(1);
-    Game->TimeLeft = 0.05L;
+    Game->TimeLeft = 0.05;
   }
   if (g_over_at < 0 && g_frame > 360 && Game->GameOver) {
     g_over_at = g_frame;

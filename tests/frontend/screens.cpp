@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
          ExitMenu->No();
          Game->SetScore(5000);
          Game->SetLives(1);
-         Game->TimeLeft = 0.05L;
+         Game->TimeLeft = 0.05;
        },
        0, nullptr},
       {[] { return GameState == gsGameOver; }, [] {}, 30, "12_game_over"},

@@ -34,7 +34,7 @@ TEST(BoxesOverlap, TableOfCases) {
 }
 
 TEST(BoxesOverlap, MakeBoxUsesCentreAndHalfSizes) {
-  const Box b = MakeBox(2, 3, 0.5L, 1);
+  const Box b = MakeBox(2, 3, 0.5, 1);
   EXPECT_DOUBLE_EQ(b.Top, 4);
   EXPECT_DOUBLE_EQ(b.Left, 1.5);
   EXPECT_DOUBLE_EQ(b.Bottom, 2);

@@ -95,7 +95,7 @@ class GameTest : public ::testing::Test {
     game->GameOver = false;
     game->Arriving = false;
     game->TimeLeft = 70;
-    game->LevelTime = 70.1L;
+    game->LevelTime = 70.1;
     game->SnowTime = -1;
     game->TimeOverTimer = -1;
     game->LevelCompleteTimer = -1;
@@ -106,7 +106,7 @@ class GameTest : public ::testing::Test {
   void StandOn(int p, Real80 x) {
     const TPlatform* platform = game->Platforms[static_cast<size_t>(p)];
     hero->X = x;
-    hero->Y = platform->Y + platform->HalfHeight + hero->HalfHeight + 0.05L;
+    hero->Y = platform->Y + platform->HalfHeight + hero->HalfHeight + 0.05;
     hero->PlaceHero();
   }
 

@@ -19,12 +19,12 @@ struct LevelStartCase {
 
 TEST_F(LevelStart, LevelRulesByNumber) {
   const LevelStartCase cases[] = {
-      {1, 70, 1, 12, 800}, {2, 55, 2, 8, 400}, {3, 50, 3, 16, 800}, {4, 47.5L, 1, 12, 800}};
+      {1, 70, 1, 12, 800}, {2, 55, 2, 8, 400}, {3, 50, 3, 16, 800}, {4, 47.5, 1, 12, 800}};
   for (const LevelStartCase& c : cases) {
     StartLevel(c.level, 5);
     EXPECT_EQ(game->GetLevel(), c.level);
-    EXPECT_NEAR(static_cast<double>(game->TimeLeft), static_cast<double>(c.time), 1e-12) << c.level;
-    EXPECT_NEAR(static_cast<double>(game->LevelTime), static_cast<double>(c.time) + 0.1, 1e-12);
+    EXPECT_NEAR(game->TimeLeft, static_cast<double>(c.time), 1e-12) << c.level;
+    EXPECT_NEAR(game->LevelTime, static_cast<double>(c.time) + 0.1, 1e-12);
     EXPECT_EQ(hero->ScrollMax, c.scrollMax);
     const harness::SpriteRec& backdrop = eng->Sprite(game->Backgrounds[c.backdrop]);
     EXPECT_TRUE(backdrop.visible) << c.level;
@@ -52,7 +52,7 @@ TEST_F(LevelStart, UfoDescendsThenTheHeroWalksOut) {
   EXPECT_TRUE(hero->Running);
   const Real80 x0 = hero->X;
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_NEAR(static_cast<double>(hero->X - x0), 2.4, 1e-9);
+  EXPECT_NEAR((hero->X - x0), 2.4, 1e-9);
   EXPECT_TRUE(game->Arriving);
 
   Frame();  // walk-out over
@@ -64,7 +64,7 @@ TEST_F(LevelStart, UfoDescendsThenTheHeroWalksOut) {
   // The level clock runs only from the next frame on.
   EXPECT_EQ(game->TimeLeft, 70);
   Frame();
-  EXPECT_NEAR(static_cast<double>(game->TimeLeft), 70 - 0.01333, 1e-12);
+  EXPECT_NEAR(game->TimeLeft, 70 - 0.01333, 1e-12);
 }
 
 using TimeOver = GameTest;
@@ -73,7 +73,7 @@ TEST_F(TimeOver, WithTwoLivesTheSameLevelStartsAgainWithOne) {
   StartLevel(1, 5);
   FinishArrival();
   game->SetLives(2);
-  game->TimeLeft = 0.005L;
+  game->TimeLeft = 0.005;
   Frame();
   ASSERT_TRUE(game->TimeOver);
   int messageFrames = 0;
@@ -98,7 +98,7 @@ TEST_F(TimeOver, WithOneLifeTheGameEndsSilently) {
   StartLevel(1, 5);
   FinishArrival();
   game->SetLives(1);
-  game->TimeLeft = 0.005L;
+  game->TimeLeft = 0.005;
   const int soundsBefore = eng->Calls("iSoundPlayNow");
   for (int i = 0; i < 200 && !game->GameOver; ++i) Frame();
   ASSERT_TRUE(game->GameOver);
@@ -122,13 +122,13 @@ TEST_F(TimeOver, WithOneLifeTheGameEndsSilently) {
 TEST_F(TimeOver, ClockPickUpHoldsTheLevelClock) {
   StartLevel(1, 5);
   FinishArrival();
-  game->TimeLeft = 0.005L;
-  game->ClockTime = 5.0L;
+  game->TimeLeft = 0.005;
+  game->ClockTime = 5.0;
   for (int i = 0; i < 385; ++i) {
     Frame();
     ASSERT_FALSE(game->TimeOver) << "frame " << i;
   }
-  EXPECT_EQ(game->TimeLeft, 0.005L);
+  EXPECT_EQ(game->TimeLeft, 0.005);
   Frame();
   EXPECT_TRUE(game->TimeOver);
 }
@@ -177,7 +177,7 @@ TEST_F(LevelComplete, CompletesDuringTheArrivalToo) {
 using FallDeath = GameTest;
 
 TEST_F(FallDeath, CostsALifeAndScrollsBack) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   TMorv* follower = NewMorv(2);
   game->Morvs.push_back(follower);
   follower->CreateResources();
@@ -199,7 +199,7 @@ TEST_F(FallDeath, CostsALifeAndScrollsBack) {
   EXPECT_TRUE(eng->Sprite(game->LifeIcons[2]).visible);
   EXPECT_FALSE(eng->Sprite(game->LifeIcons[3]).visible);
   EXPECT_EQ(hero->X, -10);
-  EXPECT_NEAR(static_cast<double>(hero->Y), -10.3 + 0.75 + 16.0 / 15 + 0.1, 1e-9);
+  EXPECT_NEAR(hero->Y, -10.3 + 0.75 + 16.0 / 15 + 0.1, 1e-9);
   EXPECT_FALSE(hero->Falling);
   EXPECT_EQ(hero->JumpStep, 0);
   EXPECT_FALSE(game->GameOver);
@@ -209,7 +209,7 @@ TEST_F(FallDeath, CostsALifeAndScrollsBack) {
   Real80 x = game->Platforms[0]->X;
   while (game->ScrollingBack && moves.size() < 200) {
     Frame();
-    moves.push_back(static_cast<double>(game->Platforms[0]->X - x));
+    moves.push_back((game->Platforms[0]->X - x));
     x = game->Platforms[0]->X;
     EXPECT_FALSE(eng->Sprite(hero->Sprite).visible);
   }
@@ -226,7 +226,7 @@ TEST_F(FallDeath, CostsALifeAndScrollsBack) {
 }
 
 TEST_F(FallDeath, LastLifeEndsTheGame) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   game->SetLives(1);
   hero->X = 5;
   hero->Y = -12;
@@ -240,7 +240,7 @@ TEST_F(FallDeath, LastLifeEndsTheGame) {
 }
 
 TEST_F(FallDeath, NextGameAfterAFatalFallArrivesOnce) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   game->SetLives(1);
   hero->X = 5;
   hero->Y = -12;
@@ -305,7 +305,7 @@ TEST_F(Effects, SnowFreezesWalkingEnemiesFor376Frames) {
   }
   ASSERT_FALSE(game->Enemies.empty());
   FinishArrival();
-  game->SnowTime = 5.0L;
+  game->SnowTime = 5.0;
   std::vector<Real80> xs;
   for (const TEnemy* e : game->Enemies) xs.push_back(e->X);
   for (int i = 0; i < 376; ++i) Frame();
@@ -321,7 +321,7 @@ TEST_F(Effects, HitSmokeAndSplashLast77Frames) {
   StartLevel(1, 5);
   FinishArrival();
   iSpriteShow(game->SplashSprite);
-  game->HitTime = 1.0L;
+  game->HitTime = 1.0;
   for (int i = 0; i < 76; ++i) Frame();
   EXPECT_TRUE(eng->Sprite(game->SplashSprite).visible);
   Frame();

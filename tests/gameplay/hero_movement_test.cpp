@@ -1,19 +1,24 @@
 #include <cmath>
 
+#include "gameplay/play_clock.h"
 #include "tests/gameplay/game_fixture.h"
 
 namespace {
 
 class HeroMovement : public GameTest {
  protected:
+  // The hero's part of a frame, with the keys of the engine and the play
+  // clock one frame on, as TGame::PlayFrame gives them.
   void HeroFrame() {
+    game->Input = CaptureLiveInput();
+    SetPlayFrames(PlayFrames() + 1);
     hero->UpdateHero();
     eng->NextFrame();
   }
 };
 
 TEST_F(HeroMovement, JumpRisesFiveAndAHalfUnitsAndLandsWhereItStarted) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   StandOn(0, -10);
   HeroFrame();
   ASSERT_FALSE(hero->Falling);
@@ -25,7 +30,7 @@ TEST_F(HeroMovement, JumpRisesFiveAndAHalfUnitsAndLandsWhereItStarted) {
     ASSERT_TRUE(hero->Jumping) << "frame " << frame;
     ASSERT_EQ(eng->Sprite(hero->Sprite).texture, hero->RunTextures[hero->Direction][1]);
   }
-  EXPECT_NEAR(static_cast<double>(hero->Y - y0), 5.405, 1e-9);
+  EXPECT_NEAR((hero->Y - y0), 5.405, 1e-9);
   EXPECT_EQ(eng->Sound(hero->JumpSound).playNowCount, 1);
 
   // Up stays held: it does not jump again after the landing.
@@ -34,7 +39,7 @@ TEST_F(HeroMovement, JumpRisesFiveAndAHalfUnitsAndLandsWhereItStarted) {
     HeroFrame();
     ++frames;
   }
-  EXPECT_NEAR(static_cast<double>(hero->Y), static_cast<double>(y0), 1e-9);
+  EXPECT_NEAR(hero->Y, static_cast<double>(y0), 1e-9);
   EXPECT_EQ(hero->JumpStep, 0);
   EXPECT_EQ(eng->Sprite(hero->Sprite).texture, hero->IdleTextures[hero->IdleFrame]);
   for (int i = 0; i < 20; ++i) HeroFrame();
@@ -43,7 +48,7 @@ TEST_F(HeroMovement, JumpRisesFiveAndAHalfUnitsAndLandsWhereItStarted) {
 }
 
 TEST_F(HeroMovement, JumpStopsAtACeiling) {
-  MakeLevel({{5, -10, -10.3L}, {5, -10, -6}});
+  MakeLevel({{5, -10, -10.3}, {5, -10, -6}});
   StandOn(0, -10);
   eng->PressKey(KEY_UP);
   Real80 top = hero->Y;
@@ -52,22 +57,22 @@ TEST_F(HeroMovement, JumpStopsAtACeiling) {
     top = std::max(top, hero->Y);
   }
   // The hero's head stays below the bottom of the platform above.
-  EXPECT_LT(static_cast<double>(top + hero->HalfHeight), -6 - 0.75);
+  EXPECT_LT((top + hero->HalfHeight), -6 - 0.75);
   EXPECT_FALSE(hero->Jumping);
 }
 
 TEST_F(HeroMovement, WalkingOffAnEdgeFallsAtFullSpeedAtOnce) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   hero->X = 5;
   hero->Y = 0;
   const Real80 y0 = hero->Y;
   HeroFrame();
   EXPECT_TRUE(hero->Falling);
-  EXPECT_NEAR(static_cast<double>(y0 - hero->Y), 0.08, 1e-12);
+  EXPECT_NEAR((y0 - hero->Y), 0.08, 1e-12);
 }
 
 TEST_F(HeroMovement, DownWhileFallingDoublesTheSpeedAndUsesUpTheCurve) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   hero->X = 5;
   hero->Y = 0;
   hero->Falling = 1;
@@ -76,12 +81,12 @@ TEST_F(HeroMovement, DownWhileFallingDoublesTheSpeedAndUsesUpTheCurve) {
   const Real80 y0 = hero->Y;
   HeroFrame();
   // Step 59 on the curve is 0.05, moved twice; the curve moves three entries.
-  EXPECT_NEAR(static_cast<double>(y0 - hero->Y), 0.10, 1e-12);
+  EXPECT_NEAR((y0 - hero->Y), 0.10, 1e-12);
   EXPECT_EQ(hero->JumpStep, 57);
 }
 
 TEST_F(HeroMovement, DownWhileRisingEndsTheRise) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   StandOn(0, -10);
   eng->PressKey(KEY_UP);
   HeroFrame();
@@ -94,7 +99,7 @@ TEST_F(HeroMovement, DownWhileRisingEndsTheRise) {
 }
 
 TEST_F(HeroMovement, UpWhileFallingDoesNothing) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   hero->X = 5;
   hero->Y = 0;
   hero->Falling = 1;
@@ -105,18 +110,18 @@ TEST_F(HeroMovement, UpWhileFallingDoesNothing) {
 }
 
 TEST_F(HeroMovement, RunningKeysStartAndStop) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   StandOn(0, -10);
   eng->HoldKey(KEY_RIGHT);
   HeroFrame();
   EXPECT_TRUE(hero->Running);
   EXPECT_EQ(hero->Direction, 1);
-  EXPECT_NEAR(static_cast<double>(hero->X), -9.91, 1e-9);
+  EXPECT_NEAR(hero->X, -9.91, 1e-9);
   // Both held: he keeps running his way.
   eng->HoldKey(KEY_LEFT);
   HeroFrame();
   EXPECT_TRUE(hero->Running);
-  EXPECT_NEAR(static_cast<double>(hero->X), -9.82, 1e-9);
+  EXPECT_NEAR(hero->X, -9.82, 1e-9);
   eng->ReleaseAllKeys();
   HeroFrame();
   EXPECT_FALSE(hero->Running);
@@ -133,7 +138,7 @@ TEST_F(HeroMovement, RidesASlidingPlatform) {
     const Real80 before = hero->X;
     p->MoveAndPlace();
     HeroFrame();
-    EXPECT_NEAR(static_cast<double>(hero->X - before), 0.06, 1e-9);
+    EXPECT_NEAR((hero->X - before), 0.06, 1e-9);
     EXPECT_FALSE(hero->Falling);
   }
 }
@@ -144,16 +149,16 @@ TEST_F(HeroMovement, SideOfASlidingPlatformPushesAndLandsOnlyWhollyWithin) {
   TPlatform* p = game->Platforms[0];
   p->Moving = true;
   p->MovingRight = true;
-  const Real80 belowTop = -7.25L + hero->HalfHeight - 0.2L;
+  const Real80 belowTop = -7.25 + hero->HalfHeight - 0.2;
 
   // Overlapping its left end: pushed two steps its way, still falling.
-  hero->X = -3.2L;
+  hero->X = -3.2;
   hero->Y = belowTop;
   hero->Falling = 1;
   HeroFrame();
   EXPECT_TRUE(hero->Falling);
-  EXPECT_NEAR(static_cast<double>(hero->X), -3.14, 1e-9);
-  EXPECT_NEAR(static_cast<double>(hero->Y), static_cast<double>(belowTop - 0.08L), 1e-9);
+  EXPECT_NEAR(hero->X, -3.14, 1e-9);
+  EXPECT_NEAR(hero->Y, (belowTop - 0.08), 1e-9);
 
   // Wholly within its width: set on top of it.
   hero->X = -1;
@@ -162,8 +167,8 @@ TEST_F(HeroMovement, SideOfASlidingPlatformPushesAndLandsOnlyWhollyWithin) {
   hero->JumpStep = 0;
   HeroFrame();
   EXPECT_FALSE(hero->Falling);
-  EXPECT_NEAR(static_cast<double>(hero->X), -0.94, 1e-9);
-  EXPECT_NEAR(static_cast<double>(hero->Y), -7.25 + 16.0 / 15 + 0.05, 1e-9);
+  EXPECT_NEAR(hero->X, -0.94, 1e-9);
+  EXPECT_NEAR(hero->Y, -7.25 + 16.0 / 15 + 0.05, 1e-9);
 }
 
 struct StepCase {
@@ -177,17 +182,17 @@ struct StepCase {
 };
 
 const StepCase kStepCases[] = {
-    {"right at the left end walks", true, 0, -1, 0, -0.97L, 0},
-    {"right at the left end from x 0 scrolls twice", true, 0, 0, 2, 0, -0.06L},
-    {"right in the middle scrolls", true, 5, 0, 6, 0, -0.03L},
-    {"right onto the right end scrolls and walks", true, 799, 0, 800, 0.03L, -0.03L},
-    {"right at the right end walks", true, 800, 15.99L, 800, 16.02L, 0},
+    {"right at the left end walks", true, 0, -1, 0, -0.97, 0},
+    {"right at the left end from x 0 scrolls twice", true, 0, 0, 2, 0, -0.06},
+    {"right in the middle scrolls", true, 5, 0, 6, 0, -0.03},
+    {"right onto the right end scrolls and walks", true, 799, 0, 800, 0.03, -0.03},
+    {"right at the right end walks", true, 800, 15.99, 800, 16.02, 0},
     {"right at the right edge stops", true, 800, 16, 800, 16, 0},
-    {"left at the right end walks", false, 800, 1, 800, 0.97L, 0},
-    {"left at the right end from x 0 scrolls twice", false, 800, 0, 798, 0, 0.06L},
-    {"left in the middle scrolls", false, 5, 0, 4, 0, 0.03L},
-    {"left onto the left end scrolls and walks", false, 1, 0, 0, -0.03L, 0.03L},
-    {"left at the left end walks", false, 0, -15.99L, 0, -16.02L, 0},
+    {"left at the right end walks", false, 800, 1, 800, 0.97, 0},
+    {"left at the right end from x 0 scrolls twice", false, 800, 0, 798, 0, 0.06},
+    {"left in the middle scrolls", false, 5, 0, 4, 0, 0.03},
+    {"left onto the left end scrolls and walks", false, 1, 0, 0, -0.03, 0.03},
+    {"left at the left end walks", false, 0, -15.99, 0, -16.02, 0},
     {"left at the left edge stops", false, 0, -16, 0, -16, 0},
 };
 
@@ -205,12 +210,10 @@ TEST_F(HeroMovement, StepsMoveTheHeroOrScrollTheLevel) {
       hero->StepLeft();
     }
     EXPECT_EQ(hero->ScrollPos, c.expectedScrollPos) << c.name;
-    EXPECT_NEAR(static_cast<double>(hero->X), static_cast<double>(c.expectedX), 1e-9) << c.name;
-    EXPECT_NEAR(static_cast<double>(game->Platforms[0]->X), static_cast<double>(c.expectedShift), 1e-9)
-        << c.name;
+    EXPECT_NEAR(hero->X, static_cast<double>(c.expectedX), 1e-9) << c.name;
+    EXPECT_NEAR(game->Platforms[0]->X, static_cast<double>(c.expectedShift), 1e-9) << c.name;
     EXPECT_NEAR(eng->Sprite(backdrop).x, 12 + static_cast<double>(c.expectedShift), 1e-5) << c.name;
-    EXPECT_NEAR(static_cast<double>(game->Morvs[0]->X), 500 + static_cast<double>(c.expectedShift), 1e-9)
-        << c.name;
+    EXPECT_NEAR(game->Morvs[0]->X, 500 + static_cast<double>(c.expectedShift), 1e-9) << c.name;
   }
 }
 
@@ -226,9 +229,9 @@ TEST_F(HeroMovement, RunningThroughALevelStaysWithinTheField) {
     ASSERT_LE(hero->ScrollPos, 800);
   }
   EXPECT_EQ(hero->ScrollPos, 800);
-  EXPECT_LE(static_cast<double>(maxX), 16.03 + 1e-9);
-  EXPECT_GE(static_cast<double>(maxX), 16.0);
-  EXPECT_NEAR(static_cast<double>(game->Platforms[0]->X), -24, 1e-6);
+  EXPECT_LE(maxX, 16.03 + 1e-9);
+  EXPECT_GE(maxX, 16.0);
+  EXPECT_NEAR(game->Platforms[0]->X, -24, 1e-6);
   EXPECT_FALSE(hero->Falling);
 
   eng->ReleaseAllKeys();
@@ -240,24 +243,24 @@ TEST_F(HeroMovement, RunningThroughALevelStaysWithinTheField) {
     ASSERT_GE(hero->ScrollPos, 0);
   }
   EXPECT_EQ(hero->ScrollPos, 0);
-  EXPECT_GE(static_cast<double>(minX), -16.03 - 1e-9);
-  EXPECT_LE(static_cast<double>(minX), -16.0);
-  EXPECT_NEAR(static_cast<double>(game->Platforms[0]->X), 0, 1e-6);
+  EXPECT_GE(minX, -16.03 - 1e-9);
+  EXPECT_LE(minX, -16.0);
+  EXPECT_NEAR(game->Platforms[0]->X, 0, 1e-6);
 }
 
 TEST_F(HeroMovement, BlockedByAWallKeepsRunning) {
-  MakeLevel({{5, -10, -10.3L}, {2, -6.5L, -8}});
+  MakeLevel({{5, -10, -10.3}, {2, -6.5, -8}});
   StandOn(0, -10);
   eng->HoldKey(KEY_RIGHT);
   for (int i = 0; i < 100; ++i) HeroFrame();
   EXPECT_TRUE(hero->Running);
   // The wall's left side is at -8.5; the hero's right side stays short of it.
-  EXPECT_LE(static_cast<double>(hero->X + hero->HalfWidth), -8.5);
-  EXPECT_GT(static_cast<double>(hero->X + hero->HalfWidth), -8.6);
+  EXPECT_LE((hero->X + hero->HalfWidth), -8.5);
+  EXPECT_GT((hero->X + hero->HalfWidth), -8.6);
 }
 
 TEST_F(HeroMovement, LookRuleSwaps) {
-  MakeLevel({{5, -10, -10.3L}});
+  MakeLevel({{5, -10, -10.3}});
   StandOn(0, -10);
   hero->StartRunning(1);
   const int before = eng->Calls("iSpriteTextureSwap");
@@ -276,7 +279,7 @@ TEST_F(HeroMovement, HitsPlatformTestsEveryPlatform) {
   EXPECT_FALSE(hero->HitsPlatform(0, 0));
   MakeLevel({{3, 20, 20}, {3, 0, 0}});
   hero->X = 0;
-  hero->Y = 1.5L;
+  hero->Y = 1.5;
   EXPECT_TRUE(hero->HitsPlatform(0, 0));
   EXPECT_FALSE(hero->HitsPlatform(0, 10));
   // Standing across the platform, taller and narrower than it: the box test
@@ -290,8 +293,8 @@ TEST_F(HeroMovement, CreatedStandingAtItsStartPlace) {
   EXPECT_EQ(s.texture, hero->IdleTextures[1]);
   EXPECT_FLOAT_EQ(s.x, -10);
   EXPECT_FLOAT_EQ(s.y, -8);
-  EXPECT_EQ(hero->HalfHeight, 16.0L / 15);
-  EXPECT_EQ(hero->HalfWidth, 8.0L / 15);
+  EXPECT_EQ(hero->HalfHeight, 16.0 / 15);
+  EXPECT_EQ(hero->HalfWidth, 8.0 / 15);
   EXPECT_EQ(eng->Texture(hero->RunTextures[0][1]).id, 1001004);
   EXPECT_EQ(eng->Texture(hero->RunTextures[1][4]).id, 1001011);
 }

@@ -51,9 +51,7 @@ std::vector<ExpectedPlatform> ExpectedRandomPlatforms(int level, uint32_t seed) 
   return out;
 }
 
-bool Near(Real80 a, Real80 b, double tolerance = 1e-9) {
-  return std::fabs(static_cast<double>(a - b)) <= tolerance;
-}
+bool Near(Real80 a, Real80 b, double tolerance = 1e-9) { return std::fabs((a - b)) <= tolerance; }
 
 class LevelLayout : public GameTest {
  protected:
@@ -63,8 +61,8 @@ class LevelLayout : public GameTest {
   int PlatformUnder(Real80 x, Real80 y, Real80 halfHeight, double reach) const {
     for (size_t p = 3; p < game->Platforms.size(); ++p) {
       const TPlatform* platform = game->Platforms[p];
-      if (Near(y, halfHeight + platform->Y + platform->HalfHeight + 0.1L, 1e-6) &&
-          std::fabs(static_cast<double>(x - platform->X)) <= reach + 1e-9) {
+      if (Near(y, halfHeight + platform->Y + platform->HalfHeight + 0.1, 1e-6) &&
+          std::fabs((x - platform->X)) <= reach + 1e-9) {
         return static_cast<int>(p);
       }
     }
@@ -82,7 +80,7 @@ class LevelLayout : public GameTest {
     const struct {
       size_t blocks;
       Real80 x, y;
-    } fixed[3] = {{5, -10, -10.3L}, {4, -16, -5.3L}, {3, -11, 0}};
+    } fixed[3] = {{5, -10, -10.3}, {4, -16, -5.3}, {3, -11, 0}};
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(game->Platforms[i]->Blocks.size(), fixed[i].blocks);
       EXPECT_EQ(game->Platforms[i]->X, fixed[i].x);
@@ -90,7 +88,7 @@ class LevelLayout : public GameTest {
       EXPECT_FALSE(game->Platforms[i]->Moving);
     }
     EXPECT_EQ(hero->X, -10);
-    EXPECT_TRUE(Near(hero->Y, -10.3L + 0.75L + 16.0L / 15 + 0.1L));
+    EXPECT_TRUE(Near(hero->Y, -10.3 + 0.75 + 16.0 / 15 + 0.1));
 
     // The random platforms, column by column.
     std::set<int> columns;
@@ -124,7 +122,7 @@ class LevelLayout : public GameTest {
       EXPECT_EQ(d->Platform, demutatorPlatforms[i]);
       EXPECT_EQ(d->Kind(), static_cast<int>(i % 4) + 1);
       EXPECT_EQ(d->X, p->X);
-      EXPECT_TRUE(Near(d->Y, p->Y + (d->Kind() == 2 ? 3.8L : 2.8L)));
+      EXPECT_TRUE(Near(d->Y, p->Y + (d->Kind() == 2 ? 3.8 : 2.8)));
     }
 
     // One creature or one enemy on every standing random platform, none on

@@ -11,7 +11,7 @@ TEST_F(Platforms, SetupWithGivenCountIgnoresTheDraw) {
     p.Setup(4, true, 5);
     EXPECT_EQ(p.Blocks.size(), 5u);
     EXPECT_EQ(p.HalfWidth, 5);
-    EXPECT_EQ(p.HalfHeight, 0.75L);
+    EXPECT_EQ(p.HalfHeight, 0.75);
     EXPECT_EQ(p.Range, 20);
     EXPECT_TRUE(p.MovingRight);
     EXPECT_FALSE(p.Moving);
@@ -56,11 +56,11 @@ TEST_F(Platforms, SlidingPlatformFirstTurnsOnThe21stFrame) {
     p.MoveAndPlace();
     ASSERT_TRUE(p.MovingRight) << "frame " << frame;
   }
-  EXPECT_NEAR(static_cast<double>(p.X), 1.2, 1e-9);
+  EXPECT_NEAR(p.X, 1.2, 1e-9);
   p.MoveAndPlace();
   EXPECT_FALSE(p.MovingRight);
   EXPECT_EQ(p.Offset, 21);
-  EXPECT_NEAR(static_cast<double>(p.X), 1.14, 1e-9);
+  EXPECT_NEAR(p.X, 1.14, 1e-9);
 }
 
 TEST_F(Platforms, SlidingPlatformCycleTakes4RPlus4Frames) {
@@ -74,7 +74,7 @@ TEST_F(Platforms, SlidingPlatformCycleTakes4RPlus4Frames) {
     const Real80 x1 = p.X;
     const int32_t offset1 = p.Offset;
     for (int i = 0; i < 4 * range + 4; ++i) p.MoveAndPlace();
-    EXPECT_NEAR(static_cast<double>(p.X), static_cast<double>(x1), 1e-9) << "range " << range;
+    EXPECT_NEAR(p.X, static_cast<double>(x1), 1e-9) << "range " << range;
     EXPECT_EQ(p.Offset, offset1) << "range " << range;
     EXPECT_TRUE(p.MovingRight);
   }
@@ -84,7 +84,7 @@ TEST_F(Platforms, StandingPlatformFollowsAnOutsideChangeOfX) {
   TPlatform p;
   p.Setup(1, true, 3);
   p.MoveAndPlace();
-  p.X += 0.03L;
+  p.X += 0.03;
   p.MoveAndPlace();
   EXPECT_EQ(p.Offset, 0);
   EXPECT_NEAR(eng->Sprite(p.Blocks[0]).x, 0.03 - 2.64 + 0.88, 1e-5);

@@ -66,8 +66,8 @@ TEST_F(PlayInvariants, HeroKeepsHisRulesThroughLongPlay) {
       ASSERT_EQ(eng->Sprite(hero->Sprite).texture, hero->ShownTexture()) << "frame " << frame;
       ASSERT_GE(hero->ScrollPos, 0);
       ASSERT_LE(hero->ScrollPos, hero->ScrollMax);
-      ASSERT_GE(static_cast<double>(hero->X), -16.03 - 1e-9) << "frame " << frame;
-      ASSERT_LE(static_cast<double>(hero->X), 16.03 + 1e-9) << "frame " << frame;
+      ASSERT_GE(hero->X, -16.03 - 1e-9) << "frame " << frame;
+      ASSERT_LE(hero->X, 16.03 + 1e-9) << "frame " << frame;
       ASSERT_GE(game->GetLives(), 1);
       ASSERT_LE(game->GetLives(), 3);
       ASSERT_GE(game->GetScore(), 0);
@@ -76,7 +76,7 @@ TEST_F(PlayInvariants, HeroKeepsHisRulesThroughLongPlay) {
           eng->Sprite(hero->Sprite).visible) {
         bool onTop = false;
         for (const TPlatform* p : game->Platforms) {
-          const double gap = static_cast<double>(hero->Y - hero->HalfHeight - (p->Y + p->HalfHeight));
+          const double gap = (hero->Y - hero->HalfHeight - (p->Y + p->HalfHeight));
           if (gap >= 0.05 - 1e-9 && gap <= 0.1 + 1e-9) onTop = true;
         }
         ASSERT_TRUE(onTop) << "frame " << frame;

@@ -15,8 +15,8 @@ TEST_F(Sandclock, PicturesFollowTheTimeLeftOnLevelOne) {
     int frame;
     int warnings;
   } const steps[] = {
-      {70, 7, 0},     {60.09L, 7, 0}, {60.08L, 6, 0}, {40.06L, 5, 0}, {40.05L, 4, 0}, {30.05L, 4, 0},
-      {30.04L, 3, 0}, {20.03L, 3, 0}, {20.02L, 2, 1}, {10.02L, 2, 1}, {10.01L, 1, 1}, {-0.01L, 1, 1},
+      {70, 7, 0},    {60.09, 7, 0}, {60.08, 6, 0}, {40.06, 5, 0}, {40.05, 4, 0}, {30.05, 4, 0},
+      {30.04, 3, 0}, {20.03, 3, 0}, {20.02, 2, 1}, {10.02, 2, 1}, {10.01, 1, 1}, {-0.01, 1, 1},
   };
   for (const auto& s : steps) {
     game->TimeLeft = s.timeLeft;
@@ -46,10 +46,10 @@ TEST_F(Sandclock, PlayingALevelChangesPicturesAtTheRightTimes) {
     }
   }
   // The picture uses the time left before this frame's tick of the clock.
-  EXPECT_LT(static_cast<double>(changeTo6), 60.09);
-  EXPECT_GT(static_cast<double>(changeTo6), 60.09 - 0.03);
-  EXPECT_LT(static_cast<double>(warning), 20.03);
-  EXPECT_GT(static_cast<double>(warning), 20.03 - 0.03);
+  EXPECT_LT(changeTo6, 60.09);
+  EXPECT_GT(changeTo6, 60.09 - 0.03);
+  EXPECT_LT(warning, 20.03);
+  EXPECT_GT(warning, 20.03 - 0.03);
   EXPECT_EQ(warnings, 1);
   EXPECT_TRUE(game->TimeOver);
 }

@@ -1,4 +1,4 @@
-// The 10-byte extended layout of saved reals.
+// The 10-byte extended layout of saved reals, read into and written from doubles.
 #include "gameplay/real80_bytes.h"
 
 #include <gtest/gtest.h>
@@ -30,18 +30,18 @@ struct Exact {
 };
 
 const Exact kExact[] = {
-    {"zero", 0.0L, "00 00 00 00 00 00 00 00 00 00"},
-    {"negative zero", -0.0L, "00 00 00 00 00 00 00 00 00 80"},
-    {"one", 1.0L, "00 00 00 00 00 00 00 80 FF 3F"},
-    {"minus one", -1.0L, "00 00 00 00 00 00 00 80 FF BF"},
-    {"two", 2.0L, "00 00 00 00 00 00 00 80 00 40"},
-    {"half", 0.5L, "00 00 00 00 00 00 00 80 FE 3F"},
-    {"three", 3.0L, "00 00 00 00 00 00 00 C0 00 40"},
-    {"minus 3.8", -3.8L, "33 33 33 33 33 33 33 F3 00 C0"},
-    // 1.000100010001... in binary, rounded up in the last place.
-    {"sixteen fifteenths", 16.0L / 15, "89 88 88 88 88 88 88 88 FF 3F"},
-    {"2^-20", 0x1p-20L, "00 00 00 00 00 00 00 80 EB 3F"},
-    {"2^1000", 0x1p1000L, "00 00 00 00 00 00 00 80 E7 43"},
+    {"zero", 0.0, "00 00 00 00 00 00 00 00 00 00"},
+    {"negative zero", -0.0, "00 00 00 00 00 00 00 00 00 80"},
+    {"one", 1.0, "00 00 00 00 00 00 00 80 FF 3F"},
+    {"minus one", -1.0, "00 00 00 00 00 00 00 80 FF BF"},
+    {"two", 2.0, "00 00 00 00 00 00 00 80 00 40"},
+    {"half", 0.5, "00 00 00 00 00 00 00 80 FE 3F"},
+    {"three", 3.0, "00 00 00 00 00 00 00 C0 00 40"},
+    // A double's 53 bits fill the top of the 64-bit mantissa.
+    {"minus 3.8", -3.8, "00 30 33 33 33 33 33 F3 00 C0"},
+    {"sixteen fifteenths", 16.0 / 15, "00 88 88 88 88 88 88 88 FF 3F"},
+    {"2^-20", 0x1p-20, "00 00 00 00 00 00 00 80 EB 3F"},
+    {"2^1000", 0x1p1000, "00 00 00 00 00 00 00 80 E7 43"},
     {"infinity", std::numeric_limits<Real80>::infinity(), "00 00 00 00 00 00 00 80 FF 7F"},
     {"minus infinity", -std::numeric_limits<Real80>::infinity(), "00 00 00 00 00 00 00 80 FF FF"},
     {"NaN", std::numeric_limits<Real80>::quiet_NaN(), "00 00 00 00 00 00 00 C0 FF 7F"},
@@ -68,28 +68,46 @@ TEST(Real80Bytes, KnownBytesReadBack) {
 }
 
 TEST(Real80Bytes, ValuesOfTheGameSurviveExactly) {
-  const Real80 values[] = {0.0L,        -1.0L,
-                           16.0L / 15,  8.0L / 15,
-                           1e-5L,       -1e-5L,
-                           0.013L,      70.1L,
-                           -14.000001L, 1e300L,
-                           -1e300L,     123456789.123456789L,
-                           0.03L,       20.0L / 7 * 1.5L + 40};
+  const Real80 values[] = {0.0,        -1.0,
+                           16.0 / 15,  8.0 / 15,
+                           1e-5,       -1e-5,
+                           0.013,      70.1,
+                           -14.000001, 1e300,
+                           -1e300,     123456789.123456789,
+                           0.03,       20.0 / 7 * 1.5 + 40};
   for (const Real80 v : values) {
-    SCOPED_TRACE(static_cast<double>(v));
+    SCOPED_TRACE(v);
     EXPECT_EQ(Real80FromBytes(Real80ToBytes(v)), v);
   }
 }
 
-TEST(Real80Bytes, ExponentZeroIsADenormal) {
+TEST(Real80Bytes, ExponentZeroIsBelowTheDoublesRange) {
   Real80Bytes smallest{};
   smallest[0] = 1;  // mantissa 1, exponent 0: 2^-16445
-  const Real80 v = Real80FromBytes(smallest);
-  if (LDBL_MANT_DIG >= 64 && LDBL_MIN_EXP <= -16381) {
-    EXPECT_EQ(v, std::ldexp(1.0L, -16445));
-    EXPECT_EQ(Hex(Real80ToBytes(v)), "01 00 00 00 00 00 00 00 00 00");
-  } else {
-    EXPECT_EQ(v, 0.0L);  // below the machine's range
+  EXPECT_EQ(Real80FromBytes(smallest), 0.0);
+}
+
+// Files written when the game kept 64-bit mantissas: each value reads as the
+// nearest double (ties to even), so a saved game loads with the values it
+// would have had in double.
+TEST(Real80Bytes, ExtendedValuesOfOldFilesReadAsTheNearestDouble) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    Real80 value;
+  } cases[] = {
+      {"minus 3.8 of 64 bits", "33 33 33 33 33 33 33 F3 00 C0", -3.8},
+      {"sixteen fifteenths of 64 bits", "89 88 88 88 88 88 88 88 FF 3F", 16.0 / 15},
+      {"a tie rounds to even (down)", "00 04 00 00 00 00 00 80 FF 3F", 1.0},
+      {"a tie rounds to even (up)", "00 0C 00 00 00 00 00 80 FF 3F", 1.0 + 0x1p-51},
+      {"beyond the double's range", "00 00 00 00 00 00 00 80 00 44", std::numeric_limits<Real80>::infinity()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Real80Bytes b{};
+    for (size_t i = 0; i < b.size(); ++i)
+      b[i] = static_cast<uint8_t>(std::stoul(std::string(c.bytes + 3 * i, 2), nullptr, 16));
+    EXPECT_EQ(Real80FromBytes(b), c.value);
   }
 }
 
@@ -104,21 +122,29 @@ TEST(Real80Bytes, InfinityAndNaNAreReadByTheirMantissa) {
 }
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-// On x87 machines the in-memory long double is this very layout: the
-// arithmetic conversion must agree with it bit for bit.
+// On x87 machines the in-memory long double is this very layout: a double
+// written must give the bytes of the same value as a long double, and 10
+// bytes read must give the long double's value rounded to double (the
+// machine's own conversion rounds to nearest).
 TEST(Real80Bytes, AgreesWithTheX87MemoryLayout) {
   std::mt19937_64 gen(12345);
-  std::uniform_int_distribution<int> exponent(-16440, 16380);
+  std::uniform_int_distribution<int> exponent(-1000, 1000);
   std::uniform_int_distribution<uint64_t> bits;
   for (int i = 0; i < 20000; ++i) {
-    const Real80 mant = static_cast<Real80>(bits(gen) | (uint64_t{1} << 63)) / 0x1p63L;
-    Real80 v = std::ldexp(mant, exponent(gen));
-    if (i % 2) v = -v;
-    unsigned char memory[sizeof(Real80)] = {};
-    std::memcpy(memory, &v, sizeof v);
-    const Real80Bytes b = Real80ToBytes(v);
-    ASSERT_EQ(std::memcmp(memory, b.data(), 10), 0) << static_cast<double>(v);
-    ASSERT_EQ(Real80FromBytes(b), v);
+    const long double mant = static_cast<long double>(bits(gen) | (uint64_t{1} << 63)) / 0x1p63L;
+    long double wide = std::ldexp(mant, exponent(gen));
+    if (i % 2) wide = -wide;
+    unsigned char memory[sizeof(long double)] = {};
+    std::memcpy(memory, &wide, sizeof wide);
+    Real80Bytes stored{};
+    std::memcpy(stored.data(), memory, stored.size());
+    const auto narrow = static_cast<double>(wide);
+    ASSERT_EQ(Real80FromBytes(stored), narrow) << narrow;
+
+    const long double exact = narrow;
+    std::memcpy(memory, &exact, sizeof exact);
+    const Real80Bytes b = Real80ToBytes(narrow);
+    ASSERT_EQ(std::memcmp(memory, b.data(), 10), 0) << narrow;
   }
 }
 #endif

@@ -27,12 +27,12 @@ TEST_F(SnapshotTest, GameFileHoldsCountersNameBackdropsFlagsAndTimers) {
   game->ScrollingBack = true;
   game->GameOver = false;
   game->TimeOver = true;
-  game->TimeOverTimer = 0.739L;
+  game->TimeOverTimer = 0.739;
   game->LevelComplete = true;
   game->LevelCompleteTimer = -1;
-  game->TimeLeft = 20.0L / 7 * 1.5L + 40;
-  game->LevelTime = 62.3L;
-  game->SnowTime = 0.013L;
+  game->TimeLeft = 20.0 / 7 * 1.5 + 40;
+  game->LevelTime = 62.3;
+  game->SnowTime = 0.013;
   game->ClockTime = 5;  // not stored
   Save();
 
@@ -54,31 +54,31 @@ TEST_F(SnapshotTest, GameFileHoldsCountersNameBackdropsFlagsAndTimers) {
   const uint8_t flags[] = {1, 0, 1, 0, 1};  // WalkingOut .. TimeOver
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(b[60 + i], flags[i]) << "flag at " << 60 + i;
   ExpectZeros(b, 65, 72);
-  EXPECT_EQ(Real(b, 72), 0.739L);
+  EXPECT_EQ(Real(b, 72), 0.739);
   EXPECT_EQ(b[82], 1);
   ExpectZeros(b, 83, 88);
-  EXPECT_EQ(Real(b, 88), -1.0L);
+  EXPECT_EQ(Real(b, 88), -1.0);
   ExpectZeros(b, 98, 104);
-  EXPECT_EQ(Real(b, 104), 20.0L / 7 * 1.5L + 40);
+  EXPECT_EQ(Real(b, 104), 20.0 / 7 * 1.5 + 40);
   ExpectZeros(b, 114, 120);
-  EXPECT_EQ(Real(b, 120), 62.3L);
+  EXPECT_EQ(Real(b, 120), 62.3);
   ExpectZeros(b, 130, 136);
-  EXPECT_EQ(Real(b, 136), 0.013L);
+  EXPECT_EQ(Real(b, 136), 0.013);
   ExpectZeros(b, 146, 152);
 }
 
 TEST_F(SnapshotTest, HeroFileHoldsFollowersByIndexAndMinusOneElsewhere) {
   MakeRichLevel();
-  hero->X = -3.5L;
-  hero->Y = 16.0L / 15 - 2;
-  hero->HalfHeight = 16.0L / 15;
-  hero->HalfWidth = 8.0L / 15;
+  hero->X = -3.5;
+  hero->Y = 16.0 / 15 - 2;
+  hero->HalfHeight = 16.0 / 15;
+  hero->HalfWidth = 8.0 / 15;
   hero->JumpStep = 42;
   hero->ScrollPos = 311;
   hero->ScrollMax = 400;
   hero->Delivering = 1;
-  hero->SpareReal = -0.25L;
-  hero->StandOffset = 1e-5L;
+  hero->SpareReal = -0.25;
+  hero->StandOffset = 1e-5;
   hero->DemutatorKind = 3;
   hero->DemutatorIndex = 2;
   // Followers: the snail (Morvs[3]), then the caterpillar (Morvs[1]).
@@ -87,19 +87,19 @@ TEST_F(SnapshotTest, HeroFileHoldsFollowersByIndexAndMinusOneElsewhere) {
 
   Bytes b = Read(kHeroFile);
   ASSERT_EQ(b.size(), 504u);
-  EXPECT_EQ(Real(b, 0), -3.5L);
-  EXPECT_EQ(Real(b, 10), 16.0L / 15 - 2);
+  EXPECT_EQ(Real(b, 0), -3.5);
+  EXPECT_EQ(Real(b, 10), 16.0 / 15 - 2);
   ExpectZeros(b, 20, 24);
-  EXPECT_EQ(Real(b, 24), 16.0L / 15);
-  EXPECT_EQ(Real(b, 34), 8.0L / 15);
+  EXPECT_EQ(Real(b, 24), 16.0 / 15);
+  EXPECT_EQ(Real(b, 34), 8.0 / 15);
   EXPECT_EQ(I32(b, 44), 42);
   EXPECT_EQ(I32(b, 48), 311);
   EXPECT_EQ(I32(b, 52), 400);
   EXPECT_EQ(b[56], 1);
   ExpectZeros(b, 57, 64);
-  EXPECT_EQ(Real(b, 64), -0.25L);
+  EXPECT_EQ(Real(b, 64), -0.25);
   ExpectZeros(b, 74, 80);
-  EXPECT_EQ(Real(b, 80), 1e-5L);
+  EXPECT_EQ(Real(b, 80), 1e-5);
   ExpectZeros(b, 90, 92);
   EXPECT_EQ(I32(b, 92), 3);
   EXPECT_EQ(I32(b, 96), 1);
@@ -128,7 +128,7 @@ TEST_F(SnapshotTest, PlatformsFileHasOneRecordPerPlatformInOrder) {
     EXPECT_EQ(Real(b, r + 0), p->X);
     EXPECT_EQ(Real(b, r + 10), p->Y);
     ExpectZeros(b, r + 20, r + 24);
-    EXPECT_EQ(Real(b, r + 24), 0.75L);
+    EXPECT_EQ(Real(b, r + 24), 0.75);
     EXPECT_EQ(Real(b, r + 34), static_cast<Real80>(blocks[i]));
     EXPECT_EQ(I32(b, r + 44), blocks[i]);
     EXPECT_EQ(b[r + 48], i == 3 ? 1 : 0);  // Moving

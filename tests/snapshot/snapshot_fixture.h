@@ -136,14 +136,14 @@ class SnapshotTest : public CreatureTest {
     game->Platforms[3]->MovingRight = false;
     game->Platforms[3]->Range = 27;
     game->Platforms[3]->Offset = -13;
-    AddMorv(2, 4.25L, 1.5L);
-    AddMorv(3, 16.5L, 3.0L)->Removed = 1;
-    AddMorv(4, 28.75L, -1.0L);
-    AddMorv(1, 40.5L, 5.0L);
-    AddEnemy(1, 1, 3.5L);
-    AddEnemy(2, 2, 15.0L)->Dead = 1;
-    AddEnemy(3, 4, 41.0L);
-    AddEnemy(4, 5, 52.5L);
+    AddMorv(2, 4.25, 1.5);
+    AddMorv(3, 16.5, 3.0)->Removed = 1;
+    AddMorv(4, 28.75, -1.0);
+    AddMorv(1, 40.5, 5.0);
+    AddEnemy(1, 1, 3.5);
+    AddEnemy(2, 2, 15.0)->Dead = 1;
+    AddEnemy(3, 4, 41.0);
+    AddEnemy(4, 5, 52.5);
     AddBonus<TScore100Plus>(5, 0);
     AddBonus<TCrystal1>(17, 3);
   }

@@ -20,17 +20,17 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   game->SetLevel(5);
   game->SetScore(980);
   game->SetLives(1);
-  game->TimeLeft = 12.5L;
-  game->LevelTime = 70.1L;
-  game->SnowTime = 0.4L;
+  game->TimeLeft = 12.5;
+  game->LevelTime = 70.1;
+  game->SnowTime = 0.4;
   game->ClockTime = 3;
-  game->HitTime = 0.5L;
+  game->HitTime = 0.5;
   record_slot = 4;
   name = "ZED";
   const float backdrop[2] = {8, -2.5f};
   iSpriteLocationSet(game->Backgrounds[2], backdrop);
-  hero->X = 2.5L;
-  hero->Y = 1.25L;
+  hero->X = 2.5;
+  hero->Y = 1.25;
   hero->ScrollPos = 77;
   hero->ScrollMax = 800;
   hero->Followers = {game->Morvs[4], game->Morvs[1]};
@@ -48,9 +48,9 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
   EXPECT_EQ(name, "ZED");
   EXPECT_EQ(eng->Sprite(r->Backgrounds[2]).x, 8);
   EXPECT_EQ(eng->Sprite(r->Backgrounds[2]).y, -2.5f);
-  EXPECT_EQ(r->TimeLeft, 12.5L);
-  EXPECT_EQ(r->LevelTime, 70.1L);
-  EXPECT_EQ(r->SnowTime, 0.4L);
+  EXPECT_EQ(r->TimeLeft, 12.5);
+  EXPECT_EQ(r->LevelTime, 70.1);
+  EXPECT_EQ(r->SnowTime, 0.4);
   EXPECT_EQ(r->ClockTime, 0);  // not stored
   EXPECT_LT(r->HitTime, 0);    // not stored: no hit effect
 
@@ -83,8 +83,8 @@ TEST_F(SnapshotTest, RestoreRebuildsTheLevelObjectsWithTheirClasses) {
     EXPECT_EQ(r->Morvs[i]->Following, game->Morvs[i]->Following);
   }
   const THero& h = *r->Hero;
-  EXPECT_EQ(h.X, 2.5L);
-  EXPECT_EQ(h.Y, 1.25L);
+  EXPECT_EQ(h.X, 2.5);
+  EXPECT_EQ(h.Y, 1.25);
   EXPECT_EQ(h.ScrollPos, 77);
   ASSERT_EQ(h.Followers.size(), 2u);
   EXPECT_EQ(h.Followers[0], r->Morvs[4]);
@@ -140,7 +140,7 @@ TEST_F(SnapshotTest, DemutatorsAreBuiltFromTheLastStandingPlatformsDownToTwo) {
     EXPECT_EQ(d->Kind(), static_cast<int>(i % 4 + 1));
     EXPECT_EQ(d->Platform, platforms[i]);
     EXPECT_EQ(d->X, p->X);
-    EXPECT_EQ(d->Y, p->Y + 3.8L);  // for every kind
+    EXPECT_EQ(d->Y, p->Y + 3.8);  // for every kind
   }
 
   // With only four platforms the ones at 3 and 2 get a demutator, 1 does not.
@@ -330,14 +330,14 @@ struct OutOfRange {
   const char* file;
   size_t at;  // byte offset in the file
   As as;
-  long double value;
+  double value;
   bool accepted;
 };
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-constexpr long double kIntMax = std::numeric_limits<int32_t>::max();
-constexpr long double kIntMin = std::numeric_limits<int32_t>::min();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+constexpr double kIntMin = std::numeric_limits<int32_t>::min();
 
 // The saved level: MakeRichLevel, level 4, score 500, 2 lives, name "ZED",
 // creature 4 following, the hero 10 steps into the scroll of 800, platform 3
@@ -366,17 +366,17 @@ const OutOfRange kOutOfRange[] = {
     {"WalkingOut 2", kGameFile, 60, As::U8, 2, false},
     {"TimeOver 255", kGameFile, 64, As::U8, 255, false},
     {"TimeOverTimer NaN", kGameFile, 72, As::Real, kNaN, false},
-    {"TimeOverTimer 2.5", kGameFile, 72, As::Real, 2.5L, false},
+    {"TimeOverTimer 2.5", kGameFile, 72, As::Real, 2.5, false},
     {"TimeOverTimer 2", kGameFile, 72, As::Real, 2, true},
     {"LevelCompleteTimer infinite", kGameFile, 88, As::Real, kInf, false},
-    {"TimeLeft 1e6", kGameFile, 104, As::Real, 1e6L, false},
+    {"TimeLeft 1e6", kGameFile, 104, As::Real, 1e6, false},
     {"TimeLeft -2", kGameFile, 104, As::Real, -2, false},
-    {"TimeLeft just run out", kGameFile, 104, As::Real, -0.01333L, true},
+    {"TimeLeft just run out", kGameFile, 104, As::Real, -0.01333, true},
     {"LevelTime -5", kGameFile, 120, As::Real, -5, false},
     {"SnowTime 6", kGameFile, 136, As::Real, 6, false},
     {"SnowTime off", kGameFile, 136, As::Real, -1, true},
     {"hero X infinite", kHeroFile, 0, As::Real, kInf, false},
-    {"hero Y 1e6", kHeroFile, 10, As::Real, 1e6L, false},
+    {"hero Y 1e6", kHeroFile, 10, As::Real, 1e6, false},
     {"hero HalfWidth 0", kHeroFile, 34, As::Real, 0, false},
     {"JumpStep INT_MIN", kHeroFile, 44, As::I32, kIntMin, false},
     {"JumpStep 101", kHeroFile, 44, As::I32, 101, false},
@@ -405,7 +405,7 @@ const OutOfRange kOutOfRange[] = {
     {"platform Offset one past its range", kPlatformsFile, 192 + 56, As::I32, -28, true},
     {"creature of kind 0", kMorvsFile, 0, As::U8, 0, false},
     {"creature of kind 5", kMorvsFile, 64, As::U8, 5, false},
-    {"creature X 1e9", kMorvsFile, 32 + 8, As::Real, 1e9L, false},
+    {"creature X 1e9", kMorvsFile, 32 + 8, As::Real, 1e9, false},
     {"creature Removed 3", kMorvsFile, 28, As::U8, 3, false},
     {"enemy of kind 5", kEnemiesFile, 120, As::U8, 5, false},
     {"enemy on platform -1", kEnemiesFile, 40 + 32, As::I32, -1, false},
@@ -414,7 +414,7 @@ const OutOfRange kOutOfRange[] = {
     {"enemy Dead 2", kEnemiesFile, 28, As::U8, 2, false},
 };
 
-void Put(std::vector<uint8_t>& b, size_t at, As as, long double v) {
+void Put(std::vector<uint8_t>& b, size_t at, As as, double v) {
   switch (as) {
     case As::I32: SnapshotTest::SetI32(b, at, static_cast<int32_t>(v)); break;
     case As::U8: b.at(at) = static_cast<uint8_t>(v); break;
