@@ -14,6 +14,7 @@
 #include "menus/opt_menu.h"
 #include "menus/records.h"
 #include "menus/records_menu.h"
+#include "menus/replay_store.h"
 #include "menus/title_screen.h"
 #include "online/conn_thread.h"
 #include "online/game_link.h"
@@ -94,6 +95,7 @@ void TExitMenu::Yes() {
     case gsConfirmClearTable:
       HighScoreTable = DefaultHighScoreTable();
       WriteHighScoreTable();
+      NoteTableCleared();
       iPrintsHide();
       Hide();
       GameState = gsHighScores;

@@ -5,6 +5,7 @@
 // before the first frame.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Why the program restarts itself.
 enum class RestartKind : uint8_t {
@@ -27,6 +28,10 @@ class TFrontEndHost {
   // The game has ended: the name entry when its score beats a place of the
   // table (true), else the main menu with a new game.
   virtual bool RunHighScoreCheck() = 0;
+  // Plays the replay file at `path` in the window (from the high-score
+  // table, which comes back when it ends). False, with the reason in `why`,
+  // when it cannot be read or played: nothing changed.
+  virtual bool WatchReplay(const std::string& path, std::string& why) = 0;
 };
 
 // The host the front end talks to; set once at start (nullptr: none).

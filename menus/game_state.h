@@ -26,6 +26,7 @@ enum TGameState : uint8_t {
   gsGameOver = 23,
   gsSubmitting = 24,
   gsSubmitFailed = 25,
+  gsWatchReplay = 26,  // a replay plays (shell/watch_screen.h)
 };
 
 // The state with a generation that moves on at every change of state (and

@@ -11,6 +11,7 @@
 #include "menus/menu_text.h"
 #include "menus/music.h"
 #include "menus/records.h"
+#include "menus/replay_store.h"
 #include "menus/title_screen.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
@@ -119,6 +120,8 @@ void TRecordInputMenu::Store() {
   Hide();
   ExitMenu->Show();
   WriteHighScoreTable();
+  // The entry keeps the replay of its game.
+  if (RecordSlot >= 1 && RecordSlot <= 10) NoteTableInsert(RecordSlot, KeepFinishedReplay());
 }
 
 void TRecordInputMenu::Cancel() {

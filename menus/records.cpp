@@ -173,7 +173,8 @@ bool FrontEndState(uint8_t s) {
     case gsConfirmSubmit:
     case gsGameOver:
     case gsSubmitting:
-    case gsSubmitFailed: return true;
+    case gsSubmitFailed:
+    case gsWatchReplay: return true;
     default: return false;
   }
 }
@@ -281,10 +282,14 @@ TSettings SettingsToStore(const TSettings& settings) {
   return stored;
 }
 
-bool ReadStartupFiles() {
+bool ReadStartupFiles(bool take_restart_record) {
   ReadOrCreate(kSettingsFile, Settings, DefaultSettings(), &CheckSettings);
   ApplyRunDisplay(Settings);  // --windowed or --fullscreen, this run only
   ReadOrCreate(kRecordsFile, HighScoreTable, DefaultHighScoreTable(), &CheckHighScoreTable);
+  if (!take_restart_record) {
+    RestartRecord.RestartedFlag = 0;
+    return false;
+  }
 
   const std::string path = UserFile(kRestartFile);
   TRestartRecord record{};
@@ -317,6 +322,11 @@ void WriteSettings(const TSettings& settings) {
   const TSettings copy = SettingsToStore(settings);
   std::lock_guard<std::mutex> lock(g_write_mutex);
   WriteWhole(UserFile(kSettingsFile), &copy, sizeof copy);
+}
+
+void WriteFileWhole(const std::string& path, const void* data, size_t size) {
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  WriteWhole(path, data, size);
 }
 
 void WriteHighScoreTable() {

@@ -104,13 +104,16 @@ TSettings SettingsToStore(const TSettings& settings);
 // read or that holds a value out of its range is reported on standard error
 // and replaced by its defaults; such a restart record is ignored, so the
 // main menu opens). Returns true when a usable restart record was read. The
-// restart record is deleted in any case.
-bool ReadStartupFiles();
+// restart record is deleted in any case, unless `take_restart_record` is
+// false (a run that only watches a replay leaves it to the next start).
+bool ReadStartupFiles(bool take_restart_record = true);
 
 // Each write replaces the whole file through a temporary file, a flush to the
 // disk and a rename; a failure raises std::system_error (on the engine thread
 // it ends the engine host, like every error of a frame).
 void WriteSettings(const TSettings& settings);
+// Any other file of the player's written the same way (`path` from UserFile).
+void WriteFileWhole(const std::string& path, const void* data, size_t size);
 void WriteHighScoreTable();
 // Before a self-restart that keeps the game: byte 0 = start mode, byte 1 =
 // GameState, byte 2 = InMenus.

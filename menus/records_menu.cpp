@@ -11,6 +11,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_input.h"
 #include "menus/menu_text.h"
+#include "menus/replay_store.h"
 #include "menus/title_screen.h"
 #include "platform/browser.h"
 #include "platform/engine_api.h"
@@ -30,7 +31,11 @@ void TRecordsMenu::Init() {
   Selected = 1;
 }
 
-void TRecordsMenu::Show() { iSpriteShow(FrameSprite); }
+void TRecordsMenu::Show() {
+  iSpriteShow(FrameSprite);
+  Replays = TableReplays();
+  MessageFrames = 0;
+}
 
 void TRecordsMenu::Hide() { iSpriteHide(FrameSprite); }
 
@@ -48,13 +53,39 @@ constexpr ItemBox kItemBoxes[] = {
     {2, {-3.6, 3, -7.4, -6.6}},
 };
 
+// The lines of the table: place i is printed at y = 6.5 - 1.12 i.
+constexpr double kLineStep = 1.12;
+double LineY(int place) { return 6.5 - kLineStep * place; }
+constexpr HitBox kLinesBox{-5.6, 7.8, LineY(10) - kLineStep / 2, LineY(1) + kLineStep / 2};
+
+// The place of the line under `at`, 0 when none.
+int PlaceAt(const WorldPoint& at) {
+  if (!kLinesBox.Contains(at)) return 0;
+  for (int place = 1; place <= 10; ++place)
+    if (at.y > LineY(place) - kLineStep / 2 && at.y <= LineY(place) + kLineStep / 2) return place;
+  return 0;
+}
+
+// The keys that watch a place: 1..9, and 0 for place 10.
+constexpr int kPlaceKeys[10] = {KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9, KEY_0};
+
+constexpr int32_t kMessageFrames = 225;  // 3 s
+
 }  // namespace
 
 void TRecordsMenu::Draw(TGameState) {
   iPrintsHide();
-  for (int i = 1; i <= 10; ++i)
-    PrintMenuText(FormatRecordLine(HighScoreTable.Entries[i - 1]), -5.5f, static_cast<float>(6.5 - 1.12 * i),
-                  0.5f, kRedColor);
+  for (int i = 1; i <= 10; ++i) {
+    PrintMenuText(FormatRecordLine(HighScoreTable.Entries[i - 1]), -5.5f, static_cast<float>(LineY(i)), 0.5f,
+                  kRedColor);
+    // A small mark in the margin: this line's game can be watched.
+    if (!Replays[static_cast<size_t>(i - 1)].empty())
+      PrintMenuText(">", -6.4f, static_cast<float>(LineY(i)), 0.3f, kHighlightColor);
+  }
+  if (MessageFrames > 0) {
+    --MessageFrames;
+    PrintMenuText("This replay cannot be played", -4.6f, -8.0f, 0.3f, kPlainColor);
+  }
   PrintMenuText("BACK", -6.5f, -6.0f, 0.3f, ItemColor(Selected == 1));
   PrintMenuText("Clear High Score", -3.5f, -7.0f, 0.3f, ItemColor(Selected == 2));
   PrintMenuText("View World's High Score", -2.0f, -6.0f, 0.3f, ItemColor(Selected == 3));
@@ -93,7 +124,22 @@ void TRecordsMenu::ViewWorldScores() {
   }
 }
 
+void TRecordsMenu::Watch(int place) {
+  if (place < 1 || place > 10) return;
+  const std::string& file = Replays[static_cast<size_t>(place - 1)];
+  if (file.empty()) return;
+  std::string why;
+  if (FrontEndHost().WatchReplay(ReplayPath(file), why)) return;
+  std::fprintf(stderr, "MorvWorld: the replay of place %d cannot be played: %s.\n", place, why.c_str());
+  MessageFrames = kMessageFrames;
+}
+
 void TRecordsMenu::Keys(TGameState) {
+  for (int place = 1; place <= 10; ++place)
+    if (KeyClicked(kPlaceKeys[place - 1])) {
+      Watch(place);
+      return;
+    }
   if (KeyClicked(KEY_UP) || KeyClicked(KEY_RIGHT)) Select(true);
   if (KeyClicked(KEY_DOWN) || KeyClicked(KEY_LEFT)) Select(false);
   if (KeyClicked(KEY_RETURN)) RunItem(Selected);
@@ -108,4 +154,5 @@ bool TRecordsMenu::Hover(TGameState, const WorldPoint& at) {
 
 void TRecordsMenu::Click(TGameState, const WorldPoint& at) {
   ForItemsAt(kItemBoxes, at, [this](uint8_t item) { RunItem(item); });
+  if (GameState == gsHighScores) Watch(PlaceAt(at));
 }

@@ -1,6 +1,7 @@
 // The local high-score table with BACK, "Clear High Score" and "View World's
 // High Score".
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,8 @@ class TRecordsMenu : public TScreen {
   void Draw(TGameState) override;
 
   // The screen of state 10: the arrows, Return and Esc; the three items
-  // under the mouse.
+  // under the mouse. A line of the table with a replay is watched with a
+  // click on it or the digit of its place (0 for place 10).
   void Keys(TGameState) override;
   bool Hover(TGameState, const WorldPoint& at) override;
   void Click(TGameState, const WorldPoint& at) override;
@@ -29,6 +31,14 @@ class TRecordsMenu : public TScreen {
   void Back();
   void Clear();
   void ViewWorldScores();
+  // Watches the replay of table place 1..10, if it has one; a replay that
+  // cannot be played leaves the table with a message.
+  void Watch(int place);
+
+  // The replay file of each place (empty: none), read when the table shows.
+  std::array<std::string, 10> Replays;
+  // Frames left of the message that a replay cannot be played.
+  int32_t MessageFrames = 0;
 
   uint8_t Selected = 1;
   int32_t FrameSprite = 0;

@@ -5,8 +5,10 @@
 #include "menus/game_state.h"
 #include "menus/music.h"
 #include "menus/records.h"
+#include "menus/replay_store.h"
 #include "shell/game_over_timers.h"
 #include "shell/restart.h"
+#include "shell/watch_screen.h"
 
 namespace {
 
@@ -17,7 +19,11 @@ class TShellPlayHost final : public TPlayHost {
   void StopSong() override { StopMusic(""); }
   // The level-start screen runs in the frame of the request (frame_dispatch.cpp).
   void RequestLevelStart() override { GameState = gsLevelStart; }
-  void GameOverReached() override { SwitchOnEndOfGameTimer(); }
+  // The finished game's replay is kept for the player at once.
+  void GameOverReached() override {
+    KeepFinishedReplay();
+    SwitchOnEndOfGameTimer();
+  }
 };
 
 class TShellFrontEndHost final : public TFrontEndHost {
@@ -26,6 +32,7 @@ class TShellFrontEndHost final : public TFrontEndHost {
   void QuitGame() override { ::QuitGame(); }
   void ResumePlay() override { ::ResumePlay(); }
   bool RunHighScoreCheck() override { return ::RunHighScoreCheck(); }
+  bool WatchReplay(const std::string& path, std::string& why) override { return WatchReplayFile(path, why); }
 };
 
 TShellPlayHost g_play_host;

@@ -2,16 +2,29 @@
 // and runs the user-interface loop until the form is closed.
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "gameplay/replay_file.h"
+#include "menus/replay_store.h"
 #include "platform/engine_binding.h"
+#include "platform/engine_tasks.h"
 #include "shell/error_box.h"
 #include "shell/main_form.h"
 #include "shell/run_options.h"
+#include "shell/watch_screen.h"
 
 int main(int argc, char** argv) {
   RunOptions options;
   const int status = ParseCommandLine(argc, argv, &options, stdout, stderr);
   if (status >= 0) return status;
+  // --replay FILE: a file that cannot be watched is refused before a window
+  // opens.
+  const bool watch = !options.replay.empty();
+  TReplay replay;
+  if (std::string why; watch && !LoadReplayFile(options.replay, replay, why)) {
+    std::fprintf(stderr, "morvworld: %s: %s.\n", options.replay.c_str(), why.c_str());
+    return 2;
+  }
   SetRunOptions(options);  // before any thread starts: it sets the environment
 
   BindEngine();
@@ -26,8 +39,11 @@ int main(int argc, char** argv) {
     ShowStartError(e.what());
     return 1;
   }
+  // The replay starts before the first frame, once the menus exist.
+  if (watch) PostToEngine([&replay] { WatchScreen().Begin(replay, true); });
   MainForm->Run();
   MainForm->ThreeImpact.Stop();
   // An engine that ended with an error is reported by the exit status too.
-  return MainForm->ThreeImpact.LastError().empty() ? 0 : 1;
+  if (!MainForm->ThreeImpact.LastError().empty()) return 1;
+  return watch ? WatchScreen().ExitStatus() : 0;
 }

@@ -19,6 +19,7 @@
 #include "shell/game_over_timers.h"
 #include "shell/hosts.h"
 #include "shell/restart.h"
+#include "shell/run_options.h"
 #include "shell/window_events.h"
 
 TMainForm* MainForm = nullptr;
@@ -74,7 +75,8 @@ void TMainForm::FormCreate() {
   Randomize();
   InMenus = 1;
 
-  const bool restarted = ReadStartupFiles();
+  // A run that watches a replay leaves a pending restart to the next start.
+  const bool restarted = ReadStartupFiles(CurrentRunOptions().replay.empty());
 
   // The global objects, kept until the process ends; each makes its engine
   // resources later, from ThreeImpactInit, once the engine runs.

@@ -36,7 +36,8 @@ TFormTimer& CloseTimer(uint8_t type) {
   switch (type) {
     case kInterruptHide: return MainForm->HideCloseTimer;
     case kInterruptDisplay: return MainForm->DisplayCloseTimer;
-    case kInterruptQuit: return MainForm->QuitCloseTimer;
+    case kInterruptQuit:
+    case kInterruptEnd: return MainForm->QuitCloseTimer;
     default: return MainForm->WebPageCloseTimer;
   }
 }
@@ -94,3 +95,5 @@ void SwitchDisplayMode() {
 }
 
 void QuitGame() { Interrupt(kInterruptQuit); }
+
+void EndProgram() { Interrupt(kInterruptEnd); }

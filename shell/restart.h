@@ -12,6 +12,7 @@ enum : uint8_t {
   kInterruptDisplay = 2,  // DisplayCloseTimer: close and start again (other display mode)
   kInterruptQuit = 3,     // QuitCloseTimer: close, and the program ends
   kInterruptWebPage = 4,  // WebPageCloseTimer: close and start again (the page opens)
+  kInterruptEnd = 5,      // QuitCloseTimer: close, and the program ends (no page)
 };
 
 // Stops the engine (its host leaves the loop and runs its exit sequence) and
@@ -34,12 +35,18 @@ void RequestRestart(RestartKind kind);
 void SwitchDisplayMode();
 // Quit ("Exit The Game?" YES): interrupt type 3.
 void QuitGame();
+// The program ends without opening a page (the end of --replay): the close
+// of interrupt type 3 without its page.
+void EndProgram();
 
 // The snapshot of the game in progress (Game) with what the name entry holds
 // of it: RecordSlot and the name typed in RecordInputMenu. The restore gives
 // both back; see gameplay/snapshot.h for what a failure leaves. Engine thread.
 bool SaveGameSnapshot();
 bool RestoreGameSnapshot();
+// Puts the sprites of a restored game where its objects are
+// (startup_resources.cpp). Engine thread.
+void PlaceRestoredGame();
 
 // Starts the program's own executable again, directly (no shell), with no
 // arguments; the new process reads the restart record. Returns false, with a

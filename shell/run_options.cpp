@@ -27,6 +27,9 @@ constexpr const char* kUsage =
     "                    that holds data/ and sound/\n"
     "  --renderer=NAME   draw with the software renderer, OpenGL or the one that\n"
     "                    suits the machine: software, opengl or auto (default)\n"
+    "  --replay FILE     watch the game of a replay file, then exit (keys 1, 2, 4:\n"
+    "                    speed; Pause pauses; Esc leaves). Exit status 2 when the\n"
+    "                    file cannot be read or played, 3 when play departs from it\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
@@ -36,7 +39,8 @@ constexpr const char* kUsage =
     "arrows, A or Start confirms, B or Back goes back; unplugging it pauses play.\n"
     "\n"
     "Settings and high scores are kept in $XDG_DATA_HOME/MorvWorld/data/\n"
-    "(~/.local/share/MorvWorld/data/ when XDG_DATA_HOME is not set).\n";
+    "(~/.local/share/MorvWorld/data/ when XDG_DATA_HOME is not set), the replays\n"
+    "of finished games beside it in replays/.\n";
 
 int Wrong(std::FILE* err, const std::string& message) {
   std::fprintf(err, "morvworld: %s\nTry 'morvworld --help' for more information.\n", message.c_str());
@@ -94,6 +98,18 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions* options, std
       if (name != "software" && name != "opengl" && name != "auto")
         return Wrong(err, "unknown renderer '" + name + "' (software, opengl or auto)");
       parsed.renderer = name;
+      continue;
+    }
+    if (arg == "--replay" || arg.starts_with("--replay=")) {
+      std::string file;
+      if (arg == "--replay") {
+        if (i + 1 >= argc) return Wrong(err, "option '--replay' needs a file");
+        file = argv[++i];
+      } else {
+        file = std::string(arg.substr(std::strlen("--replay=")));
+      }
+      if (file.empty()) return Wrong(err, "option '--replay' needs a file");
+      parsed.replay = file;
       continue;
     }
     if (arg.starts_with("-")) return Wrong(err, "unknown option '" + std::string(arg) + "'");

@@ -12,6 +12,7 @@ struct RunOptions {
   int display = -1;      // -1: as the settings say; 1 = windowed, 0 = full screen
   std::string data_dir;  // absolute folder holding data/ and sound/, or empty
   std::string renderer;  // software, opengl or auto; empty: as the environment says
+  std::string replay;    // a replay file to watch (the program ends after it), or empty
 };
 
 // Reads argv. Returns -1 when the program should run with `options`, else the

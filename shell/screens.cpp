@@ -10,6 +10,7 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "shell/play_screens.h"
+#include "shell/watch_screen.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr std::array<ScreenGetter, 256> MakeTable() {
   t[gsLevelStart] = []() -> TScreen* { return &g_level_start; };
   t[gsNameEntry] = t[gsNameEntryName] = t[gsNameEntryCountry] = []() -> TScreen* { return RecordInputMenu; };
   t[gsGameOver] = []() -> TScreen* { return &g_game_over; };
+  t[gsWatchReplay] = []() -> TScreen* { return &WatchScreen(); };
   return t;
 }
 

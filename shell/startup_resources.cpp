@@ -42,23 +42,6 @@ int32_t MakeBackdrop(uint16_t entry, int32_t texture_id, const face::SpriteLook&
       MainCamera, [=] { return LoadPackTexture("data\\Background.dat", entry, texture_id); }, look);
 }
 
-// The sprites of a restored game stand where its objects are. Play places
-// them as it moves them, but a paused game does not move, and the hero is
-// placed only when he moves. Sliding platforms are placed without the step
-// of motion that MoveAndPlace also makes.
-void PlaceRestoredGame() {
-  for (TPlatform* p : Game->Platforms) {
-    const bool moving = p->Moving;
-    p->Moving = false;
-    p->MoveAndPlace();
-    p->Moving = moving;
-  }
-  for (TMorv* m : Game->Morvs) m->PlaceSprite();
-  for (TEnemy* e : Game->Enemies) e->PlaceSprite();
-  for (TDemutator* d : Game->Demutators) d->PlaceSprite();
-  Game->Hero->PlaceHero();
-}
-
 // The loading picture is drawn at once, except while a start minimised
 // waits for its window: that window is not to be seen.
 void DrawLoadingPicture() {
@@ -84,6 +67,23 @@ void ResumeSubmission() {
 }
 
 }  // namespace
+
+// The sprites of a restored game stand where its objects are. Play places
+// them as it moves them, but a paused game does not move, and the hero is
+// placed only when he moves. Sliding platforms are placed without the step
+// of motion that MoveAndPlace also makes.
+void PlaceRestoredGame() {
+  for (TPlatform* p : Game->Platforms) {
+    const bool moving = p->Moving;
+    p->Moving = false;
+    p->MoveAndPlace();
+    p->Moving = moving;
+  }
+  for (TMorv* m : Game->Morvs) m->PlaceSprite();
+  for (TEnemy* e : Game->Enemies) e->PlaceSprite();
+  for (TDemutator* d : Game->Demutators) d->PlaceSprite();
+  Game->Hero->PlaceHero();
+}
 
 void ThreeImpactInit() {
   iEscEnable(0);  // Esc is the game's key
