@@ -156,8 +156,8 @@ bool DecodeReplayIndex(const uint8_t* bytes, size_t size, TReplayIndex& index, s
     return false;
   }
   if (GetU16(bytes + 4) != kIndexFormat || GetU16(bytes + 6) != 10) {
-    why = "it is of format " + std::to_string(GetU16(bytes + 4)) + " with " + std::to_string(GetU16(bytes + 6)) +
-          " places";
+    why = "it is of format " + std::to_string(GetU16(bytes + 4)) + " with " +
+          std::to_string(GetU16(bytes + 6)) + " places";
     return false;
   }
   TReplayIndex read;
@@ -195,8 +195,8 @@ TReplayIndex ReadReplayIndex() {
       DecodeReplayIndex(bytes.data(), bytes.size(), index, why))
     return index;
   if (!missing)
-    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the table's replays are forgotten.\n", path.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the table's replays are forgotten.\n",
+                 path.c_str(), why.c_str());
   return TReplayIndex{};
 }
 
@@ -221,7 +221,8 @@ std::string KeepReplay(const std::vector<uint8_t>& bytes) {
   const std::string path = ReplayPath(name);
   struct stat st {};
   // Named after its bytes: a file of that name and size is this replay.
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != bytes.size()) {
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<size_t>(st.st_size) != bytes.size()) {
     try {
       WriteFileWhole(path, bytes.data(), bytes.size());
     } catch (const std::exception& e) {

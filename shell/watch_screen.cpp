@@ -95,9 +95,11 @@ void TWatchScreen::Leave() {
     EndProgram();
     return;
   }
+  // The table over the main menu, as the main menu opens it.
   GameState = gsHighScores;
   InMenus = 1;
   ShowTitleBackdrops();
+  MainMenu->Show();
   RecordsMenu->Show();
   iSpriteShow(CursorSprite);
   if (Settings.Music == 1) PlayMusic("1");
@@ -130,7 +132,7 @@ void TWatchScreen::Step(TGameState) {
   if (driver_->Departed()) {
     exit_status_ = 3;
     std::fprintf(stderr, "MorvWorld: the replay departs from its game at frame %u: %s.\n",
-                 static_cast<unsigned>(driver_->DepartureFrame()), driver_->DepartureReason().c_str());
+                 driver_->DepartureFrame(), driver_->DepartureReason().c_str());
   }
 }
 

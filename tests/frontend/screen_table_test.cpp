@@ -26,7 +26,7 @@ constexpr TGameState kStates[] = {
     gsOptionsCountry,    gsOptionsBossKey, gsConfirmQuit,       gsHighScores,
     gsConfirmClearTable, gsPaused,         gsConfirmExitToMenu, gsLevelStart,
     gsNameEntry,         gsNameEntryName,  gsNameEntryCountry,  gsConfirmSubmit,
-    gsGameOver,          gsSubmitting,     gsSubmitFailed,
+    gsGameOver,          gsSubmitting,     gsSubmitFailed,      gsWatchReplay,
 };
 
 bool IsState(int n) {

@@ -19,6 +19,8 @@
 #include "menus/records.h"
 #include "menus/records_menu.h"
 #include "menus/replay_store.h"
+#include "menus/title_screen.h"
+#include "platform/engine_api.h"
 #include "platform/random.h"
 #include "shell/watch_screen.h"
 #include "tests/frontend/frontend_fixture.h"
@@ -54,6 +56,7 @@ class WatchTest : public FrontEndTest {
     RecordSlot = 0;
     for (THighScoreEntry& e : HighScoreTable.Entries) e.Score += 100000;
     FrontEndHost().RunHighScoreCheck();
+    iSpriteShow(CursorSprite);  // as the end-of-game timer does after the check
     ASSERT_EQ(GameState, gsMainMenu);
     MainMenu->HighScores();
     Frame();
@@ -102,8 +105,11 @@ TEST_F(WatchTest, AFinishedGameIsKeptAndItsTableEntryHoldsIt) {
   RecordInputMenu->Store();
   const std::array<std::string, 10> replays = TableReplays();
   EXPECT_EQ(replays[2], file);
-  for (size_t i = 0; i < 10; ++i)
-    if (i != 2) EXPECT_EQ(replays[i], "") << "place " << i + 1;
+  for (size_t i = 0; i < 10; ++i) {
+    if (i != 2) {
+      EXPECT_EQ(replays[i], "") << "place " << i + 1;
+    }
+  }
 }
 
 TEST_F(WatchTest, TheWatchScreenPlaysTheReplayToItsRecordedEndAtEachSpeed) {
@@ -132,7 +138,8 @@ TEST_F(WatchTest, TheWatchScreenPlaysTheReplayToItsRecordedEndAtEachSpeed) {
     const TReplayDriver& driver = *WatchScreen().Driver();
     EXPECT_FALSE(driver.Departed()) << driver.DepartureReason();
     EXPECT_EQ(driver.Outcome(), replay.Outcome);
-    EXPECT_EQ(shown, 1 + (replay.Outcome.Frames - 1 + static_cast<uint32_t>(speed) - 1) / speed);
+    const uint32_t step = static_cast<uint32_t>(speed);
+    EXPECT_EQ(shown, 1 + (replay.Outcome.Frames - 1 + step - 1) / step);
     EXPECT_EQ(WatchScreen().ExitStatus(), 0);
     // The end stays on screen a while, then the table comes back.
     for (int f = 0; f < TWatchScreen::kEndFrames && WatchScreen().Watching(); ++f) Frame();
@@ -192,12 +199,12 @@ TEST_F(WatchTest, TheTableKeysAndClicksOpenTheReplayOfTheirLine) {
   GivePlace(2, a);
   GivePlace(5, b);
   // Place 7 names a kept file that has been damaged since.
-  TReplay c = a;
-  c.Seed ^= 1;
-  GivePlace(7, c);
+  TReplay damaged = a;
+  damaged.Seed ^= 1;
+  GivePlace(7, damaged);
   {
     const std::vector<uint8_t> junk = {1, 2, 3};
-    WriteFileWhole(ReplayPath(ReplayFileName(EncodeReplay(c))), junk.data(), junk.size());
+    WriteFileWhole(ReplayPath(ReplayFileName(EncodeReplay(damaged))), junk.data(), junk.size());
   }
   RecordsMenu->Show();
   RunFrame();
@@ -211,8 +218,11 @@ TEST_F(WatchTest, TheTableKeysAndClicksOpenTheReplayOfTheirLine) {
     const TReplay* to;  // the replay opened, nullptr: none
   };
   const Case cases[] = {
-      {"key 2", KEY_2, 2, &a},       {"key 5", KEY_5, 5, &b},         {"click on line 2", 0, 2, &a},
-      {"click on line 5", 0, 5, &b}, {"key 3, no replay", KEY_3, 3, nullptr},
+      {"key 2", KEY_2, 2, &a},
+      {"key 5", KEY_5, 5, &b},
+      {"click on line 2", 0, 2, &a},
+      {"click on line 5", 0, 5, &b},
+      {"key 3, no replay", KEY_3, 3, nullptr},
       {"click on line 1, no replay", 0, 1, nullptr},
   };
   for (const Case& c : cases) {
