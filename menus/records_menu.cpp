@@ -56,7 +56,7 @@ constexpr ItemBox kItemBoxes[] = {
 // The lines of the table: place i is printed at y = 6.5 - 1.12 i.
 constexpr double kLineStep = 1.12;
 constexpr double LineY(int place) { return 6.5 - kLineStep * place; }
-constexpr HitBox kLinesBox{-5.6, 7.8, LineY(10) - kLineStep / 2, LineY(1) + kLineStep / 2};
+constexpr HitBox kLinesBox{-6.8, 1.5, LineY(10) - kLineStep / 2, LineY(1) + kLineStep / 2};
 
 // The place of the line under `at`, 0 when none.
 int PlaceAt(const WorldPoint& at) {
