@@ -22,6 +22,8 @@
 #include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "platform/random.h"
+#include "shell/main_form.h"
+#include "shell/restart.h"
 #include "shell/watch_screen.h"
 #include "tests/frontend/frontend_fixture.h"
 
@@ -252,6 +254,35 @@ TEST_F(WatchTest, TheTableKeysAndClicksOpenTheReplayOfTheirLine) {
   Frame();
   PressFrame(KEY_ESCAPE);
   EXPECT_EQ(GameState, gsMainMenu);
+}
+
+// --replay: the program ends when watching ends, without the page that
+// quitting opens, and a replay that departs from its game ends it with 3.
+TEST_F(WatchTest, WatchingForTheCommandLineEndsTheProgram) {
+  const TReplay replay = PlayGame();
+  TReplay departing = replay;
+  departing.Outcome.Score += 1;
+  struct Case {
+    const char* what;
+    const TReplay* replay;
+    int status;
+  };
+  const Case cases[] = {{"as recorded", &replay, 0}, {"departing", &departing, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetInterrupt();
+    MainForm->QuitCloseTimer.SetEnabled(false);
+    WatchScreen().Begin(*c.replay, true);
+    PressFrame(KEY_4);
+    for (int f = 0; f < 100000 && WatchScreen().Watching(); ++f) Frame();
+    EXPECT_FALSE(WatchScreen().Watching());
+    EXPECT_EQ(WatchScreen().ExitStatus(), c.status);
+    EXPECT_TRUE(InterruptMade());
+    EXPECT_TRUE(MainForm->QuitCloseTimer.Enabled());
+    EXPECT_NE(GameState, gsHighScores);
+  }
+  ResetInterrupt();
+  MainForm->QuitCloseTimer.SetEnabled(false);
 }
 
 TEST_F(WatchTest, ASelfRestartWhileWatchingComesBackToTheTable) {
