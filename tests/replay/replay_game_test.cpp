@@ -191,13 +191,13 @@ TEST_F(ReplayGame, BotGamesReplayFrameByFrame) {
 // replay holds both, and the game played from it goes through the same
 // rebuilds and ends the same.
 TEST_F(ReplayGame, GamesWithSelfRestartsReplayToTheSameOutcome) {
-  PlayRandomGame(11, {700, 2500});
+  PlayRandomGame(11, {300, 900});
   ASSERT_EQ(restarts, 2);
   const TReplay replay = ThroughAFile();
   ASSERT_EQ(replay.Restarts.size(), 2u);
-  EXPECT_EQ(replay.Restarts[0].Frame, 700u);
-  EXPECT_EQ(replay.Restarts[0].Seed, 11u + 700u);
-  EXPECT_EQ(replay.Restarts[1].Frame, 2500u);
+  EXPECT_EQ(replay.Restarts[0].Frame, 300u);
+  EXPECT_EQ(replay.Restarts[0].Seed, 11u + 300u);
+  EXPECT_EQ(replay.Restarts[1].Frame, 900u);
   ReplayAndCompare(replay, "restarts");
 }
 
