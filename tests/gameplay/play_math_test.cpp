@@ -52,8 +52,13 @@ TEST(PlayMath, DirectionPartsOnTheAxesAndForTinyVectors) {
   const struct {
     Real80 dx, dy, cos_a, sin_a;
   } cases[] = {
-      {0, 5, 0, 1}, {0, 0, 0, 1}, {3, 0, 1, 0}, {-3, 0, 1, 0}, {-3, 4, 0.6, 0.8},
-      {1e-200, -1e-200, std::sqrt(0.5), std::sqrt(0.5)}, {1e200, 1e200, std::sqrt(0.5), std::sqrt(0.5)},
+      {0, 5, 0, 1},
+      {0, 0, 0, 1},
+      {3, 0, 1, 0},
+      {-3, 0, 1, 0},
+      {-3, 4, 0.6, 0.8},
+      {1e-200, -1e-200, std::sqrt(0.5), std::sqrt(0.5)},
+      {1e200, 1e200, std::sqrt(0.5), std::sqrt(0.5)},
   };
   for (const auto& c : cases) {
     Real80 cos_a = -1, sin_a = -1;

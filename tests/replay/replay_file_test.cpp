@@ -40,7 +40,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBack) {
       {"no frames", {}},
       {"one frame of each key", {1, 2, 4, 8, 15, 0}},
       {"a run of 15 (one byte) and of 16 (a length byte)", Join({Repeat(3, 15), Repeat(5, 16)})},
-      {"runs needing one, two and three length bytes", Join({Repeat(1, 143), Repeat(2, 144), Repeat(9, 20000)})},
+      {"runs needing one, two and three length bytes",
+       Join({Repeat(1, 143), Repeat(2, 144), Repeat(9, 20000)})},
       {"a whole hour of one key", Repeat(2, 75 * 3600)},
   };
   for (const auto& c : cases) {

@@ -154,12 +154,13 @@ class ReplayGame : public GameTest {
         if (driver.Frame() != before) replayed.push_back(PlayStateHash(*Game));
         if (!more) break;
       }
-      EXPECT_FALSE(driver.Departed()) << what << ": departs at frame " << driver.DepartureFrame() << ": "
-                                      << driver.DepartureReason();
+      EXPECT_FALSE(driver.Departed())
+          << what << ": departs at frame " << driver.DepartureFrame() << ": " << driver.DepartureReason();
       EXPECT_EQ(driver.Outcome(), live) << what;
     }
     ASSERT_EQ(replayed.size(), hashes.size()) << what;
-    for (size_t i = 0; i < hashes.size(); ++i) ASSERT_EQ(replayed[i], hashes[i]) << what << ": frame " << i + 1;
+    for (size_t i = 0; i < hashes.size(); ++i)
+      ASSERT_EQ(replayed[i], hashes[i]) << what << ": frame " << i + 1;
   }
 
   std::vector<uint64_t> hashes;
