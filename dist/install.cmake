@@ -35,6 +35,8 @@ add_custom_target(morv_dist_docs ALL DEPENDS ${morv_dist_out}/morvworld.6.gz ${m
 
 # The installed program, morvworld (made in shell/).
 install(TARGETS morvworld RUNTIME DESTINATION bin)
+# The headless replayer beside it (made in replayer/).
+install(TARGETS morvworld-replay RUNTIME DESTINATION bin)
 
 # A private library, bound by path at start: no SONAME links, no execute bit.
 install(TARGETS 3impact LIBRARY DESTINATION lib/morvworld

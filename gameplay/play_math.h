@@ -14,7 +14,8 @@
 Real80 StepSine(Real80 phase);
 
 // |cos a| and |sin a| of the direction a of the vector (dx, dy): |dx| / r and
-// |dy| / r with r = sqrt(dx^2 + dy^2); (0, 1) when dx is 0.
+// |dy| / r with r its length (both parts first divided by the larger, so that
+// any length works); (0, 1) when dx is 0.
 void DirectionParts(Real80 dx, Real80 dy, Real80& cos_a, Real80& sin_a);
 
 // sqrt(dx^2 + dy^2).

@@ -39,7 +39,10 @@ TReplayRecorder g_saved_recorder;
 }  // namespace
 
 TReplayDriver::TReplayDriver(const TReplay& replay, std::function<void()> fresh_game, TPlayHost* host)
-    : replay_(replay), fresh_game_(std::move(fresh_game)), host_(new Host(host)), previous_host_(InstalledPlayHost()) {
+    : replay_(replay),
+      fresh_game_(std::move(fresh_game)),
+      host_(new Host(host)),
+      previous_host_(InstalledPlayHost()) {
   g_saved_recorder = Recorder();
   InstallPlayHost(host_);
 }
@@ -104,7 +107,8 @@ void TReplayDriver::CheckMarks() {
   }
   // A level recorded to end by now that did not.
   if (marks_checked_ < replay_.LevelMarks.size() && replay_.LevelMarks[marks_checked_].Frame < frame_)
-    Depart("level " + std::to_string(replay_.LevelMarks[marks_checked_].Level) + " did not end when recorded");
+    Depart("level " + std::to_string(replay_.LevelMarks[marks_checked_].Level) +
+           " did not end when recorded");
 }
 
 bool TReplayDriver::Step() {

@@ -75,7 +75,8 @@ std::vector<uint8_t> EncodeRuns(const std::vector<uint8_t>& inputs) {
 }
 
 // The frames of the key runs, exactly `frames` of them; false with the reason.
-bool DecodeRuns(const uint8_t* p, size_t size, uint32_t frames, std::vector<uint8_t>& inputs, std::string& why) {
+bool DecodeRuns(const uint8_t* p, size_t size, uint32_t frames, std::vector<uint8_t>& inputs,
+                std::string& why) {
   inputs.clear();
   inputs.reserve(frames);
   size_t at = 0;
@@ -109,7 +110,8 @@ bool DecodeRuns(const uint8_t* p, size_t size, uint32_t frames, std::vector<uint
     inputs.insert(inputs.end(), length, keys);
   }
   if (inputs.size() != frames) {
-    why = "its key runs last " + std::to_string(inputs.size()) + " frames instead of " + std::to_string(frames);
+    why =
+        "its key runs last " + std::to_string(inputs.size()) + " frames instead of " + std::to_string(frames);
     return false;
   }
   return true;

@@ -66,6 +66,7 @@ void TReplayRecorder::Finish(int32_t score, int32_t level, int32_t lives) {
   recording_ = false;
   finished_ = current_;
   has_finished_ = true;
+  ++finished_count_;
 }
 
 TReplayRecorder& Recorder() {

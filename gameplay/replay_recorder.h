@@ -40,12 +40,16 @@ class TReplayRecorder {
   bool HasFinished() const { return has_finished_; }
   const TReplay& LastFinished() const { return finished_; }
   std::vector<uint8_t> LastFinishedBytes() const { return EncodeReplay(finished_); }
+  // How many games ended since the process began (a new finished replay
+  // shows as a new count).
+  uint64_t FinishedCount() const { return finished_count_; }
 
  private:
   bool recording_ = false;
   TReplay current_;
   bool has_finished_ = false;
   TReplay finished_;
+  uint64_t finished_count_ = 0;
 };
 
 // The recorder of this process.

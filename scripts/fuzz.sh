@@ -22,7 +22,7 @@ cmake --build "$build" --target morv_fuzz engine_files -j"$(nproc)" >/dev/null
 # small hand-made records and replies.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{picture,font,asset_pack,records,play_url,version_reply,snapshot}
+mkdir -p "$seeds"/{picture,font,asset_pack,records,play_url,version_reply,snapshot,replay}
 for data in "$build"/game/data build/*/game/data; do
   [ -d "$data" ] || continue
   find "$data" -maxdepth 1 \( -name '*.png' -o -name '*.dds' \) -size -64k -exec cp -n {} "$seeds/picture/" \;
@@ -43,7 +43,7 @@ if [ -x "$build/fuzz/fuzz_snapshot" ]; then
 fi
 
 failed=0
-for target in picture font asset_pack records play_url version_reply snapshot; do
+for target in picture font asset_pack records play_url version_reply snapshot replay; do
   exe="$build/fuzz/fuzz_$target"
   [ -x "$exe" ] || { echo "fuzz_$target: not built"; continue; }
   corpus="$build/corpus/$target"

@@ -14,6 +14,7 @@ packages=(
   postgresql gunicorn python3-psycopg2 chromium
   desktop-file-utils appstream lintian dpkg-dev fakeroot file
   clang libclang-rt-14-dev clang-format
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

@@ -5,10 +5,16 @@
 #include "creatures/enemy.h"
 #include "creatures/morv.h"
 #include "gameplay/bonus.h"
+#include "gameplay/play_clock.h"
 #include "hero/life_pickups.h"
 #include "tests/gameplay/game_fixture.h"
 
 class CreatureTest : public GameTest {
+ public:
+  // The play clock at `frame`: its tick is frame x 40 / 3 ms (75 frames a
+  // second), what the animation and enemy timers read.
+  static void AtFrame(uint32_t frame) { SetPlayFrames(frame); }
+
  protected:
   // A creature of `kind` at (x, y), owned by the game.
   TMorv* AddMorv(int kind, Real80 x, Real80 y) {

@@ -8,11 +8,12 @@ class Demutator : public CreatureTest {
     MakeLevel({{5, -10, -10.3}, {4, 5, -2}});
     return AddDemutator(kind, 1);
   }
-  // AnimateDemutator at tick t; returns the frame after.
-  int32_t At(TDemutator* d, uint32_t t) {
-    eng->SetTick(t);
+  // AnimateDemutator at play frame `frame` (its tick is frame x 40 / 3 ms);
+  // returns the picture frame after.
+  int32_t At(TDemutator* d, uint32_t frame) {
+    AtFrame(frame);
     AnimateDemutator(d);
-    EXPECT_EQ(Shows(d->Sprite), d->Textures[d->Frame]) << "tick " << t;
+    EXPECT_EQ(Shows(d->Sprite), d->Textures[d->Frame]) << "frame " << frame;
     return d->Frame;
   }
 };
@@ -42,31 +43,32 @@ TEST_F(Demutator, PicturesIdsAndBoxPerKind) {
 
 TEST_F(Demutator, StaysClosedUntilOpened) {
   TDemutator* d = Make(1);
-  for (uint32_t t = 0; t < 3000; t += 150) EXPECT_EQ(At(d, t), 1);
+  for (uint32_t f = 0; f < 225; f += 12) EXPECT_EQ(At(d, f), 1);
 }
 
-// Each picture step needs more than 100 ms since the last one.
+// Each picture step needs more than 100 ms since the last one: 8 frames
+// (106 ms), not 7 (93 ms).
 TEST_F(Demutator, OpensInTwoStepsOfMoreThanAHundredMilliseconds) {
   TDemutator* d = Make(3);
   d->Open();
   struct Step {
-    uint32_t tick;
+    uint32_t at;  // play frame
     int32_t frame;
   };
-  const Step steps[] = {{100, 1}, {101, 2}, {150, 2}, {201, 2}, {202, 3}, {5000, 3}};
-  for (const Step& s : steps) EXPECT_EQ(At(d, s.tick), s.frame) << "tick " << s.tick;
+  const Step steps[] = {{7, 1}, {8, 2}, {11, 2}, {15, 2}, {16, 3}, {375, 3}};
+  for (const Step& s : steps) EXPECT_EQ(At(d, s.at), s.frame) << "play frame " << s.at;
   EXPECT_EQ(d->Opening, 0);
 }
 
 TEST_F(Demutator, CloseWhileOpeningFinishesOpeningThenCloses) {
   TDemutator* d = Make(2);
   d->Open();
-  EXPECT_EQ(At(d, 200), 2);
+  EXPECT_EQ(At(d, 15), 2);
   d->Close();
   // One step per call at most, opening first.
   const std::vector<int32_t> expected = {3, 2, 1, 1};
   std::vector<int32_t> frames;
-  for (uint32_t t = 400; t <= 1000; t += 200) frames.push_back(At(d, t));
+  for (uint32_t f = 30; f <= 75; f += 15) frames.push_back(At(d, f));
   EXPECT_EQ(frames, expected);
   EXPECT_EQ(d->Opening, 0);
   EXPECT_EQ(d->Closing, 0);
@@ -75,14 +77,14 @@ TEST_F(Demutator, CloseWhileOpeningFinishesOpeningThenCloses) {
 TEST_F(Demutator, CloseOnAClosedMachineWaitsForTheNextOpen) {
   TDemutator* d = Make(4);
   d->Close();
-  EXPECT_EQ(At(d, 500), 1);
+  EXPECT_EQ(At(d, 38), 1);
   EXPECT_EQ(d->Closing, 1);
   // The left-over flag closes it again once it has opened.
   d->Open();
-  EXPECT_EQ(At(d, 700), 2);
-  EXPECT_EQ(At(d, 900), 3);
-  EXPECT_EQ(At(d, 1100), 2);
-  EXPECT_EQ(At(d, 1300), 1);
+  EXPECT_EQ(At(d, 53), 2);
+  EXPECT_EQ(At(d, 68), 3);
+  EXPECT_EQ(At(d, 83), 2);
+  EXPECT_EQ(At(d, 98), 1);
 }
 
 TEST_F(Demutator, DestructionReleasesPicturesAndSprite) {

@@ -44,7 +44,7 @@ TEST_F(Enemy, TurnsExactlyTwoTenthsShortOfThePlatformEnd) {
     if (e->Direction != c.direction) e->ShowTexture(e->WalkTexture(c.direction, 1));
     e->Direction = c.direction;
     e->WalkFrame = 3;
-    eng->SetTick(0);  // no walking step due
+    AtFrame(0);  // no walking step due
     const Real80 x0 = e->X;
     Step(e);
     if (c.turns) {
@@ -71,7 +71,7 @@ TEST_F(Enemy, WalkingLoopLengthPerClass) {
     TEnemy* e = AddEnemy(c.kind, 1, 4);
     std::vector<int32_t> seen;
     for (int i = 1; i <= c.cycled; ++i) {
-      eng->SetTick(static_cast<uint32_t>(101 * i));
+      AtFrame(static_cast<uint32_t>(8 * i));  // 106 ms apart
       Step(e);
       seen.push_back(e->WalkFrame);
       EXPECT_EQ(Shows(e->Sprite), e->WalkTexture(e->Direction, e->WalkFrame));
@@ -119,7 +119,7 @@ TEST_F(Enemy, EatsTwoCreaturesOneAfterTheOther) {
   TMorv* first = AddMorv(2, 4.2, e->Y);
   TMorv* second = AddMorv(3, 3.8, e->Y);
   game->SetScore(100);
-  eng->SetTick(1000);
+  AtFrame(75);  // 1000 ms
   Step(e);
   EXPECT_EQ(first->Removed, 1);
   EXPECT_FALSE(eng->Sprite(first->Sprite).visible);
@@ -131,19 +131,19 @@ TEST_F(Enemy, EatsTwoCreaturesOneAfterTheOther) {
   // The eating animation: frame 2, then walking frame 1, steps more than
   // 100 ms apart (its clock was last set long ago); only then the next.
   const Real80 x = e->X;
-  eng->SetTick(1050);
+  AtFrame(78);  // 1040 ms
   Step(e);
   EXPECT_EQ(Shows(e->Sprite), e->EatTextures[2]);
-  eng->SetTick(1150);
+  AtFrame(85);  // 1133 ms: 93 ms later
   Step(e);
   EXPECT_EQ(e->Eating, 1);
-  eng->SetTick(1151);
+  AtFrame(86);  // 1146 ms: 106 ms later
   Step(e);
   EXPECT_EQ(e->Eating, 0);
   EXPECT_EQ(Shows(e->Sprite), e->WalkTextures[e->Direction][1]);
   EXPECT_EQ(second->Removed, 0);
   EXPECT_EQ(e->X, x);  // eating stands still
-  eng->SetTick(1152);
+  AtFrame(87);
   Step(e);
   EXPECT_EQ(second->Removed, 1);
   EXPECT_EQ(game->GetScore(), 80);
@@ -153,7 +153,7 @@ TEST_F(Enemy, IgnoresRemovedCreaturesAndEatsFollowers) {
   TEnemy* e = AddEnemy(3, 1, 4);
   TMorv* gone = AddMorv(1, 4, e->Y);
   gone->Removed = 1;
-  eng->SetTick(0);
+  AtFrame(0);
   Step(e);
   EXPECT_EQ(e->Eating, 0);
 
@@ -173,7 +173,7 @@ TEST_F(Enemy, EatingSoundRestartsEveryFrameOnlyWithSoundOn) {
     Settings.Sound = sound;
     TEnemy* e = AddEnemy(4, 1, 4);
     AddMorv(1, 4, e->Y);
-    eng->SetTick(0);
+    AtFrame(0);
     Step(e);  // eats
     ASSERT_EQ(e->Eating, 1);
     Step(e, 5);
@@ -210,7 +210,7 @@ TEST_F(Enemy, CatchesTheHeroOnTheGround) {
     // The hero runs into the enemy from the left.
     StandOn(1, 3);
     hero->StartRunning(1);
-    eng->SetTick(0);
+    AtFrame(0);
     const int shouts = eng->Sound(hero->ShoutSound).playNowCount;
     Step(e);
     EXPECT_EQ(eng->Sound(hero->ShoutSound).playNowCount, shouts + 1);
@@ -289,7 +289,7 @@ TEST_F(Enemy, HeroIsSafeInTheAirDuringArrivalAndScrollBack) {
 TEST_F(Enemy, Enemy2HopsAndTurnsWithoutChangingItsPicture) {
   TEnemy2* e = static_cast<TEnemy2*>(AddEnemy(2, 1, 4));
   const Real80 ground = Beat()->Y + Beat()->HalfHeight + e->HalfHeight + 0.1;
-  eng->SetTick(0);
+  AtFrame(0);
   Real80 highest = 0;
   for (int i = 0; i < 40; ++i) {
     const Real80 phase = e->HopPhase;
@@ -331,7 +331,7 @@ TEST_F(Enemy, DiesAfterAStompWithAPuffOfAtMost39Frames) {
     EXPECT_EQ(eng->Sound(e->DieSound).playNowCount, 1);
     EXPECT_EQ(Shows(e->Sprite), e->DieTextures[1]);
     // The clock stands still: no dying step, the puff runs out by itself.
-    eng->SetTick(0);
+    AtFrame(0);
     e->ActionTick = 0;
     const int32_t emitter = e->BurstEmitter;
     Step(e, 60);
@@ -339,14 +339,14 @@ TEST_F(Enemy, DiesAfterAStompWithAPuffOfAtMost39Frames) {
     EXPECT_EQ(e->Dying, 1);
     // Steps of more than 100 ms to the last dying picture, which stays.
     for (int i = 1; i < c.dieFrames; ++i) {
-      eng->SetTick(static_cast<uint32_t>(101 * i));
+      AtFrame(static_cast<uint32_t>(8 * i));  // 106 ms apart
       Step(e);
     }
     EXPECT_EQ(e->Dead, 1);
     EXPECT_EQ(e->Dying, 0);
     EXPECT_EQ(Shows(e->Sprite), e->DieTextures[c.dieFrames]);
     const Real80 x = e->X;
-    eng->SetTick(5000);
+    AtFrame(375);
     Step(e, 10);
     EXPECT_EQ(e->X, x);
     EXPECT_EQ(Shows(e->Sprite), e->DieTextures[c.dieFrames]);
@@ -361,10 +361,10 @@ TEST_F(Enemy, PuffStopsWhenTheEnemyIsDead) {
   ASSERT_EQ(e->Dying, 1);
   for (int i = 0; i < 60; ++i) {
     e->Update();
-    eng->NextFrame(13);
+    AtFrame(PlayFrames() + 1);
   }
   EXPECT_EQ(e->Dead, 1);
-  // 16 frames of 13 ms reach the second step beyond 200 ms.
+  // 16 frames of 13 1/3 ms reach the second step beyond 200 ms.
   EXPECT_LT(eng->Emitter(e->BurstEmitter).emitCalls, 39);
   EXPECT_GT(eng->Emitter(e->BurstEmitter).emitCalls, 0);
 }
@@ -372,7 +372,7 @@ TEST_F(Enemy, PuffStopsWhenTheEnemyIsDead) {
 TEST_F(Enemy, KilledWhileEatingFinishesTheMealFirst) {
   TEnemy* e = AddEnemy(1, 1, 4);
   AddMorv(1, 4, e->Y);
-  eng->SetTick(1000);
+  AtFrame(75);
   Step(e);
   ASSERT_EQ(e->Eating, 1);
   hero->X = 4;
@@ -382,7 +382,7 @@ TEST_F(Enemy, KilledWhileEatingFinishesTheMealFirst) {
   EXPECT_EQ(Shows(e->Sprite), e->DieTextures[1]);
   std::vector<int32_t> shown;
   for (int i = 1; i <= 4; ++i) {
-    eng->SetTick(static_cast<uint32_t>(1000 + 101 * i));
+    AtFrame(static_cast<uint32_t>(75 + 8 * i));
     Step(e);
     shown.push_back(Shows(e->Sprite));
   }

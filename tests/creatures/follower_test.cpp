@@ -177,7 +177,7 @@ TEST_F(Followers, DemutatorWithoutAMatchingFollowerOpensNothing) {
   EXPECT_EQ(hero->DemutatorIndex, 1);
   EXPECT_EQ(hero->Delivering, 0);
   EXPECT_EQ(fish->Opening, 0);
-  eng->SetTick(10000);
+  AtFrame(750);
   AnimateDemutator(fish);
   EXPECT_EQ(fish->Frame, 1);
 }

@@ -107,6 +107,7 @@ void LevelBot::RealFrame(const std::vector<int>& held, bool clickUp) {
   game_.UpdateGame();
   eng_.NextFrame();
   ++stats_.frames;
+  if (AfterFrame) AfterFrame();
 
   if (GameState != gsPlaying) return;  // the level was cleared
   const int delivered =

@@ -62,6 +62,10 @@ class LevelBot {
 
   const Stats& stats() const { return stats_; }
 
+  // Called after every real frame the bot plays (a test may look at the
+  // game there).
+  std::function<void()> AfterFrame;
+
  private:
   // Plays moves toward the goals until `stop` says so, the level is over or
   // `maxFrames` have passed.

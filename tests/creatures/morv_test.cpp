@@ -62,27 +62,28 @@ TEST_F(Creature, TextureIdsFollowTheKindsPictureLayout) {
   }
 }
 
-// A look steps once more than 100 ms have passed since its last step, and
-// never more than once a call.
+// A look steps once more than 100 ms have passed since its last step (8
+// frames of the play clock, 106 ms; 7 frames are 93 ms), and never more than
+// once a call.
 TEST_F(Creature, AnimationStepsOnlyAfterMoreThanAHundredMilliseconds) {
   struct Case {
-    uint32_t elapsed;
+    uint32_t elapsed;  // frames
     int32_t frame;
   };
-  const Case cases[] = {{50, 1}, {100, 1}, {101, 2}, {5000, 2}};
+  const Case cases[] = {{4, 1}, {7, 1}, {8, 2}, {375, 2}};
   MakeLevel({{5, -10, -10.3}});
   for (const Case& c : cases) {
     for (bool moving : {false, true}) {
       TMorv* m = AddMorv(3, 0, 0);
       if (moving) m->StartMoving(1);
-      eng->SetTick(1000);
+      AtFrame(75);
       m->Animate();  // first step: 1000 ms since tick 0
       const int32_t base = moving ? m->MoveFrame : m->RestFrame;
       ASSERT_EQ(base, 2);
-      eng->SetTick(1000 + c.elapsed);
+      AtFrame(75 + c.elapsed);
       m->Animate();
       const int32_t frame = moving ? m->MoveFrame : m->RestFrame;
-      EXPECT_EQ(frame, c.frame + 1) << c.elapsed << " ms, moving " << moving;
+      EXPECT_EQ(frame, c.frame + 1) << c.elapsed << " frames, moving " << moving;
       EXPECT_EQ(Shows(m->Sprite), m->ShownTexture());
     }
   }
@@ -93,7 +94,7 @@ TEST_F(Creature, LooksCycleBackToFrameOneAndKeepSeparateCounters) {
   TMorv* cat = AddMorv(2, 0, 0);
   std::vector<int32_t> frames;
   for (int i = 1; i <= 5; ++i) {
-    eng->SetTick(static_cast<uint32_t>(200 * i));
+    AtFrame(static_cast<uint32_t>(15 * i));  // 200 ms apart
     cat->Animate();
     frames.push_back(cat->RestFrame);
     EXPECT_EQ(Shows(cat->Sprite), cat->RestTextures[0][cat->RestFrame]);
@@ -102,14 +103,14 @@ TEST_F(Creature, LooksCycleBackToFrameOneAndKeepSeparateCounters) {
 
   // Moving starts at frame 1 of its own counter; its clock is its own.
   cat->StartMoving(0);
-  eng->SetTick(200 * 5 + 1);
+  AtFrame(15 * 5 + 1);
   cat->Animate();  // MoveTick is still 0: a step
   EXPECT_EQ(cat->MoveFrame, 2);
   EXPECT_EQ(cat->RestFrame, 2);  // StartMoving leaves it; StopMoving resets it
   cat->StopMoving();
   EXPECT_EQ(cat->RestFrame, 1);
-  eng->SetTick(200 * 5 + 50);
-  cat->Animate();  // RestTick was 1000: 50 ms is not enough
+  AtFrame(15 * 5 + 3);
+  cat->Animate();  // RestTick was 1000: 40 ms is not enough
   EXPECT_EQ(cat->RestFrame, 1);
 }
 
@@ -118,8 +119,8 @@ TEST_F(Creature, RemovedCreatureNeverAnimates) {
   TMorv* m = AddMorv(4, 0, 0);
   m->Removed = 1;
   const int swaps = eng->Calls("iSpriteTextureSwap");
-  for (uint32_t t = 1000; t < 20000; t += 1000) {
-    eng->SetTick(t);
+  for (uint32_t frame = 75; frame < 1500; frame += 75) {
+    AtFrame(frame);
     m->Animate();
   }
   EXPECT_EQ(eng->Calls("iSpriteTextureSwap"), swaps);

@@ -158,25 +158,27 @@ TEST_F(Pickup, CrystalsTurnEvery250Milliseconds) {
       {[](Pickup& t) { return t.Add<TCrystal3>(); }, 3, 1001230},
   };
   for (const Case& c : cases) {
-    eng->SetTick(0);
+    AtFrame(0);
     TCrystal* k = c.make(*this);
     for (int i = 1; i <= c.frames; ++i) EXPECT_EQ(eng->Texture(k->CrystalTextures[i]).id, c.firstId + i - 1);
     EXPECT_EQ(k->HalfWidth, 4.0 / 15);
-    eng->SetTick(1000);
+    AtFrame(75);
     k->Update();
     const uint8_t start = k->CrystalFrame;
     std::vector<int> seen;
-    for (uint32_t t = 1100; t <= 2500; t += 100) {
-      eng->SetTick(t);
+    // Every 6 frames (80 ms) from 1000 ms on.
+    for (uint32_t i = 1; i <= 16; ++i) {
+      AtFrame(75 + 6 * i);
       k->Update();
       EXPECT_EQ(Shows(k->Sprite), k->CrystalTextures[k->CrystalFrame]);
       seen.push_back(k->CrystalFrame);
     }
-    // Steps at 1300, 1600, 1900, 2200, 2500: more than 250 ms apart.
+    // A step every 4th call: 320 ms is the first more than 250 ms after the
+    // last step (240 ms is not).
     std::vector<int> expected;
     int frame = start;
-    for (uint32_t t = 1100; t <= 2500; t += 100) {
-      if (t == 1300 || t == 1600 || t == 1900 || t == 2200 || t == 2500) frame = frame % c.frames + 1;
+    for (uint32_t i = 1; i <= 16; ++i) {
+      if (i % 4 == 0) frame = frame % c.frames + 1;
       expected.push_back(frame);
     }
     EXPECT_EQ(seen, expected) << c.frames;
@@ -184,7 +186,7 @@ TEST_F(Pickup, CrystalsTurnEvery250Milliseconds) {
 }
 
 TEST_F(Pickup, SnowflakeTurnsAtOnceThenEvery250Milliseconds) {
-  eng->SetTick(5000);
+  AtFrame(375);
   TSnow* s = new TSnow();
   game->Bonuses.push_back(s);
   s->CreateResources();
@@ -194,12 +196,12 @@ TEST_F(Pickup, SnowflakeTurnsAtOnceThenEvery250Milliseconds) {
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(eng->Texture(s->SnowTextures[i]).id, 1001239 + i);
   s->Update();
   EXPECT_EQ(s->SnowFrame, start % 5 + 1);
-  for (int i = 0; i < 19; ++i) {
-    eng->NextFrame(13);
+  for (int i = 0; i < 18; ++i) {
+    AtFrame(PlayFrames() + 1);
     s->Update();
   }
-  EXPECT_EQ(s->SnowFrame, start % 5 + 1);  // 247 ms
-  eng->NextFrame(13);
+  EXPECT_EQ(s->SnowFrame, start % 5 + 1);  // 240 ms
+  AtFrame(PlayFrames() + 1);               // 253 ms
   s->Update();
   EXPECT_EQ(s->SnowFrame, (start + 1) % 5 + 1);
   EXPECT_EQ(Shows(s->Sprite), s->SnowTextures[s->SnowFrame]);

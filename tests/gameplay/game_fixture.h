@@ -7,6 +7,7 @@
 #include "gameplay/game.h"
 #include "gameplay/indicators.h"
 #include "gameplay/level_platform.h"
+#include "gameplay/play_clock.h"
 #include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "menus/game_state.h"
@@ -37,6 +38,8 @@ class GameTest : public ::testing::Test {
     MainCamera = iCameraCreate(0, 0, 1, 1);
     LoadingSprite = iSpriteCreate("data\\sprite.x", MainCamera);
     GameOverSprite = iSpriteCreate("data\\sprite.x", 0);
+    // The play clock and the generator start where a new process has them.
+    SetPlayFrames(0);
     game = new TGame();
     Game = game;
     game->CreateGameResources();

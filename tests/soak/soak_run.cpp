@@ -15,6 +15,9 @@
 #include <sstream>
 
 #include "gameplay/game.h"
+#include "gameplay/play_clock.h"
+#include "gameplay/replay_driver.h"
+#include "gameplay/replay_recorder.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
 #include "menus/game_state.h"
@@ -361,6 +364,39 @@ class Soak {
     if (history_.size() > 16) history_.pop_front();
     input_.clear();
     Report(invariants_.AfterFrame(*eng_));
+    CheckFinishedReplay();
+  }
+
+  // Every game that ended is played again from its replay alone, on game
+  // objects of its own, and must end as it did; the soak's game, play clock
+  // and generator are put back afterwards.
+  void CheckFinishedReplay() {
+    if (Recorder().FinishedCount() == replays_checked_) return;
+    replays_checked_ = Recorder().FinishedCount();
+    const TReplay replay = Recorder().LastFinished();
+    TGame* const live = Game;
+    const uint32_t frames = PlayFrames();
+    const uint32_t generator = RandomState();
+    auto fresh = [] {
+      delete Game;
+      Game = new TGame();
+      Game->CreateGameResources();
+    };
+    Game = nullptr;
+    fresh();
+    bool matched = false;
+    std::string why;
+    {
+      TReplayDriver driver(replay, fresh);
+      matched = driver.Run();
+      why = "departs at frame " + std::to_string(driver.DepartureFrame()) + ": " + driver.DepartureReason();
+    }
+    delete Game;
+    Game = live;
+    SetPlayFrames(frames);
+    RandSeed(generator);
+    ++result_.replaysChecked;
+    if (!matched) Report({{"replay-matches", "the replay of the game that ended " + why, false}});
   }
 
   void Report(const std::vector<Violation>& violations) {
@@ -692,6 +728,7 @@ class Soak {
   std::mt19937 rng_;
   Result result_;
   Invariants invariants_;
+  uint64_t replays_checked_ = Recorder().FinishedCount();
   harness::RecordingEngine* eng_ = nullptr;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<LoopbackServer> server_;

@@ -38,6 +38,7 @@ struct Result {
   int processes = 0;  // starts of the game (the first included)
   int minimisedStarts = 0;
   int quits = 0;
+  int replaysChecked = 0;  // games that ended, played again from their replays
   Invariants::Coverage coverage;
   bool stoppedEarly = false;  // a rule broke that makes the next frame unsafe
 };

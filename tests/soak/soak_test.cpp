@@ -35,6 +35,7 @@ TEST(Soak, RandomPlayKeepsTheRules) {
   soak::Invariants::Coverage total;
   int processes = 0;
   int botFrames = 0;
+  int replays = 0;
   for (uint32_t s : seeds) {
     soak::Options options;
     options.seed = s;
@@ -46,10 +47,10 @@ TEST(Soak, RandomPlayKeepsTheRules) {
     std::printf(
         "seed %u: %d frames (%d by the bot), %d processes (%d minimised, %d quits), %d games, %d level "
         "starts, %d levels complete, %d lives lost, %d games over, %d deliveries, %d table entries, %d "
-        "records sent; %d rule breaks%s\n",
+        "records sent, %d replays played again; %d rule breaks%s\n",
         s, r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
         c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent,
-        r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
+        r.replaysChecked, r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
     for (const soak::Failure& f : r.failures) ADD_FAILURE() << f.Describe();
     total.games += c.games;
     total.levelStarts += c.levelStarts;
@@ -57,6 +58,7 @@ TEST(Soak, RandomPlayKeepsTheRules) {
     total.gamesOver += c.gamesOver;
     processes += r.processes;
     botFrames += r.botFrames;
+    replays += r.replaysChecked;
   }
   // The default seeds went where they are meant to go (a short run may end
   // before a game does; a replayed seed goes where it goes).
@@ -68,6 +70,8 @@ TEST(Soak, RandomPlayKeepsTheRules) {
     if (!kShortRun) {
       EXPECT_GT(total.livesLost, 0);
       EXPECT_GT(total.gamesOver, 0);
+      // Games that ended were played again from their replays.
+      EXPECT_GT(replays, 0);
     }
   }
 }
