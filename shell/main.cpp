@@ -6,6 +6,7 @@
 #include "platform/engine_binding.h"
 #include "shell/error_box.h"
 #include "shell/main_form.h"
+#include "shell/quit_page.h"
 #include "shell/run_options.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   }
   MainForm->Run();
   MainForm->ThreeImpact.Stop();
+  // The page of the quit opens, or is reported, before the program ends.
+  WaitForQuitPage();
   // An engine that ended with an error is reported by the exit status too.
   return MainForm->ThreeImpact.LastError().empty() ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # The self-restart in the real program under Xvfb with a window manager:
 # Alt+Enter in the main menu to full screen and back, then a game in full
 # screen hidden by the boss key (F12) and brought back. Takes a screenshot
-# before and after each restart and checks that one instance runs at a time.
+# before and after each restart and checks that the restart keeps the
+# process (the same pid, a new window) and that one instance runs at a time.
 # Not a test of the test command: it needs a display.
 #
 #   tests/restart/xvfb_restart_check.sh <game folder with MorvWorld> <output folder>
@@ -49,27 +50,30 @@ fail() {
   exit 1
 }
 
-# Waits until one game runs whose pid differs from $1 (a new process), with
-# its window mapped; checks on the way that never two run.
-wait_for_new_instance() {
-  local old="$1" most=0
+# Waits until the game has made a new window (a restart replaces the
+# window) and runs in the process $1 (a restart keeps it; "none" at the
+# first start); checks on the way that never two run.
+wait_for_restart() {
+  local pid="$1" old_window="$2" most=0
   for _ in $(seq 1 200); do
     local n
     n="$(instances)"
     [ "$n" -gt "$most" ] && most="$n"
-    local p
+    local p w
     p="$(game_pid)"
-    if [ -n "$p" ] && [ "$p" != "$old" ] && xdotool search --onlyvisible --name "Morv World" >/dev/null 2>&1; then
+    w="$(xdotool search --onlyvisible --name "Morv World" 2>/dev/null | tail -n 1 || true)"
+    if [ -n "$p" ] && [ -n "$w" ] && [ "$w" != "$old_window" ]; then
       sleep 2
       n="$(instances)"
       [ "$n" -gt "$most" ] && most="$n"
-      echo "new instance $p (most at once: $most)"
+      echo "window $w of pid $p (most at once: $most)"
       [ "$most" -le 1 ] || fail "$most instances ran at once"
+      [ "$pid" = none ] || [ "$p" = "$pid" ] || fail "the restart started a new process $p (was $pid)"
       return 0
     fi
     sleep 0.05
   done
-  fail "no new instance after pid $old"
+  fail "no new window after window $old_window of pid $pid"
 }
 
 key() {
@@ -86,26 +90,27 @@ shot() {
 window() { xdotool search --name "Morv World" | tail -n 1; }
 
 "$game_dir/MorvWorld" >>"$log" 2>&1 &
-wait_for_new_instance none
+wait_for_restart none none
+pid="$(game_pid)"
 sleep 2
 shot 01-menu-window
 
 # Alt+Enter: to full screen and back.
-old="$(game_pid)"
+w="$(window)"
 key alt+Return
-wait_for_new_instance "$old"
+wait_for_restart "$pid" "$w"
 sleep 2
 shot 02-menu-fullscreen
-old="$(game_pid)"
+w="$(window)"
 key alt+Return
-wait_for_new_instance "$old"
+wait_for_restart "$pid" "$w"
 sleep 2
 shot 03-menu-window-again
 
 # Full screen again, then a game.
-old="$(game_pid)"
+w="$(window)"
 key alt+Return
-wait_for_new_instance "$old"
+wait_for_restart "$pid" "$w"
 sleep 2
 key Return
 sleep 6
@@ -113,10 +118,16 @@ key Right
 sleep 1
 shot 04-play-fullscreen-before-boss-key
 
-# The boss key: the new process starts minimised and runs no frame.
-old="$(game_pid)"
+# The boss key: the game starts again minimised and runs no frame. Its
+# window is not visible, so the wait looks for any new one.
+w="$(window)"
 key F12
-wait_for_new_instance "$old"
+for _ in $(seq 1 200); do
+  nw="$(xdotool search --name "Morv World" 2>/dev/null | tail -n 1 || true)"
+  [ -n "$nw" ] && [ "$nw" != "$w" ] && break
+  sleep 0.05
+done
+[ "$(game_pid)" = "$pid" ] || fail "the boss key's restart started a new process"
 sleep 1
 xprop -id "$(window)" WM_STATE | tee "$out/wm_state_after_boss_key.txt"
 shot 05-boss-key-minimised
