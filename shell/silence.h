@@ -10,9 +10,9 @@
 #include <cstdint>
 
 enum TSilence : uint8_t {
-  kSilenceMinimised = 1,      // the boss key or Alt+Tab minimised the window
-  kSilenceStartMinimised = 2, // a start minimised waits for its window
-  kSilenceFocusLost = 4,      // the window lost its focus during play
+  kSilenceMinimised = 1,       // the boss key or Alt+Tab minimised the window
+  kSilenceStartMinimised = 2,  // a start minimised waits for its window
+  kSilenceFocusLost = 4,       // the window lost its focus during play
 };
 
 // Sets or clears one reason and mutes or unmutes the engine to match.

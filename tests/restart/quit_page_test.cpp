@@ -85,11 +85,13 @@ TEST_F(QuitPageTest, QuitOpensThePageOnlyWhenItsServerAnswersInASecond) {
     std::string url = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/";
     if (c.listening) {
       const std::string status = c.status;
-      server = std::make_unique<LoopbackServer>([status, returned](const std::string&) -> std::optional<std::string> {
-        for (int i = 0; i < 300 && !*returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (status.empty() || !*returned) return std::nullopt;
-        return LoopbackServer::Reply(status, "<html>Morv World</html>");
-      });
+      server = std::make_unique<LoopbackServer>(
+          [status, returned](const std::string&) -> std::optional<std::string> {
+            for (int i = 0; i < 300 && !*returned; ++i)
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (status.empty() || !*returned) return std::nullopt;
+            return LoopbackServer::Reply(status, "<html>Morv World</html>");
+          });
       url = server->Root() + "/";
     }
     WritePlayUrl(url);
