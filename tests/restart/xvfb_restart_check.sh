@@ -50,36 +50,50 @@ fail() {
   exit 1
 }
 
-# Waits until the game has made a new window (a restart replaces the
-# window) and runs in the process $1 (a restart keeps it; "none" at the
-# first start); checks on the way that never two run.
+# The sockets the process $1 holds: a restart (exec in the same process)
+# closes them all and opens new ones (the display connection among them).
+sockets() { ls -l "/proc/$1/fd" 2>/dev/null | grep -o 'socket:\[[0-9]*\]' | sort | tr '\n' ' '; }
+
+# Waits until the game runs in the process $1 (a restart keeps it; "none" at
+# the first start) with other sockets than $2 and its window mapped; checks
+# on the way that never two run.
 wait_for_restart() {
-  local pid="$1" old_window="$2" most=0
+  local pid="$1" old_sockets="$2" most=0
   for _ in $(seq 1 200); do
     local n
     n="$(instances)"
     [ "$n" -gt "$most" ] && most="$n"
-    local p w
+    local p s
     p="$(game_pid)"
-    w="$(xdotool search --onlyvisible --name "Morv World" 2>/dev/null | tail -n 1 || true)"
-    if [ -n "$p" ] && [ -n "$w" ] && [ "$w" != "$old_window" ]; then
+    s="$( [ -n "$p" ] && sockets "$p" || true)"
+    if [ -n "$p" ] && [ -n "$s" ] && [ "$s" != "$old_sockets" ] &&
+      xdotool search --onlyvisible --name "Morv World" >/dev/null 2>&1; then
       sleep 2
       n="$(instances)"
       [ "$n" -gt "$most" ] && most="$n"
-      echo "window $w of pid $p (most at once: $most)"
+      echo "pid $p (most at once: $most)"
       [ "$most" -le 1 ] || fail "$most instances ran at once"
       [ "$pid" = none ] || [ "$p" = "$pid" ] || fail "the restart started a new process $p (was $pid)"
       return 0
     fi
     sleep 0.05
   done
-  fail "no new window after window $old_window of pid $pid"
+  fail "no restart of pid $pid"
 }
 
 key() {
   xdotool keydown "$1"
   sleep 0.15
   xdotool keyup "$1"
+}
+
+# Alt+Enter with the Alt held around the Return, as a player types it.
+alt_enter() {
+  xdotool keydown alt
+  sleep 0.1
+  key Return
+  sleep 0.1
+  xdotool keyup alt
 }
 
 shot() {
@@ -90,27 +104,27 @@ shot() {
 window() { xdotool search --name "Morv World" | tail -n 1; }
 
 "$game_dir/MorvWorld" >>"$log" 2>&1 &
-wait_for_restart none none
+wait_for_restart none ""
 pid="$(game_pid)"
 sleep 2
 shot 01-menu-window
 
 # Alt+Enter: to full screen and back.
-w="$(window)"
-key alt+Return
-wait_for_restart "$pid" "$w"
+s="$(sockets "$pid")"
+alt_enter
+wait_for_restart "$pid" "$s"
 sleep 2
 shot 02-menu-fullscreen
-w="$(window)"
-key alt+Return
-wait_for_restart "$pid" "$w"
+s="$(sockets "$pid")"
+alt_enter
+wait_for_restart "$pid" "$s"
 sleep 2
 shot 03-menu-window-again
 
 # Full screen again, then a game.
-w="$(window)"
-key alt+Return
-wait_for_restart "$pid" "$w"
+s="$(sockets "$pid")"
+alt_enter
+wait_for_restart "$pid" "$s"
 sleep 2
 key Return
 sleep 6
@@ -119,16 +133,16 @@ sleep 1
 shot 04-play-fullscreen-before-boss-key
 
 # The boss key: the game starts again minimised and runs no frame. Its
-# window is not visible, so the wait looks for any new one.
-w="$(window)"
+# window is not visible, so the wait looks at the sockets only.
+s="$(sockets "$pid")"
 key F12
 for _ in $(seq 1 200); do
-  nw="$(xdotool search --name "Morv World" 2>/dev/null | tail -n 1 || true)"
-  [ -n "$nw" ] && [ "$nw" != "$w" ] && break
+  ns="$(sockets "$pid")"
+  [ -n "$ns" ] && [ "$ns" != "$s" ] && break
   sleep 0.05
 done
 [ "$(game_pid)" = "$pid" ] || fail "the boss key's restart started a new process"
-sleep 1
+sleep 2
 xprop -id "$(window)" WM_STATE | tee "$out/wm_state_after_boss_key.txt"
 shot 05-boss-key-minimised
 sleep 3
