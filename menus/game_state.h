@@ -74,8 +74,9 @@ extern std::atomic<uint8_t> InMenus;
 extern std::atomic<uint8_t> RestorePending;
 
 // The states in which a game is in progress (saved as a snapshot before a
-// self-restart).
+// self-restart), up to the end of its send dialogs: a restart in any of
+// them, and a second one after it, keeps the same game.
 constexpr bool IsSnapshotState(uint8_t s) {
   return s == 2 || s == 12 || s == 14 || s == 15 || s == 17 || s == 18 || s == 19 || s == 22 || s == 23 ||
-         s == 25;
+         s == 24 || s == 25;
 }

@@ -7,8 +7,14 @@
 std::atomic<int32_t> CurrentSong{0};
 std::atomic<int32_t> LastSongOrder{0};
 
+namespace {
+
+std::atomic<bool> g_held{false};
+
+}  // namespace
+
 void PlayMusic(const std::string& name, bool /*from_resource*/) {
-  if (Settings.Music == 0) return;
+  if (Settings.Music == 0 || g_held) return;
   LastSongOrder = 0;
   if (CurrentSong != 0) SongFree(CurrentSong);
   const std::string file = "sound\\" + name + ".xm";
@@ -22,6 +28,10 @@ void StopMusic(const std::string& /*name*/) {
   if (CurrentSong != 0) SongFree(CurrentSong);
   CurrentSong = 0;
 }
+
+void HoldMusic(bool held) { g_held = held; }
+
+bool MusicHeld() { return g_held; }
 
 void ContinueMusic() {
   if (CurrentSong == 0) return;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -32,6 +33,8 @@ std::mutex g_write_mutex;
 // The display mode of this run (-1: as the settings say) and the one the
 // settings file holds. Set at start, before any other thread runs.
 int g_run_display = -1;
+// A usable restart record was read and is still on disk.
+std::atomic<bool> g_record_to_finish{false};
 uint8_t g_stored_display = 1;
 
 enum class ReadResult { Ok, Missing, Bad };
@@ -299,13 +302,13 @@ bool ReadStartupFiles(bool take_restart_record) {
     RestartRecord.RestartedFlag = 0;
     return false;
   }
-  // The record acts once: it goes whether it was usable or not.
-  unlink(path.c_str());
   if (r == ReadResult::Ok) {
     why = CheckRestartRecord(record);
     if (!why.empty()) r = ReadResult::Bad;
   }
   if (r == ReadResult::Bad) {
+    // A record that cannot be used acts at once: it goes.
+    unlink(path.c_str());
     std::fprintf(stderr, "MorvWorld: %s cannot be read (%s); the game starts as usual.\n", path.c_str(),
                  why.c_str());
     RestartRecord.RestartedFlag = 0;
@@ -315,7 +318,17 @@ bool ReadStartupFiles(bool take_restart_record) {
   GameState = RestartRecord.SavedGameState;
   InMenus = RestartRecord.SavedInMenus;
   RestartRecord.RestartedFlag = 1;
+  // A usable record stays on disk until the game it names is back
+  // (FinishRestartRecord): a process that dies before that leaves it to the
+  // next start.
+  g_record_to_finish = true;
   return true;
+}
+
+void FinishRestartRecord() {
+  if (!g_record_to_finish.exchange(false)) return;
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  unlink(UserFile(kRestartFile).c_str());
 }
 
 void WriteSettings(const TSettings& settings) {

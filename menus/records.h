@@ -103,10 +103,16 @@ TSettings SettingsToStore(const TSettings& settings);
 // the defaults of a missing file; a file of the wrong size, that cannot be
 // read or that holds a value out of its range is reported on standard error
 // and replaced by its defaults; such a restart record is ignored, so the
-// main menu opens). Returns true when a usable restart record was read. The
-// restart record is deleted in any case, unless `take_restart_record` is
-// false (a run that only watches a replay leaves it to the next start).
+// main menu opens). Returns true when a usable restart record was read. A
+// damaged restart record is deleted at once; a usable one stays on disk
+// until FinishRestartRecord, so that a process that dies before it has
+// brought the game back leaves the record to the next start. With
+// `take_restart_record` false (a run that only watches a replay) the record
+// is not read and stays for the next start.
 bool ReadStartupFiles(bool take_restart_record = true);
+// The restart record read at start has acted (its game restored or
+// refused): its file is deleted. Does nothing when no record was read.
+void FinishRestartRecord();
 
 // Each write replaces the whole file through a temporary file, a flush to the
 // disk and a rename; a failure raises std::system_error (on the engine thread

@@ -1,7 +1,9 @@
 // The four close timers of the main form (100 ms after the engine was told
-// to stop): quit, or close and start the program again.
-#include <spawn.h>
+// to stop): quit, or close and start the program again in the same process.
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,22 +14,32 @@
 #include "shell/restart.h"
 #include "shell/run_options.h"
 
-extern char** environ;
-
-bool StartProgramAgain() {
-  const std::vector<std::string> args = RestartCommandLine();
-  const std::string& program = args.front();
+bool ExecProgram(const std::vector<std::string>& command) {
+  if (command.empty()) return false;
   std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    std::fprintf(stderr, "MorvWorld: cannot start %s again: %s\n", program.c_str(), std::strerror(rc));
-    return false;
-  }
-  return true;
+  // What this image still holds in its buffers goes out before it is
+  // replaced; the standard streams themselves stay with the process.
+  std::fflush(nullptr);
+  // Every other descriptor of this image (files, sockets, the display
+  // connection) closes with it, so the new image starts as clean as a new
+  // process; they stay open when the exec fails.
+  close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  // The new image starts with no signal blocked, as from a launcher.
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t old;
+  pthread_sigmask(SIG_SETMASK, &none, &old);
+  execv(command.front().c_str(), argv.data());
+  const int error = errno;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  std::fprintf(stderr, "MorvWorld: cannot start %s again: %s\n", command.front().c_str(),
+               std::strerror(error));
+  return false;
 }
+
+bool StartProgramAgain() { return ExecProgram(RestartCommandLine()); }
 
 // The form closes first; the new process is started once the engine host has
 // finished (see TMainForm::Run), so that it never meets the old window.

@@ -9,12 +9,15 @@
 #include "shell/game_over_timers.h"
 #include "shell/restart.h"
 #include "shell/watch_screen.h"
+#include "shell/silence.h"
 
 namespace {
 
 class TShellPlayHost final : public TPlayHost {
  public:
-  bool SoundOn() const override { return Settings.Sound == 1; }
+  // The player's setting, and no sound while the game is hidden or has lost
+  // its focus.
+  bool SoundOn() const override { return Settings.Sound == 1 && !Silenced(); }
   void PlaySong(const std::string& name) override { PlayMusic(name); }
   void StopSong() override { StopMusic(""); }
   // The level-start screen runs in the frame of the request (frame_dispatch.cpp).

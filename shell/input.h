@@ -14,11 +14,6 @@ void MouseClickHandler();
 // The modifiers the boss key needs (the settings).
 uint8_t BossKeyModifiers();
 
-// Sound and music as they were when the boss key or Alt+Tab minimised the
-// window; given back when the window is normal again.
-extern std::atomic<uint8_t> SoundSaved;
-extern std::atomic<uint8_t> MusicSaved;
-
 // The cursor's position in world units and the one seen on the previous
 // frame.
 extern WorldPoint HoverPosition;

@@ -10,6 +10,7 @@
 #include "platform/engine_tasks.h"
 #include "shell/error_box.h"
 #include "shell/main_form.h"
+#include "shell/quit_page.h"
 #include "shell/run_options.h"
 #include "shell/watch_screen.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   if (watch) PostToEngine([&replay] { WatchScreen().Begin(replay, true); });
   MainForm->Run();
   MainForm->ThreeImpact.Stop();
+  // The page of the quit opens, or is reported, before the program ends.
+  WaitForQuitPage();
   // An engine that ended with an error is reported by the exit status too.
   if (!MainForm->ThreeImpact.LastError().empty()) return 1;
   return watch ? WatchScreen().ExitStatus() : 0;

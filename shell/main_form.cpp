@@ -145,8 +145,9 @@ void TMainForm::Run() {
   UiLoop().Run();
   if (!start_again_.exchange(false)) return;
   // The old engine has closed its window and the restart record and the
-  // snapshot are on disk before the new process starts; the caller ends this
-  // process right after, so that two never run side by side.
+  // snapshot are on disk before the program starts again; it replaces this
+  // process's image, so two never run side by side. Should that fail, the
+  // caller ends the process.
   ThreeImpact.Stop();
   if (Relaunch) Relaunch();
 }

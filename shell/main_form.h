@@ -34,8 +34,8 @@ class TMainForm {
 
   // Runs the user-interface loop until the form is closed. After
   // CloseAndStartAgain it then stops the engine host (its exit sequence has
-  // closed the window) and starts the program again through Relaunch; the
-  // caller ends the process right after.
+  // closed the window) and starts the program again through Relaunch, which
+  // replaces this process's image; it returns only when that failed.
   void Run();
   // From any thread: the form closes and Run returns.
   void Close();

@@ -6,10 +6,8 @@
 #include "platform/engine_api.h"
 #include "shell/input.h"
 #include "shell/restart.h"
+#include "shell/silence.h"
 #include "shell/window_events.h"
-
-std::atomic<uint8_t> SoundSaved{0};
-std::atomic<uint8_t> MusicSaved{0};
 
 namespace {
 
@@ -20,19 +18,15 @@ int g_frames_waiting = 0;
 }  // namespace
 
 void MinimiseSequence() {
-  // A second request before the window came back must not overwrite the
-  // saved values with the silenced ones.
+  // A second request before the window came back starts no new wait.
   if (RestorePending == 0) {
-    MusicSaved = Settings.Music;
-    SoundSaved = Settings.Sound;
     RestorePending = 1;
     g_seen_minimised = false;
     g_frames_waiting = 0;
   }
   engWindowMinimize();
-  engAudioMute(1);
-  Settings.Sound = 0;
-  Settings.Music = 0;
+  Silence(kSilenceMinimised, true);
+  HoldMusic(true);
   StopMusic("1");
 }
 
@@ -54,16 +48,16 @@ void ReturnFromMinimised() {
     return;
   }
   if (!g_seen_minimised && ++g_frames_waiting < kMinimiseWaitFrames) return;
-  Settings.Sound = SoundSaved;
-  Settings.Music = MusicSaved;
   RestorePending = 0;
   g_seen_minimised = false;
   g_frames_waiting = 0;
-  engAudioMute(0);
+  Silence(kSilenceMinimised, false);
+  HoldMusic(false);
   if (Settings.Music == 1) PlaySongOfScreen();
 }
 
 void ResetMinimise() {
+  HoldMusic(false);
   RestorePending = 0;
   g_seen_minimised = false;
   g_frames_waiting = 0;

@@ -10,6 +10,13 @@
 #include "shell/game_over_timers.h"
 
 void TPlayScreen::Keys(TGameState) {
+  // Pause, or the gamepad pulled out in play. Esc and Pause in one frame end
+  // in the pause, and then nothing of the "Exit To Menu?" dialog is put up
+  // (its frame, the cursor, the hero sent behind it).
+  if (iKeyClick(KEY_PAUSE) != 0 || iKeyClick(KEY_PAD_GONE) != 0) {
+    GameState = gsPaused;
+    return;
+  }
   if (iKeyClick(KEY_ESCAPE) != 0) {
     GameState = gsConfirmExitToMenu;
     iSpriteShow(CursorSprite);
@@ -17,9 +24,6 @@ void TPlayScreen::Keys(TGameState) {
     ExitMenu->Show();
     iSpriteHide(Game->SplashSprite);
   }
-  // Esc and Pause in one frame end in the pause.
-  // Pause, or the gamepad pulled out in play.
-  if (iKeyClick(KEY_PAUSE) != 0 || iKeyClick(KEY_PAD_GONE) != 0) GameState = gsPaused;
 }
 
 void TPlayScreen::Step(TGameState) { Game->UpdateGame(); }

@@ -30,8 +30,10 @@ class TLevelStartScreen : public TScreen {
   bool ShowsCursor(TGameState) const override { return false; }
 };
 
-// The game-over picture: no input; the high-score check ends it.
+// The game-over picture over the level: no input; the high-score check
+// ends it.
 class TGameOverScreen : public TScreen {
  public:
+  bool ShowsLevel(TGameState) const override { return true; }
   bool ShowsCursor(TGameState) const override { return false; }
 };

@@ -12,8 +12,8 @@
 #include "menus/record_input_menu.h"
 #include "menus/records.h"
 #include "online/pending_submission.h"
-#include "platform/browser.h"
 #include "shell/main_form.h"
+#include "shell/quit_page.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool RestoreGameSnapshot() {
 void Interrupt(uint8_t type) {
   if (g_interrupted.exchange(true)) return;
   ThreeImpactExit();  // the engine host leaves its loop
-  if (type == kInterruptQuit) OpenPlayUrl();
+  if (type == kInterruptQuit) OpenQuitPageWhenItAnswers();
   CloseTimer(type).SetEnabled(true);
 }
 

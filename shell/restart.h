@@ -3,6 +3,8 @@
 // from full screen.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "menus/front_end_host.h"  // RestartKind
 
@@ -16,7 +18,8 @@ enum : uint8_t {
 };
 
 // Stops the engine (its host leaves the loop and runs its exit sequence) and
-// switches on the close timer of `type`; type 3 also opens "play.url". Only
+// switches on the close timer of `type`; type 3 also opens "play.url" when
+// its server answers (shell/quit_page.h). Only
 // the first interrupt of a process acts: the program closes 100 ms later, and
 // a second request in the meantime (Alt+Enter and a maximise in one frame)
 // must not save or flip anything again.
@@ -48,7 +51,16 @@ bool RestoreGameSnapshot();
 // (startup_resources.cpp). Engine thread.
 void PlaceRestoredGame();
 
-// Starts the program's own executable again, directly (no shell), with no
-// arguments; the new process reads the restart record. Returns false, with a
-// report on standard error, when it could not be started.
+// Starts the program again in this same process: its image is replaced
+// (exec) by its own executable with the options of this run
+// (RestartCommandLine, shell/run_options.h), so the process id, the
+// standard streams and the environment stay and a terminal, a launcher or a
+// desktop's task list sees the game go on. The new image reads the restart
+// record. Returns only when the exec failed, false, with a report on
+// standard error. Call once no other thread of the game runs (the engine
+// host has finished).
 bool StartProgramAgain();
+// The exec itself: `command` is the executable's path, then its arguments
+// (argv[0] is the path). Descriptors other than the standard streams close
+// with the old image. Returns false (reported) when it failed.
+bool ExecProgram(const std::vector<std::string>& command);

@@ -122,12 +122,18 @@ void ThreeImpactInit() {
     Game->CreateGameResources();
     if (RestoreGameSnapshot()) {
       PlaceRestoredGame();
+    } else if (IsSubmissionState(GameState)) {
+      // The game has ended; what the send dialogs need is the result in its
+      // own file, so they go on without the game.
+      std::fprintf(stderr, "MorvWorld: the ended game is lost; its result still waits to be sent.\n");
     } else {
       std::fprintf(stderr, "MorvWorld: the interrupted game is lost; the main menu opens.\n");
       GameState = gsMainMenu;
       InMenus = 1;
     }
   }
+  // The restart record has acted: the game is back or refused.
+  FinishRestartRecord();
 
   DrawLoadingPicture();
 
@@ -173,7 +179,12 @@ void ThreeImpactInit() {
   iSpriteHide(LoadingSprite);
 
   const TGameState s = GameState;
-  if (TScreen* screen = ScreenOf(s); screen != nullptr && screen->ShowsLevel(s)) Game->ShowGameSprites();
+  if (TScreen* screen = ScreenOf(s); screen != nullptr && screen->ShowsLevel(s)) {
+    Game->ShowGameSprites();
+    // A game whose last life is gone shows its game-over picture over the
+    // level, as it did before the restart.
+    if (GameIsOver()) iSpriteShow(GameOverSprite);
+  }
 
   // The timers did not survive the restart: a game whose last life is gone
   // goes on to the game-over picture, and the picture to the high-score

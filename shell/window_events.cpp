@@ -13,6 +13,7 @@
 #include "shell/minimise.h"
 #include "shell/restart.h"
 #include "shell/screens.h"
+#include "shell/silence.h"
 #include "shell/ui_loop.h"
 
 namespace {
@@ -23,6 +24,9 @@ enum : uint8_t { kShown, kMinimiseAsked, kMinimised };
 
 std::atomic<uint8_t> g_hidden{kShown};
 int g_frames_waiting = 0;  // engine thread
+// The focus went in the frame of a level start: play pauses once the level
+// stands (engine thread).
+bool g_pause_after_start = false;
 
 void CloseRequested() {
   const TGameState s = GameState;
@@ -38,7 +42,7 @@ void CloseRequested() {
 // is activated (it acts once after a self-restart).
 void WindowCameBack() {
   g_hidden = kShown;
-  engAudioMute(0);
+  Silence(kSilenceStartMinimised, false);
   PostToUi([] {
     if (MainForm != nullptr) MainForm->FormActivate();
   });
@@ -55,16 +59,38 @@ void Minimised() {
   if (g_hidden == kShown && RestorePending == 0 && GameState == gsPlaying) GameState = gsPaused;
 }
 
-// Under a window manager Alt+Tab never reaches the game: the window only
-// loses its focus. During play that is the Alt+Tab path, so the level does
-// not run on unseen with its sound.
+// The focus went elsewhere (a notification, a click on another window or
+// screen, Alt+Tab kept by the window manager): play pauses under "P A U S E"
+// and goes silent, nothing more. The window stays where it is; the player
+// resumes with Pause once he is back. In the menus nothing happens.
 void FocusLost() {
   if (g_hidden != kShown) return;  // a start minimised waits for its window
+  // The boss key or Alt+Tab in a window took the focus with its minimise,
+  // and that path decides about the pause.
+  if (RestorePending != 0) return;
   const uint8_t s = GameState;
-  if (s == gsPlaying || s == gsLevelStart) LeaveGameWindow();
+  if (s == gsPlaying) {
+    GameState = gsPaused;
+  } else if (s == gsLevelStart) {
+    g_pause_after_start = true;  // the level is built in this frame
+  } else {
+    return;
+  }
+  Silence(kSilenceFocusLost, true);
+}
+
+void PauseAfterLevelStart() {
+  if (!g_pause_after_start) return;
+  const uint8_t s = GameState;
+  if (s == gsLevelStart) return;  // not built yet
+  g_pause_after_start = false;
+  if (s == gsPlaying) GameState = gsPaused;
 }
 
 void Restored() {
+  // The focus is back (the engine reports it as the window's return): the
+  // sound comes back, a pause stays until the player ends it.
+  Silence(kSilenceFocusLost, false);
   if (g_hidden == kMinimised) WindowCameBack();
   PostToUi([] {
     if (MainForm != nullptr) MainForm->ApplicationEvents1Activate();
@@ -85,6 +111,7 @@ void HandleWindowEvent(int event) {
 }
 
 bool WindowEventsBeforeFrame() {
+  PauseAfterLevelStart();
   for (int event = engWindowEvent(); event != ENG_EVENT_NONE; event = engWindowEvent())
     HandleWindowEvent(event);
   if (g_hidden == kMinimiseAsked) {
@@ -110,7 +137,7 @@ void StartMinimised() {
 void WindowBeforeStartup() {
   if (g_hidden == kShown) return;
   // The window was asked to go down before the engine opened.
-  engAudioMute(1);
+  Silence(kSilenceStartMinimised, true);
 }
 
 bool WaitingForWindow() { return g_hidden != kShown; }
@@ -118,4 +145,6 @@ bool WaitingForWindow() { return g_hidden != kShown; }
 void ResetWindowEvents() {
   g_hidden = kShown;
   g_frames_waiting = 0;
+  g_pause_after_start = false;
+  ResetSilence();
 }

@@ -17,8 +17,9 @@ bool WindowEventsBeforeFrame();
 // - maximise: the display switch (the window is never maximised);
 // - brought back: the application's activation, and the end of a start
 //   minimised;
-// - focus lost during play: what Alt+Tab does (a window manager keeps
-//   Alt+Tab from the game).
+// - focus lost during play: the pause, and silence until the focus is back
+//   (nothing else: no minimise, no restart);
+// - focus back: reported as brought back; a pause stays.
 void HandleWindowEvent(int event);
 
 // The next start is a minimised one: call before the engine host starts.

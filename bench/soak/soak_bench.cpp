@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
     std::printf(
         "seed %u: %d frames (%d by the bot), %d processes (%d minimised, %d quits), %d games, %d level "
         "starts, %d levels complete, %d lives lost, %d games over, %d deliveries, %d table entries, %d "
-        "records sent; %d rule breaks%s\n",
+        "records sent (%d waited several frames, %d outlived their process); %d rule breaks%s\n",
         seed, r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
-        c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent,
-        r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
+        c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent, r.heldSends,
+        r.sendsAcrossRestarts, r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
     for (const soak::Failure& f : r.failures) std::printf("%s\n", f.Describe().c_str());
     std::fflush(stdout);
     broken += static_cast<int>(r.failures.size());

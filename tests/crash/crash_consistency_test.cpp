@@ -206,6 +206,8 @@ TEST_F(CrashTest, AKilledSaveLeavesTheOldOrTheNewVersionNeverAMix) {
     Game = restored_;
     restored_->CreateGameResources();
     const bool ok = RestoreSnapshot(*restored_, name, record_slot);
+    // The record has acted once its game is back or refused.
+    FinishRestartRecord();
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(restarted, has_record && record_version != -1);
     ExpectNoSnapshot();

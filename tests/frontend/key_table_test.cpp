@@ -297,6 +297,8 @@ struct MinimisedWindowQuery {
 
 TEST_F(KeyTableTest, BossKeyInAWindowPausesMinimisesAndMutesUntilTheWindowReturns) {
   MinimisedWindowQuery query;
+  static int last_mute = -1;
+  ::engAudioMute = [](int mute) { last_mute = mute; };
   Enter(gsPlaying);
   const int level_song = CurrentSong;
   ASSERT_NE(level_song, 0);
@@ -304,18 +306,22 @@ TEST_F(KeyTableTest, BossKeyInAWindowPausesMinimisesAndMutesUntilTheWindowReturn
   PressFrame(KEY_F12);
   EXPECT_EQ(int(GameState), int(gsPaused));
   EXPECT_EQ(RestorePending, 1);
-  EXPECT_EQ(Settings.Sound, 0);
-  EXPECT_EQ(Settings.Music, 0);
+  EXPECT_EQ(last_mute, 1);
   EXPECT_EQ(CurrentSong, 0);
   EXPECT_TRUE(eng->songs.at(level_song).freed);
-  // A second press while hidden keeps the saved values.
+  // The player's settings are his: the silence is the engine's mute.
+  EXPECT_EQ(Settings.Sound, 1);
+  EXPECT_EQ(Settings.Music, 1);
+  // A second press while hidden: still silent, no song starts.
   PressFrame(KEY_F12);
-  EXPECT_EQ(SoundSaved, 1);
-  EXPECT_EQ(MusicSaved, 1);
+  PlaySongOfScreen();
+  EXPECT_EQ(CurrentSong, 0);
+  EXPECT_EQ(last_mute, 1);
 
   g_minimised = 0;
   Frame();
   EXPECT_EQ(RestorePending, 0);
+  EXPECT_EQ(last_mute, 0);
   EXPECT_EQ(Settings.Sound, 1);
   EXPECT_EQ(Settings.Music, 1);
   ASSERT_NE(CurrentSong, 0);

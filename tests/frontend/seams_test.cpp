@@ -7,7 +7,9 @@
 #include <string>
 
 #include "gameplay/game.h"
+#include "gameplay/play_host.h"
 #include "gameplay/stage.h"
+#include "hero/hero.h"
 #include "menus/exit_menu.h"
 #include "menus/game_state.h"
 #include "menus/help_menu.h"
@@ -15,6 +17,7 @@
 #include "menus/music.h"
 #include "menus/record_input_menu.h"
 #include "menus/records.h"
+#include "menus/title_screen.h"
 #include "online/game_link.h"
 #include "online/pending_submission.h"
 #include "platform/engine_api.h"
@@ -76,8 +79,10 @@ class SeamsTest : public FrontEndTest {
 };
 
 // The boss key in a window: the window goes down only in a later frame, and
-// sound and music stay off until it has been down and is back.
+// the game stays silent (the engine muted, no song, play's sounds off) until
+// it has been down and is back; the player's settings never change.
 int g_minimised = 0;
+int g_mute = -1;
 TEST_F(SeamsTest, BossKeyInAWindowKeepsTheSoundOffUntilTheWindowReturns) {
   struct Query {
     int (*saved)() = engWindowMinimized;
@@ -86,19 +91,25 @@ TEST_F(SeamsTest, BossKeyInAWindowKeepsTheSoundOffUntilTheWindowReturns) {
     }
     ~Query() { engWindowMinimized = saved; }
   } query;
+  engAudioMute = [](int mute) { g_mute = mute; };
   g_minimised = 0;
+  g_mute = -1;
   StartGameFromMenu();
   PressFrame(KEY_F12);  // the window is still normal in this frame
   EXPECT_EQ(int(GameState), int(gsPaused));
-  EXPECT_EQ(Settings.Sound, 0);
-  EXPECT_EQ(Settings.Music, 0);
+  EXPECT_EQ(g_mute, 1);
+  EXPECT_FALSE(PlayHost().SoundOn());
   EXPECT_EQ(CurrentSong, 0);
   g_minimised = 1;
   for (int i = 0; i < 3 * kMinimiseWaitFrames; ++i) Frame();
-  EXPECT_EQ(Settings.Sound, 0);
+  EXPECT_EQ(g_mute, 1);
   EXPECT_EQ(CurrentSong, 0);
+  EXPECT_EQ(Settings.Sound, 1);
+  EXPECT_EQ(Settings.Music, 1);
   g_minimised = 0;
   Frame();
+  EXPECT_EQ(g_mute, 0);
+  EXPECT_TRUE(PlayHost().SoundOn());
   EXPECT_EQ(Settings.Sound, 1);
   EXPECT_EQ(Settings.Music, 1);
   EXPECT_EQ(Song(), "sound\\2.xm");
@@ -304,35 +315,38 @@ TEST_F(SeamsTest, SubmissionSendsTheStoredResult) {
   EXPECT_EQ(int(GameState), int(gsHighScores));  // as NO: nothing to send
 }
 
-// Focus lost during play is Alt+Tab: minimised and silent in a window, a
-// restart in full screen; in the menus nothing happens.
-TEST_F(SeamsTest, FocusLostDuringPlayLeavesTheWindowLikeAltTab) {
+// Esc with Pause (or the gamepad pulled out) in one frame of play ends in
+// the pause, and nothing of "Exit To Menu?" stays: no dialog frame, no
+// cursor, the hero in front, in the pause and once play goes on.
+TEST_F(SeamsTest, EscAndPauseInOneFrameLeaveNothingOfTheExitDialog) {
   struct Case {
     const char* name;
-    uint8_t display;
-    bool play;
-    uint8_t pending;
-    bool interrupt;
+    int pause_key;
   };
-  const Case cases[] = {
-      {"window, playing", 1, true, 1, false},
-      {"full screen, playing", 0, true, 0, true},
-      {"window, main menu", 1, false, 0, false},
-  };
+  const Case cases[] = {{"Pause", KEY_PAUSE}, {"gamepad pulled out", KEY_PAD_GONE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetMinimise();
-    ResetInterrupt();
-    Settings = DefaultSettings();
-    Settings.Display = c.display;
     StartAgainIn(gsMainMenu, 1);
-    if (c.play) StartGameFromMenu();
-    const int exits = eng->exitCalls;
-    HandleWindowEvent(ENG_EVENT_FOCUS_LOST);
-    EXPECT_EQ(RestorePending, c.pending);
-    EXPECT_EQ(Settings.Sound, c.pending == 1 ? 0 : 1);
-    EXPECT_EQ(eng->exitCalls - exits, c.interrupt ? 1 : 0);
-    EXPECT_EQ(int(GameState), c.play ? int(gsPlaying) : int(gsMainMenu));
+    StartGameFromMenu();
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(int(GameState), int(gsPlaying));
+    const int hero_layer = eng->Sprite(Game->Hero->Sprite).priority;
+    eng->PressKey(KEY_ESCAPE);
+    eng->PressKey(c.pause_key);
+    Frame();
+    eng->ReleaseAllKeys();
+    EXPECT_EQ(int(GameState), int(gsPaused));
+    for (const char* phase : {"paused", "resumed"}) {
+      SCOPED_TRACE(phase);
+      RunFrame();
+      EXPECT_FALSE(eng->Sprite(ExitMenu->FrameSprite).visible);
+      EXPECT_FALSE(eng->Sprite(CursorSprite).visible);
+      EXPECT_EQ(eng->Sprite(Game->Hero->Sprite).priority, hero_layer);
+      EXPECT_FALSE(Printed("Exit To Menu?"));
+      eng->NextFrame();
+      if (GameState == gsPaused) PressFrame(KEY_PAUSE);
+    }
+    EXPECT_EQ(int(GameState), int(gsPlaying));
   }
 }
 

@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "gameplay/game.h"
+#include "gameplay/level_platform.h"
 #include "gameplay/snapshot.h"
 #include "gameplay/stage.h"
+#include "hero/hero.h"
 #include "menus/exit_menu.h"
 #include "menus/game_state.h"
 #include "menus/main_menu.h"
@@ -17,6 +19,7 @@
 #include "menus/title_screen.h"
 #include "online/game_link.h"
 #include "online/pending_submission.h"
+#include "platform/engine_api.h"
 #include "shell/game_over_timers.h"
 #include "tests/restart/restart_fixture.h"
 
@@ -48,7 +51,11 @@ class RestartSeamsTest : public RestartTest {
     Settings.Display = 0;
     RequestRestart(RestartKind::HideFullScreen);
     const Bytes record = UserBytes("data\\boss.dat").value();
-    ClearPendingResult();  // the new process knows only what is on disk
+    // The new process knows only what is on disk, and the record acts once.
+    ClearPendingResult();
+    RemoveUserFile("data\\boss.dat");
+    StopCloseTimers();
+    ResetInterrupt();
     StartAgainIn(record[1], record[2]);
   }
 };
@@ -131,6 +138,127 @@ TEST_F(RestartSeamsTest, ResultWaitingToBeSentSurvivesARestart) {
       EXPECT_TRUE(eng->Sprite(ExitMenu->FrameSprite).visible);
       EXPECT_TRUE(eng->Sprite(BackdropSprites[0]).visible);
     }
+  }
+}
+
+// A second restart in the send dialogs (the boss key in full screen, a
+// maximise) keeps the game and the result: after one in "Please wait..."
+// the next process is in "Can't connect", and a restart there comes back
+// to "Can't connect" with the same result, which is then sent or dropped.
+TEST_F(RestartSeamsTest, SecondRestartInTheSendDialogsKeepsTheResult) {
+  struct Case {
+    const char* name;
+    uint8_t first;        // the state of the first restart
+    uint8_t after_first;  // where the next process comes back
+  };
+  const Case cases[] = {
+      {"Please wait..., then Can't connect", gsSubmitting, gsSubmitFailed},
+      {"Send the result?, twice", gsConfirmSubmit, gsConfirmSubmit},
+      {"Can't connect, twice", gsSubmitFailed, gsSubmitFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetRestart();
+    StartAgainIn(gsMainMenu, 1);
+    StartGameFromMenu();
+    Game->SetScore(4321);
+    ASSERT_TRUE(RunHighScoreCheck());
+    RecordInputMenu->Name = "Ann";
+    RecordInputMenu->Country = "Chile";
+    RecordInputMenu->Store();
+    GameState = c.first;  // the submission's states, without its thread
+    RestartHidden();
+    ASSERT_EQ(int(GameState), int(c.after_first));
+    RestartHidden();
+    EXPECT_EQ(int(GameState), int(c.after_first));
+    EXPECT_EQ(Game->GetScore(), 4321);
+    const SubmissionInputs in = ReadSubmissionInputs();
+    EXPECT_EQ(in.name, "Ann");
+    EXPECT_EQ(in.score, 4321);
+    EXPECT_TRUE(eng->Sprite(ExitMenu->FrameSprite).visible);
+    EXPECT_FALSE(UserBytes("data\\submit.dat").has_value());  // read once
+    // NO ends the game at the table, and nothing is left behind.
+    ExitMenu->Answer(TExitMenu::kNo);
+    EXPECT_EQ(int(GameState), int(gsHighScores));
+    EXPECT_FALSE(PendingResult().has_value());
+    EXPECT_FALSE(UserBytes("data\\submit.dat").has_value());
+  }
+}
+
+// A restart while the game is over (in the second before the picture, or
+// during the picture) comes back with the level and the game-over picture
+// as they were, and goes on to the high-score check.
+TEST_F(RestartSeamsTest, RestartAfterTheLastLifeShowsTheLevelAndThePicture) {
+  for (uint8_t state : {gsPlaying, gsGameOver}) {
+    SCOPED_TRACE(int(state));
+    ForgetRestart();
+    StartAgainIn(gsMainMenu, 1);
+    StartGameFromMenu();
+    for (int i = 0; i < 5; ++i) Frame();
+    Game->SetScore(50);
+    Game->SetLives(1);
+    Game->GameOver = true;
+    iSpriteShow(GameOverSprite);
+    SwitchOnEndOfGameTimer();
+    if (state == gsGameOver) TimersAfter(1001);
+    ASSERT_EQ(int(GameState), int(state));
+    const bool hero_shown = eng->Sprite(Game->Hero->Sprite).visible;
+    RestartHidden();
+    ASSERT_EQ(int(GameState), int(state));
+    Frame();
+    EXPECT_TRUE(eng->Sprite(GameOverSprite).visible);
+    ASSERT_FALSE(Game->Platforms.empty());
+    EXPECT_TRUE(eng->Sprite(Game->Platforms[0]->Blocks.at(0)).visible);
+    EXPECT_EQ(eng->Sprite(Game->Hero->Sprite).visible, hero_shown);
+    EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);
+    EXPECT_FALSE(eng->Sprite(BackdropSprites[0]).visible);
+    EXPECT_FALSE(eng->Sprite(CursorSprite).visible);
+    if (state == gsPlaying) TimersAfter(1001);
+    ASSERT_EQ(int(GameState), int(gsGameOver));
+    TimersAfter(2001);
+    EXPECT_EQ(int(GameState), int(gsMainMenu));  // 50 beats no place
+    EXPECT_FALSE(eng->Sprite(GameOverSprite).visible);
+  }
+}
+
+// The restart record acts once, but only once its game is back or refused:
+// a process that dies after reading it and before the restore leaves it,
+// with the snapshot, to the next start.
+TEST_F(RestartSeamsTest, RestartRecordStaysUntilTheRestoreIsDone) {
+  struct Case {
+    const char* name;
+    bool spoil_snapshot;
+    uint8_t state_after;
+  };
+  const Case cases[] = {
+      {"restored", false, gsPlaying},
+      {"snapshot refused", true, gsMainMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetRestart();
+    StartAgainIn(gsMainMenu, 1);
+    StartGameFromMenu();
+    Game->SetScore(777);
+    Settings.Display = 0;
+    RequestRestart(RestartKind::HideFullScreen);
+    ASSERT_TRUE(UserBytes("data\\boss.dat").has_value());
+    if (c.spoil_snapshot) RemoveUserFile("data\\game.dat");
+
+    // A process reads the record and is killed before its engine is up.
+    ASSERT_TRUE(ReadStartupFiles());
+    EXPECT_TRUE(UserBytes("data\\boss.dat").has_value());
+
+    // The next start finds the record again and takes the game up.
+    ASSERT_TRUE(ReadStartupFiles());
+    EXPECT_EQ(int(GameState), int(gsPlaying));
+    testing::internal::CaptureStderr();
+    StartAgainIn(GameState, InMenus);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(int(GameState), int(c.state_after));
+    EXPECT_EQ(Game->GetScore(), c.spoil_snapshot ? 0 : 777);
+    EXPECT_FALSE(UserBytes("data\\boss.dat").has_value());  // it has acted
+    EXPECT_FALSE(ReadStartupFiles());
   }
 }
 

@@ -115,11 +115,13 @@ TEST_F(RestartSequenceTest, RecordKeepsTheBytesReadAtStartButOpensAPageOnce) {
     out.write(bytes, 6);
   }
   ASSERT_TRUE(ReadStartupFiles());
-  EXPECT_FALSE(UserBytes("data\\boss.dat").has_value());
+  // The record stays on disk until the start-up has taken its screen up.
+  EXPECT_TRUE(UserBytes("data\\boss.dat").has_value());
   SetBrowserCommand("/bin/true");
   OpenPagesOfRestart();  // as the form does at start
   SetBrowserCommand("xdg-open");
   StartAgainIn(GameState, InMenus);
+  EXPECT_FALSE(UserBytes("data\\boss.dat").has_value());
   eng->HoldKey(KEY_LMENU);
   PressFrame(KEY_RETURN);
   EXPECT_EQ(UserBytes("data\\boss.dat"), (Bytes{1, 3, 1, 1, 0, 0}));

@@ -6,8 +6,10 @@
 #include "menus/exit_menu.h"
 #include "menus/game_state.h"
 #include "menus/main_menu.h"
+#include "menus/music.h"
 #include "menus/records.h"
 #include "platform/engine_api.h"
+#include "shell/minimise.h"
 #include "shell/restart.h"
 #include "tests/restart/restart_fixture.h"
 
@@ -99,8 +101,8 @@ TEST_F(WindowEventsTest, PlayersMinimisePausesALevel) {
   EXPECT_EQ(GameState, gsPlaying);
 }
 
-// Alt+Tab in a window minimises without pausing; its own minimise event must
-// not pause either.
+// Alt+Tab in a window minimises without pausing; its own minimise event and
+// the loss of focus that comes with it must not pause either.
 TEST_F(WindowEventsTest, AltTabInAWindowLeavesTheLevelRunning) {
   ::engWindowMinimized = [] { return 1; };  // the window stays in the task bar
   StartGameFromMenu();
@@ -110,7 +112,118 @@ TEST_F(WindowEventsTest, AltTabInAWindowLeavesTheLevelRunning) {
   eng->ReleaseAllKeys();
   ASSERT_EQ(RestorePending, 1);
   EventFrame(ENG_EVENT_MINIMIZED);
+  EventFrame(ENG_EVENT_FOCUS_LOST);
   EXPECT_EQ(GameState, gsPlaying);
+}
+
+// The boss key in a window silences the game without touching the player's
+// settings: a display switch before the window is back (a maximise from the
+// task bar, or Alt+Enter) writes them as he chose them, and the next process
+// starts with its sound.
+TEST_F(WindowEventsTest, BossKeyThenADisplaySwitchKeepsSoundAndMusic) {
+  struct Case {
+    const char* name;
+    bool play;
+    bool maximise;  // else the switch itself, as Alt+Enter makes it
+  };
+  const Case cases[] = {
+      {"main menu, maximise", false, true},
+      {"main menu, display switch", false, false},
+      {"play, maximise", true, true},
+  };
+  ::engWindowMinimized = [] { return 1; };  // the window stays in the task bar
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetRestart();
+    ResetMinimise();
+    Settings = DefaultSettings();
+    WriteSettings(Settings);
+    StartAgainIn(gsMainMenu, 1);
+    if (c.play) StartGameFromMenu();
+    PressFrame(KEY_F12);
+    ASSERT_EQ(RestorePending, 1);
+    EXPECT_EQ(CurrentSong, 0);
+    if (c.maximise)
+      EventFrame(ENG_EVENT_MAXIMIZE);
+    else
+      SwitchDisplayMode();
+    ASSERT_EQ(CloseTimerOn(), 2);
+    const Bytes stored = UserBytes("data\\settings.dat").value();
+    EXPECT_EQ(stored.at(0), 0);  // the display switched
+    EXPECT_EQ(stored.at(1), 1);  // sound
+    EXPECT_EQ(stored.at(2), 1);  // music
+    ASSERT_TRUE(ReadStartupFiles());
+    FinishRestartRecord();
+    EXPECT_EQ(Settings.Sound, 1);
+    EXPECT_EQ(Settings.Music, 1);
+  }
+}
+
+// Losing the focus during play (a notification, a click on another window
+// or screen) pauses and silences the game, nothing more: no minimise, no
+// restart, in a window and in full screen. The focus back ends the silence,
+// not the pause. In the menus nothing happens.
+TEST_F(WindowEventsTest, FocusLostDuringPlayPausesAndSilencesNothingMore) {
+  struct Case {
+    const char* name;
+    uint8_t display;
+    uint8_t state;  // at the loss
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"window, play", 1, gsPlaying, true},
+      {"full screen, play", 0, gsPlaying, true},
+      {"full screen, level start", 0, gsLevelStart, true},
+      {"window, main menu", 1, gsMainMenu, false},
+      {"full screen, main menu", 0, gsMainMenu, false},
+  };
+  static int minimise_calls = 0;
+  static int last_mute = -1;
+  ::engWindowMinimize = [] { ++minimise_calls; };
+  ::engAudioMute = [](int mute) { last_mute = mute; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetRestart();
+    ResetMinimise();
+    ResetWindowEvents();
+    Settings = DefaultSettings();
+    Settings.Display = c.display;
+    StartAgainIn(gsMainMenu, 1);
+    if (c.state != gsMainMenu) StartGameFromMenu();
+    if (c.state == gsLevelStart) GameState = gsLevelStart;  // the level is built in the next frame
+    minimise_calls = 0;
+    last_mute = -1;
+    const int exits = eng->exitCalls;
+    const int32_t countdown = Game->UfoCountdown;
+
+    EventFrame(ENG_EVENT_FOCUS_LOST);
+    eng->NextFrame();
+    if (c.state == gsLevelStart) FormFrame();  // the frame after the level start
+    RunFrame();
+    EXPECT_EQ(int(GameState), c.pauses ? int(gsPaused) : int(c.state));
+    EXPECT_EQ(Printed("P A U S E"), c.pauses);
+    eng->NextFrame();
+    if (c.state == gsPlaying) {
+      EXPECT_EQ(Game->UfoCountdown, countdown);  // no frame of play ran
+    }
+    EXPECT_EQ(last_mute, c.pauses ? 1 : -1);
+    EXPECT_EQ(minimise_calls, 0);
+    EXPECT_EQ(RestorePending, 0);
+    EXPECT_EQ(eng->exitCalls, exits);
+    EXPECT_EQ(CloseTimerOn(), 0);
+    EXPECT_FALSE(UserBytes("data\\boss.dat").has_value());
+    EXPECT_EQ(Settings.Sound, 1);
+    EXPECT_EQ(Settings.Music, 1);
+
+    EventFrame(ENG_EVENT_RESTORED);  // the focus is back
+    eng->NextFrame();
+    EXPECT_EQ(last_mute, c.pauses ? 0 : -1);
+    if (!c.pauses) continue;
+    FormFrame();
+    EXPECT_EQ(GameState, gsPaused);  // until the player resumes
+    PressFrame(KEY_PAUSE);
+    EXPECT_EQ(GameState, gsPlaying);
+  }
 }
 
 // Maximising is the display switch: during play the game is saved, the

@@ -181,7 +181,6 @@ TEST_F(MainFormTest, RestartTakesOverTheStateAndActivationStartsSongOne) {
   form_->FormCreate();
   EXPECT_EQ(GameState, gsHighScores);
   EXPECT_EQ(InMenus, 0);
-  EXPECT_FALSE(UserFileExists("boss.dat"));
 
   // The check runs after the activation; two frames later its song request
   // has been served.
@@ -191,6 +190,8 @@ TEST_F(MainFormTest, RestartTakesOverTheStateAndActivationStartsSongOne) {
     return Count("run") >= runs_at_activation + 2;
   });
   form_->ThreeImpact.Stop();
+  // The record went once the start-up had taken its screen up.
+  EXPECT_FALSE(UserFileExists("boss.dat"));
 
   EXPECT_EQ(Count("open"), 1);
   EXPECT_EQ(Count("initEnd"), 1);

@@ -221,7 +221,10 @@ TEST_F(RecordsTest, ValuesOutOfRangeCountAsDamage) {
       EXPECT_EQ(in_memory[i], expected) << names[i];
       EXPECT_EQ(ReadFile(names[i]), expected) << names[i];  // the defaults are written back
     }
-    // The restart record acts once, usable or not.
+    // A damaged restart record goes at once; a usable one stays until the
+    // start-up has brought its screen back, then goes.
+    EXPECT_EQ(Exists("boss.dat"), restarted);
+    FinishRestartRecord();
     EXPECT_FALSE(Exists("boss.dat"));
     if (changed == 2 && !c.accepted) {
       EXPECT_FALSE(restarted);
@@ -257,6 +260,9 @@ TEST_F(RecordsTest, RestartRecordIsTakenOverAndDeleted) {
   EXPECT_EQ(RestartRecord.StartMode, 1);
   EXPECT_EQ(RestartRecord.RestartedFlag, 1);
   EXPECT_EQ(RestartRecord.OpenHomePage, 1);
+  // It stays until the start-up has brought its screen back.
+  EXPECT_TRUE(Exists("boss.dat"));
+  FinishRestartRecord();
   EXPECT_FALSE(Exists("boss.dat"));
 
   // It acts once: the next start is an ordinary one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "creatures/demutator.h"
@@ -19,6 +20,14 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/screen.h"
+#include "menus/title_screen.h"
+#include "platform/engine_face.h"
+#include "platform/paths.h"
+#include "shell/restart.h"
+#include "shell/screens.h"
+#include "shell/silence.h"
+#include "shell/window_events.h"
 #include "tests/harness/recording_engine.h"
 
 namespace soak {
@@ -113,6 +122,10 @@ void Invariants::ProcessStarted(const harness::RecordingEngine& eng) {
   jingles_ = 0;
   if (Game != nullptr) jingles_ = Plays(eng, Game->LevelCompleteSound) + Plays(eng, Game->GameOverSound);
   firstFrame_ = true;
+  prevState_ = State();
+  sameScreenFrames_ = waitingShownFrames_ = pendingShownFrames_ = silentShownFrames_ = 0;
+  // The new process read the settings the player chose.
+  if (haveChosen_ && std::memcmp(&Settings, &chosen_, sizeof chosen_) != 0) startSettingsWrong_ = true;
 }
 
 std::vector<Violation> Invariants::AfterFrame(const harness::RecordingEngine& eng) {
@@ -123,7 +136,11 @@ std::vector<Violation> Invariants::AfterFrame(const harness::RecordingEngine& en
   CheckScreen(eng, out);
   TrackGame(out);
   CheckTable(out);
+  CheckSettings(out);
+  CheckScreenSprites(eng, out);
+  CheckWayOut(out);
   firstFrame_ = false;
+  prevState_ = State();
   return out;
 }
 
@@ -369,6 +386,120 @@ std::vector<Violation> Invariants::RecordSent(const std::string& name, int32_t s
     out.push_back({"record-reached", what.str() + " (" + StateText() + ")", false});
   }
   return out;
+}
+
+namespace {
+
+bool ReadSettingsFile(TSettings& settings) {
+  std::ifstream in(UserFile("data\\settings.dat"), std::ios::binary);
+  TSettings read{};
+  if (!in.read(reinterpret_cast<char*>(&read), sizeof read)) return false;
+  settings = read;
+  return true;
+}
+
+bool SameSettings(const TSettings& a, const TSettings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string SettingsText(const TSettings& s) {
+  std::ostringstream t;
+  t << "display " << int(s.Display) << " sound " << int(s.Sound) << " music " << int(s.Music) << " country \""
+    << s.Country.str() << "\" boss key " << s.BossKey;
+  return t.str();
+}
+
+}  // namespace
+
+// The settings, stored and in memory, are the player's: they change only
+// through APPLY (in a frame that began in the options) and, for the display
+// mode, by the display switch that restarts the game.
+void Invariants::CheckSettings(std::vector<Violation>& out) {
+  TSettings file{};
+  if (!ReadSettingsFile(file)) return;
+  if (!haveChosen_) {
+    chosen_ = file;
+    haveChosen_ = true;
+  }
+  if (In(prevState_, {gsOptions, gsOptionsCountry, gsOptionsBossKey})) {
+    chosen_ = file;  // APPLY
+  } else if (InterruptMade()) {
+    TSettings switched = chosen_;
+    switched.Display = file.Display;
+    if (SameSettings(switched, file)) chosen_ = switched;  // the display switch
+  }
+  if (startSettingsWrong_) {
+    startSettingsWrong_ = false;
+    out.push_back({"settings-through-apply",
+                   "a process started with " + SettingsText(Settings) + ", the player chose " +
+                       SettingsText(chosen_) + " (" + StateText() + ")",
+                   false});
+  }
+  if (!SameSettings(file, chosen_))
+    out.push_back({"settings-through-apply",
+                   "settings.dat holds " + SettingsText(file) + ", the player chose " +
+                       SettingsText(chosen_) + " (" + StateText() + ")",
+                   false});
+  const TSettings memory = Settings;
+  if (!SameSettings(memory, chosen_))
+    out.push_back({"settings-through-apply",
+                   "the game runs with " + SettingsText(memory) + ", the player chose " +
+                       SettingsText(chosen_) + " (" + StateText() + ")",
+                   false});
+}
+
+// The sprites that belong to a screen are those of the current screen: the
+// game's cursor where the screen shows it, the hero in front in play and in
+// the pause, behind the "Exit To Menu?" dialog.
+void Invariants::CheckScreenSprites(const harness::RecordingEngine& eng, std::vector<Violation>& out) const {
+  const uint8_t s = State();
+  const TScreen* screen = ScreenOf(s);
+  if (screen == nullptr || WaitingForWindow()) return;
+  std::ostringstream bad;
+  const bool cursor = Visible(eng, CursorSprite);
+  if (cursor != screen->ShowsCursor(static_cast<TGameState>(s)))
+    bad << (cursor ? " the cursor shown;" : " no cursor;");
+  if (Game != nullptr && Game->Hero != nullptr && Game->Hero->Sprite != 0 && !Game->GameOver &&
+      !Game->Platforms.empty()) {
+    auto it = eng.sprites.find(Game->Hero->Sprite);
+    const int layer = it == eng.sprites.end() ? -1 : it->second.priority;
+    const int front = static_cast<int>(face::Layer::Middle);
+    const int behind = static_cast<int>(face::Layer::Level);
+    if (In(s, {gsPlaying, gsPaused}) && layer != front) bad << " the hero on layer " << layer << ";";
+    if (s == gsConfirmExitToMenu && layer != behind) bad << " the hero in front of the dialog;";
+  }
+  if (!bad.str().empty()) out.push_back({"screen-sprites", StateText() + ":" + bad.str(), false});
+}
+
+// No screen stays without a way out: the screen changes within a minute of
+// frames unless a level runs, a start minimised ends once its window is on
+// the screen, a minimise ends once the window is back, and the game is not
+// silent for good with its window shown and focused.
+void Invariants::CheckWayOut(std::vector<Violation>& out) {
+  const uint8_t s = State();
+  const uint32_t generation = GameState.Generation();
+  if (s != sameState_ || generation != sameGeneration_ || s == gsPlaying || !windowShown_) {
+    sameState_ = s;
+    sameGeneration_ = generation;
+    sameScreenFrames_ = 0;
+  } else if (++sameScreenFrames_ == 75 * 60) {
+    out.push_back(
+        {"way-out", "the screen has not changed for a minute of frames (" + StateText() + ")", false});
+  }
+  const bool waiting = windowShown_ && WaitingForWindow();
+  waitingShownFrames_ = waiting ? waitingShownFrames_ + 1 : 0;
+  if (waitingShownFrames_ == 2 * kMinimiseWaitFrames + 2)
+    out.push_back({"way-out",
+                   "a start minimised still waits with its window on the screen (" + StateText() + ")",
+                   false});
+  const bool pending = windowShown_ && RestorePending != 0;
+  pendingShownFrames_ = pending ? pendingShownFrames_ + 1 : 0;
+  if (pendingShownFrames_ == kMinimiseWaitFrames + 2)
+    out.push_back(
+        {"way-out", "the window is back but the game still waits for it (" + StateText() + ")", false});
+  const bool silent = windowShown_ && windowFocused_ && Silenced();
+  silentShownFrames_ = silent ? silentShownFrames_ + 1 : 0;
+  if (silentShownFrames_ == 2 * kMinimiseWaitFrames + 2)
+    out.push_back(
+        {"way-out", "the game stays silent with its window shown and focused (" + StateText() + ")", false});
 }
 
 }  // namespace soak

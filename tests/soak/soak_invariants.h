@@ -1,6 +1,10 @@
 // The rules that the soak checks after every frame, whoever played it (the
 // random player, the level bot, a timer, a restart). Each rule reads only
-// public state: the game's globals and what the recording engine recorded.
+// public state: the game's globals, the player's files and what the
+// recording engine recorded. Among them: the stored settings change only
+// through APPLY (and the display switch); the sprites shown (panels, the
+// dialog frame, the cursor, the hero's layer) are those of the current
+// screen; no screen stays without a way out.
 // The game keeps moving its fields around; where a field lives is known in
 // ReadPhase and nowhere else.
 #pragma once
@@ -48,6 +52,14 @@ class Invariants {
   // per-process baselines are taken from what its start-up recorded.
   void ProcessStarted(const harness::RecordingEngine& eng);
 
+  // What the window manager shows of the game before the coming frame
+  // ends: whether the window is on the screen (not minimised) and has the
+  // focus.
+  void SetWindow(bool shown, bool focused) {
+    windowShown_ = shown;
+    windowFocused_ = focused;
+  }
+
   // After every frame; returns the rules broken in it.
   std::vector<Violation> AfterFrame(const harness::RecordingEngine& eng);
 
@@ -74,8 +86,12 @@ class Invariants {
   void CheckScreen(const harness::RecordingEngine& eng, std::vector<Violation>& out) const;
   void TrackGame(std::vector<Violation>& out);
   void CheckTable(std::vector<Violation>& out);
+  void CheckSettings(std::vector<Violation>& out);
+  void CheckScreenSprites(const harness::RecordingEngine& eng, std::vector<Violation>& out) const;
+  void CheckWayOut(std::vector<Violation>& out);
 
   // Per process.
+  uint8_t prevState_ = 0;  // the state at the end of the frame before
   int loadingRenders_ = 0;
   int jingles_ = 0;
   bool firstFrame_ = true;
@@ -98,6 +114,23 @@ class Invariants {
   std::vector<Entry> entries_;  // entries made by finished games, in order
   THighScoreTable prevTable_{};
   bool haveTable_ = false;
+
+  // The settings the player chose (APPLY, or the display switch), across
+  // processes.
+  TSettings chosen_{};
+  bool haveChosen_ = false;
+  bool startSettingsWrong_ = false;
+
+  // The way out of every screen: how long the screen, a wait for the
+  // window, a minimise or a silence has lasted with the window shown.
+  bool windowShown_ = true;
+  bool windowFocused_ = true;
+  uint8_t sameState_ = 0;
+  uint32_t sameGeneration_ = 0;
+  int sameScreenFrames_ = 0;
+  int waitingShownFrames_ = 0;
+  int pendingShownFrames_ = 0;
+  int silentShownFrames_ = 0;
 
   Coverage coverage_;
 };

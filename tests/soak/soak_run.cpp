@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -96,6 +97,7 @@ bool QuitTimerOn() { return MainForm->QuitCloseTimer.Enabled(); }
 // minimises it (and the manager reports it), the player brings it back.
 struct WindowModel {
   bool minimised = false;
+  bool focused = true;  // the focus went elsewhere (and the engine said so)
   bool manager = true;  // without one nothing minimises the window
 };
 WindowModel g_window;
@@ -228,6 +230,13 @@ class Soak {
     first.Display = static_cast<uint8_t>(rng_() % 2);
     first.Music = static_cast<uint8_t>(rng_() % 4 == 0 ? 0 : 1);
     WriteSettings(first);
+    // Half the runs start with a table that almost any game enters, so that
+    // the name entry and the submission are reached often.
+    if (rng_() % 2 == 0) {
+      HighScoreTable = DefaultHighScoreTable();
+      for (int place = 1; place <= 10; ++place) HighScoreTable.Entries[place - 1].Score = 10 - place;
+      WriteHighScoreTable();
+    }
 
     try {
       StartProcess();
@@ -249,7 +258,13 @@ class Soak {
   // after the boss key in full screen) and its start-up resources made.
   void StartProcess() {
     ++result_.processes;
-    if (SubmissionThread) SubmissionThread->WaitFor();
+    // The old process's exchange ends with it: the server may or may not
+    // have had the record by then.
+    if (SubmissionThread && !SubmissionThread->Finished()) {
+      ++result_.sendsAcrossRestarts;
+      failNextSend_ = Chance(1, 2);
+    }
+    FinishExchange();
     if (eng_ != nullptr) eng_->onFrameEnd = nullptr;
     FreeGlobals();
     eng_ = &harness::InstallRecordingEngine();
@@ -299,7 +314,7 @@ class Soak {
   }
 
   void Finish() {
-    if (SubmissionThread) SubmissionThread->WaitFor();
+    FinishExchange();
     if (eng_ != nullptr) eng_->onFrameEnd = nullptr;
     ClearEngineTasks();
     DropUiWork();
@@ -335,11 +350,33 @@ class Soak {
     AfterFrame();
   }
 
+  // Lets the exchange of the submission thread run to its end and waits
+  // for it.
+  void FinishExchange() {
+    SetGate(true);
+    if (SubmissionThread) SubmissionThread->WaitFor();
+    SetGate(false);
+    sendFramesLeft_ = -1;
+  }
+
+  // The exchange goes on across frames (and restarts) for as many frames as
+  // chosen when it started, then ends at the end of a frame.
+  void StepExchange() {
+    const bool running = SubmissionThread && !SubmissionThread->Finished();
+    if (!running) {
+      FinishExchange();
+      return;
+    }
+    if (sendFramesLeft_ < 0) {
+      sendFramesLeft_ = Chance(1, 2) ? 0 : static_cast<int>(rng_() % 60);
+      if (sendFramesLeft_ > 0) ++result_.heldSends;
+    }
+    if (sendFramesLeft_-- <= 0) FinishExchange();
+  }
+
   // The end of every frame, whoever played it (the engine's frame end).
   void EndOfFrame() {
-    // The submission thread's exchange is over before the next frame, so
-    // that a run can be replayed.
-    if (SubmissionThread) SubmissionThread->WaitFor();
+    StepExchange();
     for (const std::string& query : TakeSent()) {
       std::string name;
       int32_t score = 0;
@@ -363,6 +400,7 @@ class Soak {
     history_.push_back(line.str());
     if (history_.size() > 16) history_.pop_front();
     input_.clear();
+    invariants_.SetWindow(!g_window.minimised, g_window.focused);
     Report(invariants_.AfterFrame(*eng_));
     CheckFinishedReplay();
   }
@@ -488,15 +526,37 @@ class Soak {
     }
     const uint8_t s = GameState;
     if (g_window.minimised) {
-      // No keys reach a minimised window; the player brings it back.
+      // No keys reach a minimised window; the player brings it back, or a
+      // task bar asks to maximise it (which brings it back too), and the
+      // focus may come and go meanwhile.
       ReleaseHeld();
       if (Chance(1, 40)) {
         g_window.minimised = false;
+        g_window.focused = true;
         WindowEvent(ENG_EVENT_RESTORED, "restore");
+      } else if (Chance(1, 80)) {
+        g_window.minimised = false;
+        g_window.focused = true;
+        WindowEvent(ENG_EVENT_MAXIMIZE, "maximise while minimised");
+        WindowEvent(ENG_EVENT_RESTORED, "restore");
+      } else if (Chance(1, 60)) {
+        WindowEvent(ENG_EVENT_FOCUS_LOST, "focus lost while minimised");
       }
       return 0;
     }
+    if (!g_window.focused && Chance(1, 30)) {
+      g_window.focused = true;
+      WindowEvent(ENG_EVENT_RESTORED, "focus back");
+    }
     GlobalEvents(s);
+    // While "Please wait..." lasts, the game is often hidden or switched,
+    // so that the exchange outlives its process.
+    if (s == gsSubmitting && Chance(1, 25)) {
+      if (Chance(1, 2))
+        BossKey();
+      else
+        WindowEvent(ENG_EVENT_MAXIMIZE, "maximise");
+    }
     if (s == gsPlaying && Game != nullptr && !Game->GameOver) return PlayInput();
     if (s == gsPaused && Chance(1, 30)) Tap(KEY_PAUSE);
     if (s == gsConfirmExitToMenu && Chance(1, 20)) DialogAnswer(1, 3);
@@ -518,8 +578,11 @@ class Soak {
     }
     if (Chance(15, 10000)) {
       ReleaseHeld();  // the engine lets go of every key with the focus
+      g_window.focused = false;
       WindowEvent(ENG_EVENT_FOCUS_LOST, "focus lost");
     }
+    if (Chance(3, 10000)) Tap(KEY_PAD_GONE);  // the gamepad pulled out
+    if (Chance(10, 10000)) QuickTaps();
     if (Chance(10, 10000)) WindowEvent(ENG_EVENT_CLOSE, "close");
     if (Chance(4, 10000)) WindowEvent(ENG_EVENT_MAXIMIZE, "maximise");
     if (Chance(8, 10000)) Tap(KEY_PAUSE);
@@ -534,6 +597,7 @@ class Soak {
     if (options_.bot && bot_left && held_.empty() && Chance(1, 4))
       return 200 + static_cast<int>(rng_() % 1300);
     if (!held_.empty()) return 0;
+    if (Chance(1, 400)) Tap(KEY_PAD_GONE);  // the gamepad pulled out in play
     const int frames = 5 + static_cast<int>(rng_() % 85);
     switch (rng_() % 20) {
       case 0:
@@ -638,6 +702,18 @@ class Soak {
       Tap(yes || Chance(1, 2) ? KEY_RETURN : KEY_ESCAPE);
   }
 
+  // Several keys tapped in one frame, as a fast player or a gamepad's
+  // buttons give them: Esc with Pause, Return with Esc, Alt+Enter with an
+  // arrow, a gamepad pulled out on a confirm.
+  void QuickTaps() {
+    static const int kChordKeys[] = {KEY_ESCAPE, KEY_PAUSE, KEY_RETURN,   KEY_UP,
+                                     KEY_DOWN,   KEY_LEFT,  KEY_PAD_GONE, KEY_BACK};
+    input_ += "(quick taps) ";
+    if (Chance(1, 5)) Hold(KEY_LMENU, 1);
+    const int n = 2 + static_cast<int>(rng_() % 2);
+    for (int i = 0; i < n; ++i) Tap(kChordKeys[rng_() % std::size(kChordKeys)]);
+  }
+
   void BossKey() {
     const TSettings& s = Settings;
     if (s.BossKeyShift) Hold(KEY_LSHIFT, 1);
@@ -702,7 +778,23 @@ class Soak {
 
   // ---- The score server --------------------------------------------------
 
+  // The exchange waits at the server until the soak opens the gate at a
+  // frame it chose: "Please wait..." then lasts that many frames, and the
+  // run stays the same whenever it is replayed.
+  void WaitForGate() {
+    std::unique_lock<std::mutex> lock(gate_mutex_);
+    gate_cv_.wait_for(lock, std::chrono::seconds(30), [this] { return gate_open_; });
+  }
+  void SetGate(bool open) {
+    {
+      std::lock_guard<std::mutex> lock(gate_mutex_);
+      gate_open_ = open;
+    }
+    gate_cv_.notify_all();
+  }
+
   std::optional<std::string> Answer(const std::string& request) {
+    WaitForGate();
     if (request.find("version.pl?version") != std::string::npos)
       return failNextSend_ ? LoopbackServer::Reply("503 Service Unavailable", "")
                            : LoopbackServer::Reply("200 OK", "OK|1|x|0|s0ak|");
@@ -735,6 +827,10 @@ class Soak {
   SubmissionLink saved_link_;
   std::mutex sent_mutex_;
   std::vector<std::string> sent_;
+  std::mutex gate_mutex_;
+  std::condition_variable gate_cv_;
+  bool gate_open_ = false;
+  int sendFramesLeft_ = -1;  // frames the exchange still waits; -1: none waits
   std::atomic<bool> failNextSend_{false};
   std::unique_ptr<bot::LevelBot> bot_;
   int bot_key_ = -1;

@@ -1,8 +1,11 @@
 // A seeded random-input soak of the whole game on the recording engine: the
-// front end and play, driven by random keys, clicks and window events, with
+// front end and play, driven by random keys, quick taps of several keys in
+// one frame, gamepad buttons and its unplugging, clicks and window events
+// (also while the window is minimised: maximise, restore, focus), with
 // stretches of play by the level bot, the form's timers on a virtual clock,
-// and every self-restart and quit replayed as the next process would start.
-// The rules of soak_invariants.h are checked after every frame.
+// the submission's exchange held at the server for frames (and across
+// restarts), and every self-restart and quit replayed as the next process
+// would start. The rules of soak_invariants.h are checked after every frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,6 +42,8 @@ struct Result {
   int minimisedStarts = 0;
   int quits = 0;
   int replaysChecked = 0;  // games that ended, played again from their replays
+  int heldSends = 0;            // exchanges that lasted several frames
+  int sendsAcrossRestarts = 0;  // exchanges still running when the process ended
   Invariants::Coverage coverage;
   bool stoppedEarly = false;  // a rule broke that makes the next frame unsafe
 };
