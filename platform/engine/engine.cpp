@@ -21,6 +21,7 @@ SharedState& Shared() {
 }
 
 Engine::~Engine() {
+  report.Close();
   // Everything made on the renderer goes before the renderer.
   texts.Clear();
   fonts.Clear();
@@ -37,11 +38,13 @@ bool Engine::OpenDisplay(bool fullscreen, const std::string& gl_probe, bool mini
   display.BeginFrame();
   display.Present();
   ready_ = true;
+  report.Open();
   return true;
 }
 
 void Engine::BeginFrame() {
   if (!headless_) pacer_.Wait();
+  report.FrameBegins();
   PumpEvents();
   input.StartFrame();
   if (esc_enabled && input.Click(KEY_ESCAPE)) Shared().exit_requested = true;
@@ -60,6 +63,7 @@ void Engine::RenderFrame() {
   display.Present();
   texts.Clear();
   particles.Step(kFrameSeconds);
+  report.FrameEnds();
 }
 
 void Engine::RenderSpriteNow(int handle) {

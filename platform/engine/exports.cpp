@@ -128,7 +128,9 @@ void i3ImpactMain(void) {
   if (Engine* e = Ready()) e->BeginFrame();
 }
 
-void i3ImpactInitBegin(void) {}
+void i3ImpactInitBegin(void) {
+  if (Engine* e = E()) e->report.StartupFrame();
+}
 void i3ImpactInitEnd(void) {
   if (Engine* e = E()) e->initializing = false;
 }
