@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include <cstdio>
+
 #include "engine_constants.h"
 #include "engine_state.h"
 #include "image_codec.h"
@@ -148,7 +150,11 @@ std::pair<float, float> Engine::MeshQuad(const char* game_path) {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return it->second;
   std::pair<float, float> quad;
-  ReadMeshQuad(GameFile(name), &quad.first, &quad.second);
+  std::string why;
+  const std::string path = GameFile(name);
+  if (!ReadMeshFile(path, &quad.first, &quad.second, &why))
+    std::fprintf(stderr, "Morv World engine: mesh %s not read (%s): the default square\n", path.c_str(),
+                 why.c_str());
   meshes_.emplace(name, quad);
   return quad;
 }
