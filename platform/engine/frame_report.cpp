@@ -20,7 +20,7 @@ constexpr double kLongFrameMs = 20;
 int64_t ThreadCpuNs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
 // A "Name:  1234 kB" line of /proc/self/status, in kB.
