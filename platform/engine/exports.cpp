@@ -12,6 +12,7 @@
 // once, the run pair, i3ImpactRender (draws and shows the frame). iExit makes
 // i3ImpactIsRendering 0 at once; the pass in progress ends normally.
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -60,6 +61,8 @@ std::string LibraryDir() {
 }
 
 float Component(const float* v, int i, float fallback) { return v != nullptr ? v[i] : fallback; }
+
+constexpr int kMmapThreshold = 128 * 1024;
 
 // The build's id of the program on the desktop.
 constexpr const char* kWindowClass = MORV_APP_ID;
@@ -144,6 +147,11 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
       return;
     }
   }
+  // Pictures pass through buffers of megabytes. A fixed threshold keeps each
+  // in pages of its own, given back to the system when freed; left to
+  // itself, the allocator raises the threshold after the first such buffer
+  // and keeps the later ones' pages in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
   const std::string dir = LibraryDir();
   if (!dir.empty()) SetGameDir(dir);
   g_engine = std::make_unique<Engine>(headless);
@@ -170,6 +178,10 @@ void i3ImpactInitBegin(void) {
 }
 void i3ImpactInitEnd(void) {
   if (Engine* e = E()) e->initializing = false;
+  // The start-up decoded every picture of the menus and of play through
+  // buffers of many megabytes, now free: the pages go back to the system
+  // rather than stay in the heap for the rest of the run.
+  malloc_trim(0);
 }
 void i3ImpactRunBegin(void) {}
 void i3ImpactRunEnd(void) {}

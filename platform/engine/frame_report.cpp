@@ -63,7 +63,11 @@ void FrameReport::FrameEnds() {
       max_ms_ = ms;
       max_at_ = frames_;
     }
-    if (ms > kLongFrameMs) ++over_20ms_;
+    if (ms > kLongFrameMs) {
+      ++over_20ms_;
+      if (std::getenv("MORV_FRAME_REPORT_LOG") != nullptr)
+        std::fprintf(stderr, "frame %lld: %.1f ms\n", static_cast<long long>(frames_), ms);
+    }
   }
   if (frames_ % kFramesBetweenWrites == 0) Write();
 }

@@ -15,6 +15,9 @@
 //   frames_over_20ms <how many took more than 20 ms>
 //   rss_kb <resident size now>
 //   hwm_kb <the largest resident size so far>
+//
+// With MORV_FRAME_REPORT_LOG set as well, each frame over 20 ms is named on
+// standard error as it ends ("frame N: T ms").
 #pragma once
 #include <cstdint>
 #include <string>
