@@ -59,8 +59,9 @@ TEST(MeshFileTest, ReadsOnlyAQuadOfSensibleSize) {
 
 TEST(MeshFileTest, AFileIsReadLikeItsText) {
   const std::string path = ::testing::TempDir() + "mesh_" + std::to_string(getpid()) + ".x";
-  for (const auto& [text, read, side] : {std::tuple<std::string, bool, float>{"morv-mesh 1\nquad 3 3\n", true, 3.f},
-                                         {"morv-mesh 1\nquad 1e38 1e38\n", false, eng::kDefaultQuadSize}}) {
+  for (const auto& [text, read, side] :
+       {std::tuple<std::string, bool, float>{"morv-mesh 1\nquad 3 3\n", true, 3.f},
+        {"morv-mesh 1\nquad 1e38 1e38\n", false, eng::kDefaultQuadSize}}) {
     std::ofstream(path) << text;
     float w = 0, h = 0;
     EXPECT_EQ(eng::ReadMeshFile(path, &w, &h), read) << text;
