@@ -136,7 +136,8 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
                              ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
                              : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(systems) != 0) {
-    std::fprintf(stderr, "Morv World engine: cannot open a display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "Morv World engine: %s: %s\n",
+                 headless ? "SDL does not start" : "cannot open a display", SDL_GetError());
     return;
   }
   if (!headless) {
