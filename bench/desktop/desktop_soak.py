@@ -434,7 +434,10 @@ def measure(x, game, args):
     deadline = time.time() + 30
     while time.time() < deadline and not window_ids(x):
         time.sleep(0.2)
-    time.sleep(4)
+    # Two seconds of the menu after the start-up, once the report says so.
+    deadline = time.time() + 60
+    while time.time() < deadline and read_report(game.report).get("frames", 0) < 150:
+        time.sleep(0.2)
     menu = read_report(game.report)
     pids = game.pids()
     rss_menu = status_kb(pids[0], "VmRSS") if pids else 0

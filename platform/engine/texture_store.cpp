@@ -89,15 +89,25 @@ SDL_Texture* Texture::ForSize(int dest_width, int dest_height) {
 }
 
 TextureStore::Key TextureStore::KeyOf(const void* data, size_t size) {
-  // FNV-1a and a multiply-rotate hash of another constant: a picture whose
-  // bytes differ matches another only if both collide at once.
+  // Two multiply-rotate hashes of other constants over 8 bytes a step: a
+  // picture whose bytes differ matches another only if both collide at once.
   const auto* p = static_cast<const uint8_t*>(data);
   uint64_t a = 0xcbf29ce484222325ull, b = 0x9e3779b97f4a7c15ull;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a ^ p[i]) * 0x100000001b3ull;
-    b = ((b ^ p[i]) * 0xff51afd7ed558ccdull);
+  auto mix = [&a, &b](uint64_t word) {
+    a = (a ^ word) * 0x100000001b3ull;
+    a = (a << 31) | (a >> 33);
+    b = (b ^ word) * 0xff51afd7ed558ccdull;
     b = (b << 29) | (b >> 35);
+  };
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    mix(word);
   }
+  uint64_t tail = 0;
+  if (i < size) std::memcpy(&tail, p + i, size - i);
+  mix(tail);
   return Key{a, b, size};
 }
 
