@@ -102,6 +102,10 @@ void TGame::CreateGameResources() {
   for (const BlobGroup& group : kBlobGroups) {
     for (int i = 0; i < group.count; ++i) ReadPackBlob(Blobs[blob++], group.firstEntry + i, group.pack);
   }
+  // Every picture of the level objects is decoded here, behind the loading
+  // picture, and kept for the process: the engine shares a texture made from
+  // the same bytes, so a level start makes its objects' textures at once.
+  for (int b = 1; b < blob; ++b) iTextureCreateFromMemory(Blobs[b].Data.data(), Blobs[b].Size, 0);
 
   const int32_t frame = LoadPackTexture("data\\Interface.dat", 0, 1000008);
   InterfaceSprite = face::MakeSprite(MainCamera, frame, {.scale = {25.6f, 25.6f}});

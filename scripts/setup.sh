@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comfortaa
   python3 xvfb xauth sox xdg-utils
-  xdotool imagemagick openbox
+  xdotool wmctrl imagemagick openbox
   postgresql gunicorn python3-psycopg2 chromium
   desktop-file-utils appstream lintian dpkg-dev fakeroot file
   clang libclang-rt-14-dev clang-format

@@ -118,8 +118,10 @@ void ThreeImpactInit() {
   // and the game is read back from the snapshot. A snapshot that cannot be
   // read (reported by RestoreSnapshot) opens the main menu instead of a game
   // that is not there.
+  // The playing screen's objects are made here too, behind the loading
+  // picture, so that no frame of the game has to.
+  if (!Game->ResourcesCreated) Game->CreateGameResources();
   if (IsSnapshotState(GameState)) {
-    Game->CreateGameResources();
     if (RestoreGameSnapshot()) {
       PlaceRestoredGame();
     } else if (IsSubmissionState(GameState)) {

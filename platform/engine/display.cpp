@@ -170,12 +170,12 @@ bool Display::Open(bool headless, bool fullscreen, RendererChoice choice, const 
   if (canvas_ == nullptr) return false;
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
   if (fullscreen_ && !FullscreenTook()) {
-    // Nobody made the window full screen (no window manager): a window of
-    // the canvas's size shows all of it.
-    std::fprintf(stderr, "Morv World engine: full screen not granted: drawing in a window\n");
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, kCanvasWidth, kCanvasHeight);
-    fullscreen_ = false;
+    // Nobody made the window full screen (no window manager runs, so no one
+    // reads the request): the window covers the screen itself, without a
+    // frame, and takes the keyboard.
+    std::fprintf(stderr,
+                 "Morv World engine: no window manager made the window full screen: covering the screen\n");
+    CoverScreen();
     size_changed_ = true;
   }
   UpdateGeometry();
@@ -196,6 +196,27 @@ bool Display::FullscreenTook() {
     SDL_Delay(kStepMs);
   }
   return false;
+}
+
+void Display::CoverScreen() {
+  SDL_Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  SDL_RaiseWindow(window_);
+  // Wait until the window system has the new size, so that the first frame
+  // fills it.
+  constexpr int kWaitMs = 1000, kStepMs = 10;
+  for (int waited = 0; waited <= kWaitMs; waited += kStepMs) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    RealWindowSize(window_, &w, &h);
+    if (w == screen.w && h == screen.h) return;
+    SDL_Delay(kStepMs);
+  }
 }
 
 void Display::UpdateGeometry() {
@@ -287,9 +308,17 @@ void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, b
     case SDL_WINDOWEVENT_CLOSE: queue->Push(ENG_EVENT_CLOSE); break;
     case SDL_WINDOWEVENT_MINIMIZED:
       minimized_ = true;
+      undoing_maximize_ = false;
       queue->Push(ENG_EVENT_MINIMIZED);
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
+      // A maximised window is on the screen: a maximise of a minimised
+      // window (from a task bar) brings it back first, whether or not a
+      // restore comes with it.
+      if (minimized_) {
+        minimized_ = false;
+        queue->Push(ENG_EVENT_RESTORED);
+      }
       // The window is never maximised: the game turns the request into a
       // switch of display mode. A full-screen window may say it is
       // maximised; that is no request.
@@ -299,11 +328,17 @@ void Display::OnWindowEvent(const SDL_WindowEvent& e, WindowEventQueue* queue, b
       queue->Push(ENG_EVENT_MAXIMIZE);
       break;
     case SDL_WINDOWEVENT_RESTORED:
+      if (minimized_) {
+        minimized_ = false;
+        queue->Push(ENG_EVENT_RESTORED);
+        break;
+      }
+      // The window was on the screen already: the restore that undoes a
+      // maximise is ours, and says nothing new to the game.
       if (undoing_maximize_) {
         undoing_maximize_ = false;
         break;
       }
-      minimized_ = false;
       queue->Push(ENG_EVENT_RESTORED);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

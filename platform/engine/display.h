@@ -45,8 +45,8 @@ class Display {
 
   // Headless: an off-screen canvas and no window, drawn in software.
   // Otherwise a window titled "Morv World", 800 x 600 and centred, or the
-  // desktop in full screen; a full screen that the system does not grant
-  // becomes that window. With kAuto, the program at gl_probe (run as a
+  // desktop in full screen; a full screen that no window manager grants is
+  // a window without a frame that covers the screen. With kAuto, the program at gl_probe (run as a
   // process of its own, so that the OpenGL driver is never loaded here)
   // tells whether OpenGL has a GPU behind it.
   // A window opened `minimised` goes straight to the task bar.
@@ -90,6 +90,8 @@ class Display {
   void UpdateGeometry();
   // Waits briefly for the full screen to take; false when it does not.
   bool FullscreenTook();
+  // Makes the window cover its screen by itself, with no frame.
+  void CoverScreen();
 
   bool headless_ = false;
   bool accelerated_ = false;

@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include <cstdio>
+
 #include "engine_constants.h"
 #include "engine_state.h"
 #include "image_codec.h"
@@ -21,6 +23,7 @@ SharedState& Shared() {
 }
 
 Engine::~Engine() {
+  report.Close();
   // Everything made on the renderer goes before the renderer.
   texts.Clear();
   fonts.Clear();
@@ -37,11 +40,13 @@ bool Engine::OpenDisplay(bool fullscreen, const std::string& gl_probe, bool mini
   display.BeginFrame();
   display.Present();
   ready_ = true;
+  report.Open();
   return true;
 }
 
 void Engine::BeginFrame() {
   if (!headless_) pacer_.Wait();
+  report.FrameBegins();
   PumpEvents();
   input.StartFrame();
   if (esc_enabled && input.Click(KEY_ESCAPE)) Shared().exit_requested = true;
@@ -60,6 +65,7 @@ void Engine::RenderFrame() {
   display.Present();
   texts.Clear();
   particles.Step(kFrameSeconds);
+  report.FrameEnds();
 }
 
 void Engine::RenderSpriteNow(int handle) {
@@ -144,7 +150,11 @@ std::pair<float, float> Engine::MeshQuad(const char* game_path) {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return it->second;
   std::pair<float, float> quad;
-  ReadMeshQuad(GameFile(name), &quad.first, &quad.second);
+  std::string why;
+  const std::string path = GameFile(name);
+  if (!ReadMeshFile(path, &quad.first, &quad.second, &why))
+    std::fprintf(stderr, "Morv World engine: mesh %s not read (%s): the default square\n", path.c_str(),
+                 why.c_str());
   meshes_.emplace(name, quad);
   return quad;
 }

@@ -13,6 +13,7 @@
 #include "display.h"
 #include "font.h"
 #include "frame_clock.h"
+#include "frame_report.h"
 #include "handle_table.h"
 #include "input.h"
 #include "particles.h"
@@ -65,6 +66,7 @@ class Engine {
   TextQueue texts;
   TextColor print_color;
   ParticleWorld particles;
+  FrameReport report;
   int cameras = 0;
   bool esc_enabled = true;
   bool initializing = true;

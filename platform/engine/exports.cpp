@@ -12,10 +12,13 @@
 // once, the run pair, i3ImpactRender (draws and shows the frame). iExit makes
 // i3ImpactIsRendering 0 at once; the pass in progress ends normally.
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -59,6 +62,30 @@ std::string LibraryDir() {
 
 float Component(const float* v, int i, float fallback) { return v != nullptr ? v[i] : fallback; }
 
+constexpr int kMmapThreshold = 128 * 1024;
+
+// The build's id of the program on the desktop.
+constexpr const char* kWindowClass = MORV_APP_ID;
+
+// Why the video driver SDL chose shows the player nothing (empty when it
+// shows a picture). SDL falls back to drivers without a screen when no
+// window system answers; such a driver is used only when SDL_VIDEODRIVER
+// names it (tests, screenshots).
+std::string InvisibleDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return "no video driver";
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return std::string();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && std::strstr(asked, driver) != nullptr) return std::string();
+  auto value = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr || *v == '\0' ? std::string(name) + " is not set"
+                                      : std::string(name) + "=" + v + " does not answer";
+  };
+  return "no window system (" + value("DISPLAY") + ", " + value("WAYLAND_DISPLAY") +
+         "); the only video driver left is SDL's \"" + driver + "\", which shows nothing";
+}
+
 }  // namespace
 
 // ---- Life cycle -------------------------------------------------------------
@@ -100,13 +127,32 @@ void i3ImpactOpen(void* /*window*/, int /*flags*/) {
   // starts) to find out whether to show them through OpenGL instead, and
   // that loads the driver for the rest of the run.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window's class names the program on the desktop (the desktop
+  // entry's StartupWMClass), so that docks put it under the game's icon.
+  // SDL reads it when its video system starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   const Uint32 systems = headless
                              ? (SDL_INIT_EVENTS | SDL_INIT_TIMER)
                              : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(systems) != 0) {
-    SDL_Log("Morv World engine: %s", SDL_GetError());
+    std::fprintf(stderr, "Morv World engine: %s: %s\n",
+                 headless ? "SDL does not start" : "cannot open a display", SDL_GetError());
     return;
   }
+  if (!headless) {
+    const std::string invisible = InvisibleDisplay();
+    if (!invisible.empty()) {
+      std::fprintf(stderr, "Morv World engine: cannot open a display: %s\n", invisible.c_str());
+      SDL_Quit();
+      return;
+    }
+  }
+  // Pictures pass through buffers of megabytes. A fixed threshold keeps each
+  // in pages of its own, given back to the system when freed; left to
+  // itself, the allocator raises the threshold after the first such buffer
+  // and keeps the later ones' pages in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
   const std::string dir = LibraryDir();
   if (!dir.empty()) SetGameDir(dir);
   g_engine = std::make_unique<Engine>(headless);
@@ -128,9 +174,15 @@ void i3ImpactMain(void) {
   if (Engine* e = Ready()) e->BeginFrame();
 }
 
-void i3ImpactInitBegin(void) {}
+void i3ImpactInitBegin(void) {
+  if (Engine* e = E()) e->report.StartupFrame();
+}
 void i3ImpactInitEnd(void) {
   if (Engine* e = E()) e->initializing = false;
+  // The start-up decoded every picture of the menus and of play through
+  // buffers of many megabytes, now free: the pages go back to the system
+  // rather than stay in the heap for the rest of the run.
+  malloc_trim(0);
 }
 void i3ImpactRunBegin(void) {}
 void i3ImpactRunEnd(void) {}

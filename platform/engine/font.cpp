@@ -13,6 +13,13 @@ Font::Font(SDL_Renderer* renderer, FontData data, bool smooth)
   atlas_width_ = data_.atlas.width;
   atlas_height_ = data_.atlas.height;
   master_.texture = MakeTexture(data_.atlas);
+  constexpr int kHalvings = 3;
+  halves_.reserve(kHalvings);  // `above` points into it
+  const Image* above = &data_.atlas;
+  for (int i = 0; i < kHalvings && above->width >= 2 && above->height >= 2; ++i) {
+    halves_.push_back(Resample(*above, above->width / 2, above->height / 2));
+    above = &halves_.back();
+  }
   data_.atlas = Image();
 }
 
@@ -91,7 +98,10 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
   a.fy = static_cast<float>(key_y) / cap;
   const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(atlas_width_) * a.fx)));
   const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(atlas_height_) * a.fy)));
-  a.texture = MakeTexture(Resample(ReadMaster(), w, h));
+  const Image* source = nullptr;
+  for (const Image& half : halves_)
+    if (half.width >= w && half.height >= h) source = &half;
+  a.texture = MakeTexture(source != nullptr ? Resample(*source, w, h) : Resample(ReadMaster(), w, h));
   a.fx = static_cast<float>(w) / static_cast<float>(atlas_width_);
   a.fy = static_cast<float>(h) / static_cast<float>(atlas_height_);
   atlases_.push_back(a);

@@ -52,6 +52,11 @@ class Font {
   FontData data_;  // the glyphs; the atlas's pixels move into master_
   int atlas_width_ = 0, atlas_height_ = 0;
   Atlas master_;
+  // The atlas at half, a quarter, an eighth of its size, made with the
+  // font: a smaller copy is made from the least of them that is still
+  // large enough, not from the whole atlas, so that a new size of text
+  // costs a frame little time and no large buffer.
+  std::vector<Image> halves_;
   std::vector<Atlas> atlases_;  // smaller copies, the least used dropped first
   uint64_t use_counter_ = 0;
 };

@@ -10,11 +10,13 @@
 
 namespace eng {
 
-// The largest picture the engine reads. The game's largest is a backdrop of
-// 2048 x 1024; a header claiming more is refused before anything is
-// allocated, so that a damaged or hostile file costs no memory.
-constexpr uint32_t kMaxPictureSide = 8192;
-constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+// The largest picture the engine reads: the game's largest, a backdrop of
+// 2048 x 1024 (8 MB decoded; the font's atlas, 1024 x 1512, is the next).
+// A header claiming more is refused before anything is allocated, so that a
+// damaged or hostile file, however small, costs no more than the game's own
+// pictures do.
+constexpr uint32_t kMaxPictureSide = 2048;
+constexpr uint64_t kMaxPicturePixels = 2048ull * 1024ull;
 
 // PNG or DDS, told apart by their first bytes. False on anything else, with
 // the reason in *why when given.

@@ -15,6 +15,7 @@ constexpr int kStickRelease = 12000;
 
 void Input::StartFrame() {
   clicks_ = pending_;
+  for (size_t i = 0; i < down_.size(); ++i) down_[i] = held_[i] != 0 || pending_[i];
   pending_.fill(false);
   mouse_clicks_ = mouse_pending_;
   mouse_pending_.fill(false);

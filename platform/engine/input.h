@@ -1,6 +1,8 @@
 // Keyboard, mouse and gamepad state as the game reads it: DirectInput codes,
 // presses reported in the one frame in which they happened, the mouse as
-// 0..1 over the canvas.
+// 0..1 over the canvas. A frame sees the keys as they were since the frame
+// before: a key that went down in between is down in this frame, also when it
+// came up again before the frame began (a quick tap, a fast Alt+Enter).
 #pragma once
 #include <SDL.h>
 
@@ -14,7 +16,8 @@ class Input {
   // Where a key's "down" comes from: a key can be held by several at once.
   enum Source : uint8_t { kKeyboard = 1, kPadButton = 2, kPadStick = 4 };
 
-  // Presses and clicks gathered since the last frame become this frame's.
+  // Presses, clicks and the keys held since the last frame become this
+  // frame's.
   void StartFrame();
 
   void Key(int code, bool down, Source source);
@@ -24,7 +27,8 @@ class Input {
   // A gamepad went away: the keys it held are let go, and the game sees a
   // press of Pause, which pauses a level in play.
   void PadRemoved();
-  // The window lost the focus: nothing stays held.
+  // The window lost the focus: nothing stays held (a press already seen
+  // still reaches the next frame).
   void ReleaseAll();
 
   void MouseMoved(float x, float y);
@@ -32,7 +36,7 @@ class Input {
   void SetMouse(float x, float y) { MouseMoved(x, y); }
 
   bool Click(int code) const { return InRange(code) && clicks_[static_cast<size_t>(code)]; }
-  bool Down(int code) const { return InRange(code) && held_[static_cast<size_t>(code)] != 0; }
+  bool Down(int code) const { return InRange(code) && down_[static_cast<size_t>(code)]; }
   float MouseX() const { return mouse_x_; }
   float MouseY() const { return mouse_y_; }
   bool MouseClick(int button) const {
@@ -47,6 +51,7 @@ class Input {
   std::array<uint8_t, kCodes> held_{};  // Source bits holding each key
   std::array<bool, kCodes> pending_{};  // went down since the last frame
   std::array<bool, kCodes> clicks_{};   // went down before this frame
+  std::array<bool, kCodes> down_{};     // held, or went down, since the frame before
   std::array<bool, kButtons> mouse_pending_{};
   std::array<bool, kButtons> mouse_clicks_{};
   float mouse_x_ = 0.5f;

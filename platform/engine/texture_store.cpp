@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "image_codec.h"
 
@@ -85,33 +88,101 @@ SDL_Texture* Texture::ForSize(int dest_width, int dest_height) {
   return levels_[level].texture;
 }
 
+TextureStore::Key TextureStore::KeyOf(const void* data, size_t size) {
+  // Two multiply-rotate hashes of other constants over 8 bytes a step: a
+  // picture whose bytes differ matches another only if both collide at once.
+  const auto* p = static_cast<const uint8_t*>(data);
+  uint64_t a = 0xcbf29ce484222325ull, b = 0x9e3779b97f4a7c15ull;
+  auto mix = [&a, &b](uint64_t word) {
+    a = (a ^ word) * 0x100000001b3ull;
+    a = (a << 31) | (a >> 33);
+    b = (b ^ word) * 0xff51afd7ed558ccdull;
+    b = (b << 29) | (b >> 35);
+  };
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  if (i < size) std::memcpy(&tail, p + i, size - i);
+  mix(tail);
+  return Key{a, b, size};
+}
+
+int TextureStore::Share(const std::shared_ptr<Texture>& texture) {
+  return textures_.Add(std::make_unique<std::shared_ptr<Texture>>(texture));
+}
+
+void TextureStore::DropExpired() {
+  std::erase_if(by_bytes_, [](const auto& entry) { return entry.second.expired(); });
+  std::erase_if(by_file_, [](const auto& entry) { return entry.second.expired(); });
+}
+
+int TextureStore::CreateFromBytes(const void* data, size_t size, std::string* why) {
+  if (renderer_ == nullptr) {
+    *why = "no renderer";
+    return 0;
+  }
+  const Key key = KeyOf(data, data != nullptr ? size : 0);
+  if (auto it = by_bytes_.find(key); it != by_bytes_.end())
+    if (std::shared_ptr<Texture> shared = it->second.lock()) return Share(shared);
+  Image image;
+  if (!DecodeImage(data, size, &image, why)) return 0;
+  const int handle = Create(std::move(image));
+  if (handle != 0) {
+    DropExpired();
+    by_bytes_[key] = *textures_.Get(handle);
+  }
+  return handle;
+}
+
 // A picture that cannot be read is reported and the game goes on without it.
 int TextureStore::CreateFromFile(const std::string& path) {
-  Image image;
-  std::string why;
-  if (!LoadImageFile(path, &image, &why)) {
+  if (auto it = by_file_.find(path); it != by_file_.end())
+    if (std::shared_ptr<Texture> shared = it->second.lock()) return Share(shared);
+  std::ifstream in(path, std::ios::binary);
+  std::string why = "cannot be opened";
+  int handle = 0;
+  if (in) {
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    handle = CreateFromBytes(bytes.data(), bytes.size(), &why);
+  }
+  if (handle == 0) {
     std::fprintf(stderr, "Morv World engine: picture %s not loaded: %s\n", path.c_str(), why.c_str());
     return 0;
   }
-  return Create(std::move(image));
+  by_file_[path] = *textures_.Get(handle);
+  return handle;
 }
 
 int TextureStore::CreateFromMemory(const void* data, size_t size) {
-  Image image;
   std::string why;
-  if (!DecodeImage(data, size, &image, &why)) {
+  const int handle = CreateFromBytes(data, size, &why);
+  if (handle == 0)
     std::fprintf(stderr, "Morv World engine: picture from memory (%zu bytes) not loaded: %s\n", size,
                  why.c_str());
-    return 0;
-  }
-  return Create(std::move(image));
+  return handle;
 }
 
 int TextureStore::Create(Image image) {
   if (renderer_ == nullptr || image.Empty()) return 0;
-  auto texture = std::make_unique<Texture>(renderer_, std::move(image), smooth_);
+  auto texture = std::make_shared<Texture>(renderer_, std::move(image), smooth_);
   if (!texture->valid()) return 0;
-  return textures_.Add(std::move(texture));
+  return Share(texture);
+}
+
+void TextureStore::Clear() {
+  textures_.Clear();
+  by_bytes_.clear();
+  by_file_.clear();
+}
+
+size_t TextureStore::distinct() const {
+  std::map<const Texture*, bool> seen;
+  textures_.ForEach([&seen](int, const std::shared_ptr<Texture>& t) { seen[t.get()] = true; });
+  return seen.size();
 }
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,11 @@ class Texture {
   std::vector<Level> levels_;  // level 0 and the smaller ones made so far
 };
 
+// Textures by handle. A picture is decoded once: a handle made from the same
+// bytes, or the same file, as a texture that is still alive shares that
+// texture, so that objects made one by one from the same pictures (the
+// creatures of a level) cost neither the decoding nor the memory again. A
+// texture lives while a handle of it does.
 class TextureStore {
  public:
   void Attach(SDL_Renderer* renderer, bool smooth) {
@@ -61,13 +68,34 @@ class TextureStore {
   int CreateFromMemory(const void* data, size_t size);
   int Create(Image image);
   void Destroy(int handle) { textures_.Remove(handle); }
-  Texture* Get(int handle) const { return textures_.Get(handle); }
-  void Clear() { textures_.Clear(); }
+  Texture* Get(int handle) const {
+    const std::shared_ptr<Texture>* t = textures_.Get(handle);
+    return t != nullptr ? t->get() : nullptr;
+  }
+  void Clear();
+  // Textures alive (shared ones once).
+  size_t distinct() const;
 
  private:
+  // A picture's bytes, told apart by two independent 64-bit hashes and the
+  // length.
+  struct Key {
+    uint64_t a, b;
+    size_t size;
+    bool operator<(const Key& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : size < o.size; }
+  };
+  static Key KeyOf(const void* data, size_t size);
+  // A handle of the picture in these bytes: shared, or decoded; 0 with the
+  // reason in *why.
+  int CreateFromBytes(const void* data, size_t size, std::string* why);
+  int Share(const std::shared_ptr<Texture>& texture);
+  void DropExpired();
+
   SDL_Renderer* renderer_ = nullptr;
   bool smooth_ = false;
-  HandleTable<Texture> textures_;
+  HandleTable<std::shared_ptr<Texture>> textures_;
+  std::map<Key, std::weak_ptr<Texture>> by_bytes_;
+  std::map<std::string, std::weak_ptr<Texture>> by_file_;
 };
 
 }  // namespace eng

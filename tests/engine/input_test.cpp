@@ -2,6 +2,7 @@
 // sees them through the engine.
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -48,15 +49,57 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
                                            KeyCase{"RightAlt", SDL_SCANCODE_RALT, KEY_RMENU}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(EngineTest, PressAndReleaseWithinOneFrameStillCountsOnce) {
-  PushKey(SDL_SCANCODE_SPACE, true);
-  PushKey(SDL_SCANCODE_SPACE, false);
-  i3ImpactMain();
-  EXPECT_EQ(iKeyClick(KEY_SPACE), 1);
-  EXPECT_EQ(iKeyDown(KEY_SPACE), 0);
-  i3ImpactRender();
-  i3ImpactMain();
-  EXPECT_EQ(iKeyClick(KEY_SPACE), 0);
+// Keys pressed and released between two frames: what the next frame and the
+// one after see of each key (clicked, down).
+struct TapCase {
+  const char* what;
+  std::vector<std::pair<SDL_Scancode, bool>> events;  // key, down
+  struct Seen {
+    int code;
+    int click, down;     // in the next frame
+    int later_down = 0;  // in the frame after it
+  };
+  std::vector<Seen> seen;
+};
+
+TEST_F(EngineTest, KeysTappedBetweenFramesAreDownInTheNextFrame) {
+  const TapCase cases[] = {
+      {"a tap", {{SDL_SCANCODE_SPACE, true}, {SDL_SCANCODE_SPACE, false}}, {{KEY_SPACE, 1, 1}}},
+      // Alt released before the frame: the frame must still see Alt+Enter,
+      // not a bare Return.
+      {"fast Alt+Enter",
+       {{SDL_SCANCODE_LALT, true},
+        {SDL_SCANCODE_RETURN, true},
+        {SDL_SCANCODE_RETURN, false},
+        {SDL_SCANCODE_LALT, false}},
+       {{KEY_LMENU, 1, 1}, {KEY_RETURN, 1, 1}}},
+      {"two taps count as one press",
+       {{SDL_SCANCODE_UP, true}, {SDL_SCANCODE_UP, false}, {SDL_SCANCODE_UP, true}, {SDL_SCANCODE_UP, false}},
+       {{KEY_UP, 1, 1}}},
+      {"tapped, then held",
+       {{SDL_SCANCODE_LEFT, true}, {SDL_SCANCODE_LEFT, false}, {SDL_SCANCODE_LEFT, true}},
+       {{KEY_LEFT, 1, 1, 1}}},
+      {"a release alone", {{SDL_SCANCODE_DOWN, false}}, {{KEY_DOWN, 0, 0}}},
+  };
+  for (const TapCase& c : cases) {
+    for (const auto& [key, down] : c.events) PushKey(key, down);
+    i3ImpactMain();
+    for (const TapCase::Seen& s : c.seen) {
+      EXPECT_EQ(iKeyClick(s.code), s.click) << c.what << ", key " << s.code;
+      EXPECT_EQ(iKeyDown(s.code), s.down) << c.what << ", key " << s.code;
+    }
+    i3ImpactRender();
+    i3ImpactMain();
+    for (const TapCase::Seen& s : c.seen) {
+      EXPECT_EQ(iKeyClick(s.code), 0) << c.what << ": clicked a second time, key " << s.code;
+      EXPECT_EQ(iKeyDown(s.code), s.later_down) << c.what << ": the frame after, key " << s.code;
+    }
+    i3ImpactRender();
+    // Nothing stays held for the next case.
+    for (const auto& event : c.events) PushKey(event.first, false);
+    Frame();
+    Frame();
+  }
 }
 
 TEST_F(EngineTest, EscapeEndsTheLoopOnlyWhileTheEnginesEscIsOn) {
@@ -153,12 +196,32 @@ TEST_F(EngineTest, WindowEventsReachTheGameAsItsOwn) {
     const char* what;
     std::vector<Uint8> sdl;
     std::vector<int> game;
+    bool minimised_after = false;
   };
   const Case cases[] = {
       {"close button", {SDL_WINDOWEVENT_CLOSE}, {ENG_EVENT_CLOSE}},
       // The window is put back at once; the restore that follows is ours.
       {"maximise", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {ENG_EVENT_MAXIMIZE}},
       {"minimise and back",
+       {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+       {ENG_EVENT_MINIMIZED, ENG_EVENT_RESTORED}},
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, {ENG_EVENT_MINIMIZED}, true},
+      // A task bar's maximise of a minimised window: the window is back on
+      // the screen, whichever way round the two events come.
+      {"maximise while minimised, then the restore",
+       {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED},
+       {ENG_EVENT_RESTORED, ENG_EVENT_MAXIMIZE}},
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, {ENG_EVENT_MINIMIZED}, true},
+      {"maximise while minimised, the restore first",
+       {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED},
+       {ENG_EVENT_RESTORED, ENG_EVENT_MAXIMIZE}},
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, {ENG_EVENT_MINIMIZED}, true},
+      {"maximise alone while minimised",
+       {SDL_WINDOWEVENT_MAXIMIZED},
+       {ENG_EVENT_RESTORED, ENG_EVENT_MAXIMIZE}},
+      // The next minimise and restore are the player's: none is taken for
+      // the undoing of the maximise.
+      {"minimise and back after a maximise",
        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
        {ENG_EVENT_MINIMIZED, ENG_EVENT_RESTORED}},
       {"focus away and back",
@@ -172,6 +235,9 @@ TEST_F(EngineTest, WindowEventsReachTheGameAsItsOwn) {
     std::vector<int> got;
     for (int e = engWindowEvent(); e != ENG_EVENT_NONE; e = engWindowEvent()) got.push_back(e);
     EXPECT_EQ(got, c.game) << c.what;
+    EXPECT_EQ(engWindowMinimized(), c.minimised_after ? 1 : 0) << c.what;
+    // A minimised engine draws nothing until its window is back.
+    EXPECT_EQ(i3ImpactIsActive(), c.minimised_after ? 0 : 1) << c.what;
   }
 }
 

@@ -1,5 +1,5 @@
-// Hostile pictures: headers that claim huge sizes must be refused before
-// anything is allocated. The cases run in a child process whose address
+// Hostile pictures: headers that claim more than the game's largest picture
+// must be refused before anything is allocated. The cases run in a child process whose address
 // space is limited to a little more than it already uses, so that a decoder
 // that sizes its buffer from such a header dies there instead of passing.
 #include <gtest/gtest.h>
@@ -199,18 +199,26 @@ TEST(PictureLimitsTest, OversizedHeadersAreRefusedWithoutAllocating) {
       {"PNG 1000000 x 1000000 (4 TB)", PngClaiming(1000000, 1000000, tiny_idat)},
       {"PNG 20000 x 20000 (1.6 GB)", PngClaiming(20000, 20000, tiny_idat)},
       {"PNG 16384 x 16384 zlib bomb", PngClaiming(16384, 16384, ZeroStream(64u << 20))},
-      {"PNG 8193 x 4: a side too long", PngClaiming(8193, 4, tiny_idat)},
-      {"PNG 4096 x 4097: too many pixels", PngClaiming(4096, 4097, tiny_idat)},
+      {"PNG 2049 x 4: a side too long", PngClaiming(2049, 4, tiny_idat)},
+      {"PNG 2048 x 1025: too many pixels", PngClaiming(2048, 1025, tiny_idat)},
+      {"PNG 1448 x 1449: too many pixels", PngClaiming(1448, 1449, tiny_idat)},
+      // 64 MB of pixels in 65 KB of file: within the old limits.
+      {"PNG 4096 x 4096 from a small file", PngClaiming(4096, 4096, ZeroStream(4096u * 4097u * 4u))},
       {"DDS 16384 x 16384", DdsClaiming(16384, 16384, 16)},
       {"DDS 4294967295 x 4294967295", DdsClaiming(0xFFFFFFFF, 0xFFFFFFFF, 16)},
-      {"DDS 8193 x 4 with all its pixels", DdsClaiming(8193, 4, 8193 * 4 * 4)},
+      {"DDS 2049 x 4 with all its pixels", DdsClaiming(2049, 4, 2049 * 4 * 4)},
       {"font atlas 1000000 x 1000000", FontWithAtlas(PngClaiming(1000000, 1000000, tiny_idat)), true},
       {"font atlas 20000 x 20000", FontWithAtlas(PngClaiming(20000, 20000, tiny_idat)), true},
-      {"PNG 8192 x 4 at the limit", RealPng(8192, 4), false, true},
-      {"DDS 8192 x 4 at the limit", DdsClaiming(8192, 4, 8192 * 4 * 4), false, true},
+      {"font atlas 4096 x 4096", FontWithAtlas(PngClaiming(4096, 4096, tiny_idat)), true},
+      {"PNG 2048 x 4 at the limit", RealPng(2048, 4), false, true},
+      {"PNG 2048 x 1024, the game's largest", RealPng(2048, 1024), false, true},
+      {"PNG 1024 x 1512, the font's atlas", RealPng(1024, 1512), false, true},
+      {"DDS 2048 x 4 at the limit", DdsClaiming(2048, 4, 2048 * 4 * 4), false, true},
       {"font with a 64 x 64 atlas", FontWithAtlas(RealPng(64, 64)), true, true},
   };
-  const std::string report = RunLimited(cases, 512);
+  // Room for the largest allowed picture (8 MB) and the decoder, not for
+  // one of 64 MB.
+  const std::string report = RunLimited(cases, 48);
   for (const Case& c : cases) EXPECT_NE(report.find("ok " + c.name + "\n"), std::string::npos) << c.name;
   EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
   EXPECT_EQ(report.find("CHILD DIED"), std::string::npos) << report;

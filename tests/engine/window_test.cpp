@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -356,7 +357,7 @@ int FullScreenShot(const XvfbServer& server, const std::string& path, bool menu)
   return server.Screenshot(path) ? 0 : 3;
 }
 
-TEST_F(WindowTest, FullScreenWithoutWindowManagerShowsTheWholeCanvas) {
+TEST_F(WindowTest, FullScreenWithoutWindowManagerFillsTheScreen) {
   for (const char* renderer : {"software", "opengl"}) {
     setenv("MORV_RENDERER", renderer, 1);
     const std::string path = FramePath(std::string("nowm_") + renderer);
@@ -364,7 +365,68 @@ TEST_F(WindowTest, FullScreenWithoutWindowManagerShowsTheWholeCanvas) {
     eng::Image screen;
     ASSERT_TRUE(eng::LoadImageFile(path, &screen));
     std::remove(path.c_str());
-    EXPECT_NEAR(CheckCorners(screen, renderer), 1.0, 0.01) << renderer << ": the canvas at its own size";
+    // 1024 x 768 is the canvas at 1.28: it fills the screen, corner to corner.
+    EXPECT_NEAR(CheckCorners(screen, renderer), 1.28, 0.01) << renderer;
+    double x = 0, y = 0;
+    ASSERT_TRUE(Centre(screen, kRed, &x, &y));
+    EXPECT_NEAR(x, 25.6, 2) << renderer << ": the top left mark at the screen's corner";
+    EXPECT_NEAR(y, 25.6, 2) << renderer;
+  }
+}
+
+// The window's class is the desktop entry's StartupWMClass, so that docks
+// group the window with the game's icon.
+TEST_F(WindowTest, WindowClassIsTheDesktopId) {
+  const std::string path = FramePath("class");
+  ASSERT_EQ(InChild([&] {
+              if (!Open(false, false)) return 2;
+              Frames(5);
+              const std::string command = "xprop -name 'Morv World' WM_CLASS > " + path;
+              return std::system(command.c_str()) == 0 ? 0 : 3;
+            }),
+            0);
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::remove(path.c_str());
+  EXPECT_EQ(line, std::string("WM_CLASS(STRING) = \"") + MORV_APP_ID + "\", \"" + MORV_APP_ID + "\"");
+}
+
+// Without a window system SDL would draw into nothing and the game would run
+// unseen: the engine refuses such a driver and says why, unless
+// SDL_VIDEODRIVER asks for it.
+TEST_F(WindowTest, NoWindowSystemNoDisplay) {
+  struct Case {
+    const char* what;
+    const char* video_driver;  // SDL_VIDEODRIVER, nullptr: unset
+    int opened;
+    const char* said;  // on standard error
+  };
+  const Case cases[] = {
+      {"no DISPLAY", nullptr, 0, "cannot open a display: no window system (DISPLAY is not set"},
+      {"offscreen asked for", "offscreen", 1, ""},
+      {"dummy asked for", "dummy", 1, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = FramePath("nodisplay");
+    const int status = InChild([&] {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      if (c.video_driver != nullptr)
+        setenv("SDL_VIDEODRIVER", c.video_driver, 1);
+      else
+        unsetenv("SDL_VIDEODRIVER");
+      std::FILE* err = std::freopen(path.c_str(), "w", stderr);
+      if (err == nullptr) return 100;
+      const int opened = Open(false, false) ? 1 : 0;
+      std::fflush(stderr);
+      return opened;
+    });
+    std::ifstream in(path);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_EQ(status, c.opened) << c.what << ": " << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
   }
 }
 

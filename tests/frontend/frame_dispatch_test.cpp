@@ -33,7 +33,11 @@ TEST_F(FrameDispatchTest, OrdinaryStartShowsTheMainMenuOverTheTitle) {
   EXPECT_EQ(eng->Sprite(CursorSprite).priority, 1);
   EXPECT_FALSE(eng->Sprite(GameOverSprite).visible);
   EXPECT_FALSE(eng->Sprite(OptMenu->FrameSprite).visible);
-  EXPECT_FALSE(Game->ResourcesCreated);  // made when the first game starts
+  // The playing screen's objects are made at start-up, behind the loading
+  // picture, and none of them shows over the menu.
+  EXPECT_TRUE(Game->ResourcesCreated);
+  EXPECT_FALSE(eng->Sprite(Game->InterfaceSprite).visible);
+  EXPECT_FALSE(eng->Sprite(Game->SplashSprite).visible);
 }
 
 TEST_F(FrameDispatchTest, RestartInTheOptionsEditsTheCurrentSettings) {

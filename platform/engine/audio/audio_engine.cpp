@@ -9,6 +9,10 @@ constexpr int kSongFade = 512;
 }  // namespace
 
 int AudioEngine::AddSound(SoundClip clip) {
+  return AddSound(std::make_shared<const SoundClip>(std::move(clip)));
+}
+
+int AudioEngine::AddSound(std::shared_ptr<const SoundClip> clip) {
   auto entry = std::make_shared<SoundEntry>();
   entry->sound = std::make_shared<MixerSound>(std::move(clip));
   std::lock_guard<std::mutex> lock(control_);

@@ -28,6 +28,7 @@ class AudioEngine {
 
   // Control side (any game thread).
   int AddSound(SoundClip clip);  // handle, never 0
+  int AddSound(std::shared_ptr<const SoundClip> clip);
   void PlaySoundNow(int sound);  // from the start, cutting (with a fade) any voice of it
   void PlaySound(int sound);     // from the start unless already playing
   bool SoundPlaying(int sound) const;

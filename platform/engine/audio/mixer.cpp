@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void Mixer::Start(const std::shared_ptr<MixerSound>& sound, float gain) {
-  if (!sound || sound->clip.Frames() == 0) return;
+  if (!sound || sound->clip->Frames() == 0) return;
   Voice* slot = nullptr;
   for (Voice& v : voices_) {
     if (!v.sound) {
@@ -53,8 +53,8 @@ void Mixer::StopAll() {
 void Mixer::Mix(float* out, int frames) {
   for (Voice& v : voices_) {
     if (!v.sound) continue;
-    const float* src = v.sound->clip.samples.data();
-    const int64_t length = v.sound->clip.Frames();
+    const float* src = v.sound->clip->samples.data();
+    const int64_t length = v.sound->clip->Frames();
     int i = 0;
     for (; i < frames && v.position < length; ++i, ++v.position) {
       float g = v.gain;

@@ -17,8 +17,10 @@ struct SoundClip {
 // A loaded sound as the mixer sees it: its clip and the number of voices
 // that are playing it and not fading out (read by the game's thread).
 struct MixerSound {
-  explicit MixerSound(SoundClip c) : clip(std::move(c)) {}
-  const SoundClip clip;
+  explicit MixerSound(SoundClip c) : clip(std::make_shared<const SoundClip>(std::move(c))) {}
+  // The sounds made from one file share its samples.
+  explicit MixerSound(std::shared_ptr<const SoundClip> c) : clip(std::move(c)) {}
+  const std::shared_ptr<const SoundClip> clip;
   std::atomic<int> audible_voices{0};
 };
 

@@ -1,5 +1,8 @@
 // The engine's exported sound and song functions.
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "audio_output.h"
 #include "paths.h"
@@ -9,10 +12,26 @@
 #define AUDIO_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Flags are accepted and ignored: the game always passes 0.
+// The sounds made from one file (the demutation sound of every creature of
+// a level) share its samples, read once while one of them lives.
 AUDIO_EXPORT int iSoundCreate(const char* file, int /*flags*/) {
   if (file == nullptr) return 0;
-  auto clip = LoadWavClip(GameFile(file), AudioEngine::kRate);
-  return clip ? TheAudio().AddSound(std::move(*clip)) : 0;
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const SoundClip>> clips;
+  const std::string path = GameFile(file);
+  std::shared_ptr<const SoundClip> clip;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = clips.find(path); it != clips.end()) clip = it->second.lock();
+    if (!clip) {
+      auto read = LoadWavClip(path, AudioEngine::kRate);
+      if (!read) return 0;
+      std::erase_if(clips, [](const auto& entry) { return entry.second.expired(); });
+      clip = std::make_shared<const SoundClip>(std::move(*read));
+      clips[path] = clip;
+    }
+  }
+  return TheAudio().AddSound(std::move(clip));
 }
 
 // Plays the sound from its start at once; a voice of it already playing is
