@@ -222,8 +222,9 @@ def main(argv=None):
     replayers = Replayers.load(args.replayers, args.replayer)
     if not replayers:
         logging.getLogger("morvscores").warning(
-            "no replayer in %s: replays are refused and every record stays unverified",
-            args.replayers)
+            "no replayer in %s: replays are refused, every record stays unverified and no "
+            "verification worker is started", args.replayers)
+        args.verify_workers = 0
     serve(args, make_settings(args, replayers))
     return 0
 

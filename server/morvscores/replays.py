@@ -77,7 +77,7 @@ class Replayers:
                 if match:
                     candidates.append((int(match.group(1)), os.path.join(folder, name)))
         elif folder:
-            log.warning("no replayer folder %s", folder)
+            log.info("no replayer folder %s", folder)
         for binary in extra:
             candidates.append((None, binary))
         for filed, binary in candidates:

@@ -455,7 +455,7 @@ class PostgresStore(ScoreStore):
                          " (SELECT 1 FROM scores WHERE scores.replay_id = replays.id)",
         "page": "SELECT name, score, country,"
                 " to_char(received AT TIME ZONE 'UTC', 'YYYY-MM-DD'), status, replay_id FROM scores"
-                "%%s ORDER BY score DESC, id ASC LIMIT %%s OFFSET %%s",
+                "%s ORDER BY score DESC, id ASC LIMIT %%s OFFSET %%s",
     }
     P = "%s"
     LOCK_SPACE = 0x4D6F7276  # the first argument of our advisory locks
