@@ -150,6 +150,9 @@ def start_verify_workers(args):
 def serve(args, settings):
     from gunicorn.app.base import BaseApplication
 
+    from morvscores import worker as priority_worker
+    priority_worker.GIVE_UP_AFTER = args.give_up_after  # the workers are forked from here
+
     verifiers = []
     threaded = args.worker_class in ("priority", "gthread")
 

@@ -121,7 +121,7 @@ class ScoreApp:
     def __call__(self, environ, start_response):
         method = environ.get("REQUEST_METHOD", "GET")
         path = environ.get("PATH_INFO", "") or "/"
-        if self._abandoned(environ):
+        if self._abandoned(environ, environ.get("QUERY_STRING", "")):
             return self._reply(start_response, 503, "text/plain", "ERROR|request waited too long",
                                [("Retry-After", "5")])
         if path == "/cgi/replay.pl":
@@ -157,14 +157,19 @@ class ScoreApp:
                                [("Retry-After", "5")])
         return self._not_found(start_response)
 
-    def _abandoned(self, environ):
+    def _abandoned(self, environ, query):
         """A request whose client has given up: it waited longer than the game
-        waits, or its connection is closed."""
+        waits, or its connection is closed. A version request that waited
+        three quarters of that is given up too: its game would still have to
+        send its record in the time that is left."""
         sock = environ.get("gunicorn.socket")
         if sock is None:
             return False
         waited = waited_seconds(sock)
-        if waited is not None and waited > self.settings.give_up_after:
+        limit = self.settings.give_up_after
+        if query.startswith("version&"):
+            limit *= 0.75
+        if waited is not None and waited > limit:
             log.info("dropped a request that waited %.1f s", waited)
             return True
         return client_gone(sock)

@@ -11,6 +11,13 @@ what it is: a score record or a replay first (a game that holds a token and
 is nearly done), the pages next, new version requests last; the threads
 take the queue's first. The application then drops what its client has
 given up (app.py).
+
+When the queue holds more than the worker can serve before a new game would
+give up (each game waiting for its version reply brings two more requests
+that go first; over the rate at which requests have been served lately), a
+new version request is answered at once with 503 by the event loop: a game
+admitted then could not finish, and its work would delay the games that can.
+The game shows "Can't connect" and keeps its result for another try.
 """
 
 import errno
@@ -18,6 +25,8 @@ import heapq
 import itertools
 import re
 import selectors
+import socket
+import threading
 import time
 from functools import partial
 
@@ -29,6 +38,17 @@ HEAD_TIMEOUT = 10.0        # seconds a connection may take to send its request
 MAX_HEAD = 16 * 1024       # a request head longer than this is handed on for the parser to refuse
 READ_CHUNK = 65536
 CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n", re.IGNORECASE)
+
+# The seconds a game waits for one answer (the launcher sets it from
+# --give-up-after before the workers start); a new game is turned away when
+# the queue would keep it waiting more than ADMIT_WITHIN of it.
+GIVE_UP_AFTER = 15.0
+ADMIT_WITHIN = 0.75
+FOLLOW_UPS = 2  # the replay and the record of a game that has its token
+RATE_WINDOW = 0.25  # seconds over which the rate of served requests is measured
+BUSY_REPLY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
+              b"Content-Length: 11\r\nRetry-After: 10\r\nCache-Control: no-store\r\n"
+              b"Connection: close\r\n\r\nERROR|busy\n")
 
 GAME_FINISHING = 0  # the score record or the replay of a game that holds a token
 PAGE = 1
@@ -76,11 +96,36 @@ class BufferedConn(TConn):
 
 
 class PriorityThreadWorker(ThreadWorker):
+    """gunicorn's threaded worker with its own queue: the event loop accepts
+    and reads, --threads runner threads take whole requests, best first. No
+    future is made per request, so a long queue costs the loop nothing."""
+
     def init_process(self):
         self._queue = []
         self._order = itertools.count()
         self._reading = {}
+        self._runners = []
+        self._served = 0
+        self._new_games = 0      # version requests in the queue
+        self._rate = None        # requests served a second, lately
+        self._rate_since = (time.monotonic(), 0)
+        self.turned_away = 0
         super().init_process()
+
+    def run(self):
+        self._ready = threading.Condition(self._lock)
+        for _ in range(self.cfg.threads):
+            runner = threading.Thread(target=self._runner, daemon=True)
+            runner.start()
+            self._runners.append(runner)
+        try:
+            super().run()
+        finally:
+            self.alive = False
+            with self._ready:
+                self._ready.notify_all()
+            for runner in self._runners:
+                runner.join(self.cfg.graceful_timeout)
 
     def accept(self, server, listener):
         try:
@@ -90,10 +135,15 @@ class PriorityThreadWorker(ThreadWorker):
                 raise
             return
         conn = BufferedConn(self.cfg, sock, client, server)
-        self.nr_conns += 1
         with self._lock:
+            self.nr_conns += 1
             self._reading[sock] = conn
             self.poller.register(sock, selectors.EVENT_READ, partial(self._readable, conn))
+
+    def _close(self, conn):
+        with self._lock:
+            self.nr_conns -= 1
+        conn.close()
 
     def _drop(self, conn):
         with self._lock:
@@ -102,8 +152,7 @@ class PriorityThreadWorker(ThreadWorker):
                 self.poller.unregister(conn.sock)
             except (KeyError, ValueError, OSError):
                 pass
-        self.nr_conns -= 1
-        conn.close()
+        self._close(conn)
 
     def _readable(self, conn, sock):
         try:
@@ -119,40 +168,81 @@ class PriorityThreadWorker(ThreadWorker):
         conn.buf += data
         if not request_complete(conn.buf):
             return
-        with self._lock:
+        rank = priority(bytes(conn.buf[:512]))
+        if rank == NEW_GAME and self._too_busy():
+            with self._lock:
+                self._reading.pop(sock, None)
+                self.poller.unregister(sock)
+            try:
+                sock.send(BUSY_REPLY)
+                sock.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            self.turned_away += 1
+            self._close(conn)
+            return
+        with self._ready:
             self._reading.pop(sock, None)
             self.poller.unregister(sock)
-            heapq.heappush(self._queue, (priority(bytes(conn.buf[:512])), next(self._order), conn))
-        fs = self.tpool.submit(self._serve_next)
-        fs.conn = None
-        self.futures.append(fs)
-        fs.add_done_callback(self.finish_request)
+            heapq.heappush(self._queue, (rank, next(self._order), conn))
+            if rank == NEW_GAME:
+                self._new_games += 1
+            self._ready.notify()
 
-    def _serve_next(self):
-        """Serves the first request of the queue (one task per queued request)."""
+    def _runner(self):
+        """Serves the queue's first request, one after the other, until the
+        worker stops."""
+        while True:
+            with self._ready:
+                while not self._queue and self.alive:
+                    self._ready.wait(1.0)
+                if not self._queue:
+                    return
+                rank, _, conn = heapq.heappop(self._queue)
+                if rank == NEW_GAME:
+                    self._new_games -= 1
+            try:
+                conn.init()
+                self.handle(conn)
+            except Exception:  # noqa: BLE001 - a broken connection is only closed
+                pass
+            # Every connection ends after its one request (no keep-alive).
+            self._close(conn)
+            with self._lock:
+                self._served += 1
+
+    def _too_busy(self):
+        """True when a request queued now would wait more than half of what
+        a game waits."""
         with self._lock:
-            _, _, conn = heapq.heappop(self._queue)
-        try:
-            conn.init()
-        except Exception:  # noqa: BLE001 - a broken connection is only closed
-            return False, conn
-        return self.handle(conn)
+            waiting = len(self._queue)
+            new_games = self._new_games
+        if self._rate is None or waiting < self.cfg.threads:
+            return False
+        ahead = waiting + FOLLOW_UPS * new_games
+        return ahead / max(self._rate, 0.5) > GIVE_UP_AFTER * ADMIT_WITHIN
 
-    def finish_request(self, fs):
-        if fs.cancelled():
-            self.nr_conns -= 1
+    def _measure_rate(self):
+        """The rate of served requests over the last quarter second or more
+        (called from the event loop)."""
+        now = time.monotonic()
+        since, served_then = self._rate_since
+        if now - since < RATE_WINDOW:
             return
-        try:
-            _, conn = fs.result()
-        except Exception:  # noqa: BLE001
-            self.nr_conns -= 1
-            return
-        # Every connection ends after its one request (no keep-alive).
-        self.nr_conns -= 1
-        conn.close()
+        with self._lock:
+            served = self._served
+        with self._lock:
+            busy = bool(self._queue)
+        current = (served - served_then) / (now - since)
+        self._rate_since = (now, served)
+        if not busy and current == 0:
+            return  # idle: nothing learnt
+        self._rate = current if self._rate is None else 0.8 * self._rate + 0.2 * current
 
     def murder_keepalived(self):
-        """Closes the connections that have not sent a whole request in time."""
+        """Closes the connections that have not sent a whole request in time
+        (called by the event loop at each turn)."""
+        self._measure_rate()
         now = time.monotonic()
         with self._lock:
             late = [c for c in self._reading.values() if c.deadline < now]
