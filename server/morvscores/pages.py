@@ -18,7 +18,7 @@ STYLE = """
 html { background: #0d1033; }
 body { margin: 0; font: 17px/1.5 "DejaVu Sans", Verdana, sans-serif; color: #f4f1ff;
   background: radial-gradient(ellipse 700px 320px at 50% 0, #3b2a8c, rgba(13, 16, 51, 0)) no-repeat; }
-main { max-width: 860px; margin: 0 auto; padding: 24px 20px 48px; }
+main { max-width: 960px; margin: 0 auto; padding: 24px 20px 48px; }
 header { text-align: center; padding: 20px 0 8px; }
 h1 { margin: 0; font-size: 44px; letter-spacing: 2px; color: #ffd84a;
   text-shadow: 0 3px 0 #b4471d, 0 6px 14px rgba(0,0,0,.6); }
@@ -57,23 +57,27 @@ nav.pages { display: flex; justify-content: space-between; align-items: center; 
   margin-top: 14px; flex-wrap: wrap; }
 nav.pages span.off { color: #6d6a99; }
 footer { text-align: center; color: #8d8ab3; font-size: 14px; }
+@media (min-width: 1000px) {
+  td:nth-child(2), td:nth-child(4) { white-space: nowrap; overflow-wrap: normal; }
+}
 @media (max-width: 600px) {
   main { padding: 12px 8px 32px; }
   h1 { font-size: 34px; }
   section { padding: 12px 10px; }
-  /* Each row becomes two lines: rank, name and score; then country, date and
-     the mark. */
+  /* Each row becomes three lines beside its rank: name and score; country
+     and date; the mark and the replay. */
   thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); }
-  table, tbody, td { display: block; }
-  tr { display: grid; grid-template-columns: 2.6em minmax(0, 1fr) auto auto; column-gap: 8px;
+  table, tbody, td, caption { display: block; }
+  tr { display: grid; grid-template-columns: 2.4em minmax(0, 1fr) auto; column-gap: 10px;
     padding: 6px 4px; border-bottom: 1px solid #2d3a8f; }
   td { padding: 0; border: none; width: auto; }
-  td:nth-child(1) { width: auto; grid-row: 1 / 3; align-self: center; }
-  td:nth-child(2) { grid-column: 2 / 4; }
-  td:nth-child(3) { grid-column: 4; }
+  td:nth-child(1) { width: auto; grid-row: 1 / 4; align-self: center; }
+  td:nth-child(2) { grid-row: 1; grid-column: 2; }
+  td:nth-child(3) { grid-row: 1; grid-column: 3; }
   td:nth-child(4) { grid-row: 2; grid-column: 2; color: #b9b5da; font-size: 15px; }
-  td:nth-child(5) { grid-row: 2; grid-column: 3; font-size: 15px; }
-  td:nth-child(6) { grid-row: 2; grid-column: 4; text-align: right; font-size: 14px; }
+  td:nth-child(5) { grid-row: 2; grid-column: 3; font-size: 15px; text-align: right; }
+  td:nth-child(6) { grid-row: 3; grid-column: 2 / 4; text-align: right; font-size: 14px; }
+  td:nth-child(6):empty { display: none; }
 }
 """
 
