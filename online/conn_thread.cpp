@@ -116,7 +116,7 @@ void ConnThrd::Execute() {
   // it. Its answer does not matter: without it the record is kept
   // unverified, and a server that knows this game already (sent before a
   // restart) recognises the record as a repeat.
-  if (!in.replay.empty() && in.replay.size() <= kMaxReplayBytes) {
+  if (!in.replay.empty() && in.replay.size() <= kMaxSentReplayBytes) {
     try {
       PostBefore(deadline, link_.root + kReplayQuery + QueryValue(token), in.replay);
     } catch (const std::exception&) {

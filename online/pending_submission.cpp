@@ -120,7 +120,7 @@ void SavePendingResult() {
   // for a result, so a crash between the two never pairs a record with the
   // replay of another game.
   std::remove(replay_path.c_str());
-  if (!pending->replay.empty() && pending->replay.size() <= kMaxReplayBytes &&
+  if (!pending->replay.empty() && pending->replay.size() <= kMaxSentReplayBytes &&
       !WriteWhole(replay_path, pending->replay.data(), pending->replay.size())) {
     std::fprintf(stderr, "MorvWorld: cannot write %s: %s; the result will be sent without its replay\n",
                  replay_path.c_str(), std::strerror(errno));
@@ -147,7 +147,7 @@ bool LoadPendingResult() {
   std::remove(path.c_str());
   bool replay_too_large = false;
   const std::optional<std::vector<char>> replay =
-      ReadSmallFile(replay_path, kMaxReplayBytes, replay_too_large);
+      ReadSmallFile(replay_path, kMaxSentReplayBytes, replay_too_large);
   std::remove(replay_path.c_str());
   if (!bytes && !too_large) {
     ClearPendingResult();
@@ -167,7 +167,7 @@ bool LoadPendingResult() {
   }
   if (replay_too_large)
     std::fprintf(stderr, "MorvWorld: %s is larger than %zu bytes; the result is sent without it\n",
-                 replay_path.c_str(), kMaxReplayBytes);
+                 replay_path.c_str(), kMaxSentReplayBytes);
   TPendingResult result(record.Name.str(), record.Score, record.Country.str(), {}, record.Delivered == 1);
   if (replay) result.replay.assign(replay->begin(), replay->end());
   SetPendingResult(result);

@@ -35,7 +35,7 @@ struct TPendingResult {
 };
 
 // The largest replay the server takes; a larger one is not sent.
-constexpr size_t kMaxReplayBytes = 64 * 1024;
+constexpr size_t kMaxSentReplayBytes = 64 * 1024;
 
 // Engine thread; the submission thread reads it while GameState is 24.
 void SetPendingResult(const TPendingResult& result);

@@ -54,7 +54,7 @@ TEST_F(PendingFile, TheResultItsReplayAndItsMarkComeBackOnceAfterARestart) {
     size_t replay;
     bool delivered;
   };
-  for (const Case c : {Case{0, false}, Case{5000, false}, Case{5000, true}, Case{kMaxReplayBytes, false}}) {
+  for (const Case c : {Case{0, false}, Case{5000, false}, Case{5000, true}, Case{kMaxSentReplayBytes, false}}) {
     SCOPED_TRACE(testing::Message() << "replay " << c.replay << " delivered " << c.delivered);
     SetPendingResult(TPendingResult("Ann", 4321, "Chile", Bytes(c.replay), c.delivered));
     SavePendingResult();
@@ -123,7 +123,7 @@ TEST_F(PendingFile, OtherAndDamagedFilesAreReadSafely) {
       {"mark out of range", old + std::string(1, '\2'), 0, false, 0},
       {"too long", old + std::string(2, '\0'), 0, false, 0},
       {"too short", old.substr(0, 20), 0, false, 0},
-      {"replay too large", old + std::string(1, '\0'), kMaxReplayBytes + 1, true, 0},
+      {"replay too large", old + std::string(1, '\0'), kMaxSentReplayBytes + 1, true, 0},
       {"replay without a record", "", 300, false, 0},
   };
   for (const Case& c : cases) {

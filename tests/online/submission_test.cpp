@@ -317,8 +317,8 @@ TEST_P(ReplaySending, OnlyAReplayWithinTheLimitIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaySending,
                          testing::Values(ReplaySize{"None", 0, false},
-                                         ReplaySize{"AtTheLimit", kMaxReplayBytes, true},
-                                         ReplaySize{"OneByteOver", kMaxReplayBytes + 1, false}),
+                                         ReplaySize{"AtTheLimit", kMaxSentReplayBytes, true},
+                                         ReplaySize{"OneByteOver", kMaxSentReplayBytes + 1, false}),
                          [](const testing::TestParamInfo<ReplaySize>& p) {
                            return std::string(p.param.label);
                          });
