@@ -249,10 +249,12 @@ class ScoreStore:
             cur.execute(self.SQL["set_status"], (status, reason[:200], job.score_id))
         return True
 
-    def retry_job(self, job, not_before):
-        """Gives a job back to the queue, to be taken from not_before on."""
+    def retry_job(self, job, not_before, counts=True):
+        """Gives a job back to the queue, to be taken from not_before on.
+        counts=False: this take does not count as a try (nothing could be
+        done, as when no replayer plays its rules version)."""
         with self._transaction(write=True) as cur:
-            cur.execute(self.SQL["retry_job"], (not_before, job.id, job.owner))
+            cur.execute(self.SQL["retry_job"], (not_before, 0 if counts else 1, job.id, job.owner))
             return cur.rowcount == 1
 
     def jobs(self):
@@ -337,8 +339,8 @@ class SQLiteStore(ScoreStore):
                       " JOIN replays r ON r.id = s.replay_id WHERE s.id = ?",
         "finish_job": "UPDATE jobs SET state = 'done', verifications = verifications + 1"
                       " WHERE id = ? AND lease_owner = ? AND state = 'running'",
-        "retry_job": "UPDATE jobs SET state = 'queued', lease_owner = '', lease_until = ?"
-                     " WHERE id = ? AND lease_owner = ? AND state = 'running'",
+        "retry_job": "UPDATE jobs SET state = 'queued', lease_owner = '', lease_until = ?,"
+                     " attempts = attempts - ? WHERE id = ? AND lease_owner = ? AND state = 'running'",
         "set_status": "UPDATE scores SET status = ?, reason = ? WHERE id = ?",
         "purge_tokens": "DELETE FROM tokens WHERE expires <= ?",
         "purge_replays": "DELETE FROM replays WHERE received < ? AND NOT EXISTS"
@@ -447,8 +449,8 @@ class PostgresStore(ScoreStore):
                       " JOIN replays r ON r.id = s.replay_id WHERE s.id = %s",
         "finish_job": "UPDATE jobs SET state = 'done', verifications = verifications + 1"
                       " WHERE id = %s AND lease_owner = %s AND state = 'running'",
-        "retry_job": "UPDATE jobs SET state = 'queued', lease_owner = '', lease_until = %s"
-                     " WHERE id = %s AND lease_owner = %s AND state = 'running'",
+        "retry_job": "UPDATE jobs SET state = 'queued', lease_owner = '', lease_until = %s,"
+                     " attempts = attempts - %s WHERE id = %s AND lease_owner = %s AND state = 'running'",
         "set_status": "UPDATE scores SET status = %s, reason = %s WHERE id = %s",
         "purge_tokens": "DELETE FROM tokens WHERE expires <= %s",
         "purge_replays": "DELETE FROM replays WHERE received < %s AND NOT EXISTS"

@@ -205,10 +205,17 @@ class Worker:
                 log.error("no replayer for rules version %d (have %s): its records wait unverified;"
                           " install morvworld-replay-%d in the replayer folder",
                           job.rules_version, self.replayers.versions() or "none", job.rules_version)
-            self.store.retry_job(job, self.clock() + NO_REPLAYER_RETRY)
+            self.store.retry_job(job, self.clock() + NO_REPLAYER_RETRY, counts=False)
             return True
-        returncode, out, err, timed_out = run_replayer(binary, job.replay, self.limits,
-                                                       self.isolate_net)
+        try:
+            returncode, out, err, timed_out = run_replayer(binary, job.replay, self.limits,
+                                                           self.isolate_net)
+        except OSError as e:
+            # The build cannot be started (its file, its rights): the
+            # replay is not to blame; the job waits for the operator.
+            log.error("replayer %s cannot be started: %s; job %d waits", binary, e, job.id)
+            self.store.retry_job(job, self.clock() + NO_REPLAYER_RETRY, counts=False)
+            return True
         outcome = judge(job.score, returncode, out, err, timed_out)
         if outcome.retry_after is not None and job.attempts < MAX_ATTEMPTS:
             log.warning("job %d (record %d): %s; tried again later", job.id, job.score_id,

@@ -15,7 +15,7 @@ import unittest
 import replaykit
 from serverkit import OTHER_KEY, ServerProcess, encode, record
 
-from morvscores import store
+from morvscores import replays, store, verify
 
 ENGINE = os.environ.get("MORV_TEST_DB", "sqlite")
 CLUSTER = None
@@ -232,6 +232,27 @@ class Replays(unittest.TestCase):
         self.assertEqual(jobs[one.id][2:], ("done", 2, 1))
         self.assertEqual(self.store.open_jobs(), 1)
         self.assertEqual([r.name for r in self.store.page(0, 10, verified_only=True)], ["Q0"])
+
+    def test_a_job_waits_unverified_until_a_replayer_for_its_rules_comes(self):
+        self.queue(1)  # a game of rules version 1, score 100
+        now = [1000.0]
+        os.chmod(self.db.tmp.name, 0o755)  # the replayer may run as another user
+        playing = replaykit.script(self.db.tmp.name, "plays", """
+            import sys
+            print("score 100 level 2 lives 0 frames 99")
+            """)
+        worker = verify.Worker(self.store, replays.Replayers({2: playing}), verify.Limits(wall_seconds=20),
+                               clock=lambda: now[0], isolate_net=False)
+        for _ in range(verify.MAX_ATTEMPTS + 2):
+            self.assertTrue(worker.step())
+            self.assertFalse(worker.step())  # put off until later
+            now[0] += verify.NO_REPLAYER_RETRY
+        self.assertEqual(self.store.statuses(), {"unverified": 1})
+        self.assertEqual(self.store.jobs()[0][2:], ("queued", 0, 0))
+        worker.replayers = replays.Replayers({1: playing})
+        self.assertTrue(worker.step())
+        self.assertEqual(self.store.statuses(), {"verified": 1})
+        self.assertEqual(self.store.jobs()[0][2:], ("done", 1, 1))
 
     def test_workers_taking_at_once_never_share_a_job(self):
         self.queue(40)
