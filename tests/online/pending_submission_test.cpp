@@ -54,7 +54,8 @@ TEST_F(PendingFile, TheResultItsReplayAndItsMarkComeBackOnceAfterARestart) {
     size_t replay;
     bool delivered;
   };
-  for (const Case c : {Case{0, false}, Case{5000, false}, Case{5000, true}, Case{kMaxSentReplayBytes, false}}) {
+  for (const Case c :
+       {Case{0, false}, Case{5000, false}, Case{5000, true}, Case{kMaxSentReplayBytes, false}}) {
     SCOPED_TRACE(testing::Message() << "replay " << c.replay << " delivered " << c.delivered);
     SetPendingResult(TPendingResult("Ann", 4321, "Chile", Bytes(c.replay), c.delivered));
     SavePendingResult();

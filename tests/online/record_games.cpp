@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "morv_record_games: cannot write %s\n", path.c_str());
       return 1;
     }
-    std::printf("%s: score %d level %d lives %d, %zu bytes\n", path.c_str(), Game->GetScore(), Game->GetLevel(),
-                Game->GetLives(), bytes.size());
+    std::printf("%s: score %d level %d lives %d, %zu bytes\n", path.c_str(), Game->GetScore(),
+                Game->GetLevel(), Game->GetLives(), bytes.size());
     delete Game;
     Game = nullptr;
   }
