@@ -473,6 +473,34 @@ class RequestQueue(unittest.TestCase):
                 self.assertEqual(worker.request_complete(bytearray(buf)), whole)
 
 
+class SlowClients(unittest.TestCase):
+    def test_slow_clients_hold_no_thread_and_are_let_go(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            server = ServerProcess(os.path.join(tmp, "s.sqlite3"), "--verify-workers", "0",
+                                   workers=1, threads=2)
+            slow = []
+            try:
+                host, port = server.root.rsplit("/", 1)[1].split(":")
+                # More slow clients than the server has threads, each sending
+                # the start of a request and then nothing.
+                for _ in range(8):
+                    c = socket.create_connection((host, int(port)))
+                    c.sendall(b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\nHost: x\r\n")
+                    slow.append(c)
+                time.sleep(0.5)
+                start = time.monotonic()
+                token = server.token()
+                self.assertEqual(server.send(name=b"Fast", token=token.encode()), (200, "OK"))
+                self.assertLess(time.monotonic() - start, 5)
+                # A connection that never finishes its request is closed.
+                slow[0].settimeout(20)
+                self.assertEqual(slow[0].recv(100), b"")
+            finally:
+                for c in slow:
+                    c.close()
+                server.stop()
+
+
 class GivenUp(unittest.TestCase):
     """What the application learns from the socket about its client."""
 
