@@ -1,6 +1,7 @@
 // The online score submission: one background thread per attempt that asks
 // the publisher's server for its version reply, sends the finished game's
-// record and then hands the return to the main menu to the engine thread.
+// replay and record and then hands the return to the main menu to the
+// engine thread.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -14,8 +15,8 @@
 // server root, the client's time-outs of one request, and the time the whole
 // submission (both requests) may take, so that "Please wait..." never stays
 // longer. Each request gets the client's limits cut to what is left of the
-// whole. Read when a ConnThrd is created (tests point it at a server of their
-// own).
+// whole (all three requests). Read when a ConnThrd is created (tests point
+// it at a server of their own).
 struct SubmissionLink {
   std::string root;
   HttpClientOptions http;
@@ -44,6 +45,10 @@ class ConnThrd {
   // One GET with the client's limits cut to the time left until `deadline`;
   // throws HttpError (without asking) when none is left.
   std::string GetBefore(std::chrono::steady_clock::time_point deadline, const std::string& url) const;
+  // The same for a POST of body.
+  std::string PostBefore(std::chrono::steady_clock::time_point deadline, const std::string& url,
+                         const std::string& body) const;
+  HttpClient ClientBefore(std::chrono::steady_clock::time_point deadline) const;
 
   const SubmissionLink link_;
   std::thread thread_;
@@ -59,6 +64,7 @@ extern std::unique_ptr<ConnThrd>& SubmissionThread;
 // previous thread object (waiting for it to end), creates a new one, sets
 // GameState to 24 ("Please wait...") and starts it. It ends with GameState 3
 // and a new game (the return to the main menu runs on the engine thread) or,
-// when the server cannot be reached, with GameState 25. Call on the engine
-// thread.
+// when the server cannot be reached, with GameState 25. A result that the
+// server took already (before a restart) is not sent again: the thread ends
+// at once as after a send. Call on the engine thread.
 void StartSubmission();

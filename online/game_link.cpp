@@ -19,8 +19,11 @@ TScreenToken g_waiting;  // engine thread
 SubmissionInputs ReadSubmissionInputs() {
   const std::optional<TPendingResult> pending = PendingResult();
   if (!pending) return SubmissionInputs{};
-  return SubmissionInputs{pending->name, pending->score, pending->country};
+  return SubmissionInputs{pending->name, pending->score, pending->country,
+                          std::string(pending->replay.begin(), pending->replay.end()), pending->delivered};
 }
+
+void SubmissionDelivered() { MarkPendingDelivered(); }
 
 void SubmissionStarted() { g_waiting = CurrentScreen(); }
 

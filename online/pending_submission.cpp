@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -17,16 +16,20 @@
 namespace {
 
 constexpr const char* kFile = "data\\submit.dat";
+constexpr const char* kReplayFile = "data\\submit.rpl";
 
 #pragma pack(push, 1)
-// "data\submit.dat", 26 bytes, little-endian like the other records.
+// "data\submit.dat", 27 bytes, little-endian like the other records. A file
+// of the first 26 bytes alone (written before replays) reads as not delivered.
 struct TPendingRecord {
   ShortString<10> Name;
   int32_t Score;
   ShortString<10> Country;
+  uint8_t Delivered;  // 0 or 1
 };
 #pragma pack(pop)
-static_assert(sizeof(TPendingRecord) == 26);
+static_assert(sizeof(TPendingRecord) == 27);
+constexpr size_t kOldRecordSize = 26;
 
 std::mutex g_mutex;
 std::optional<TPendingResult> g_pending;
@@ -55,6 +58,25 @@ bool WriteWhole(const std::string& path, const void* data, size_t size) {
   return ok;
 }
 
+// The whole file, or nothing when it is missing or larger than limit
+// (too_large then tells).
+std::optional<std::vector<char>> ReadSmallFile(const std::string& path, size_t limit, bool& too_large) {
+  too_large = false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<char> bytes;
+  char chunk[4096];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    if (bytes.size() > limit) {
+      too_large = true;
+      return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 void SetPendingResult(const TPendingResult& result) {
@@ -75,42 +97,79 @@ std::optional<TPendingResult> PendingResult() {
   return g_pending;
 }
 
+void SetPendingReplay(std::vector<uint8_t> replay) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_pending) g_pending->replay = std::move(replay);
+}
+
+void MarkPendingDelivered() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_pending) g_pending->delivered = true;
+}
+
 void SavePendingResult() {
   const std::string path = UserFile(kFile);
+  const std::string replay_path = UserFile(kReplayFile);
   const std::optional<TPendingResult> pending = PendingResult();
   if (!pending) {
     std::remove(path.c_str());
+    std::remove(replay_path.c_str());
     return;
+  }
+  // The replay first: the record file is what makes the next process look
+  // for a result, so a crash between the two never pairs a record with the
+  // replay of another game.
+  std::remove(replay_path.c_str());
+  if (!pending->replay.empty() && pending->replay.size() <= kMaxSentReplayBytes &&
+      !WriteWhole(replay_path, pending->replay.data(), pending->replay.size())) {
+    std::fprintf(stderr, "MorvWorld: cannot write %s: %s; the result will be sent without its replay\n",
+                 replay_path.c_str(), std::strerror(errno));
+    std::remove(replay_path.c_str());
   }
   TPendingRecord record{};
   record.Name.assign(pending->name);
   record.Score = pending->score;
   record.Country.assign(pending->country);
+  record.Delivered = pending->delivered ? 1 : 0;
   if (!WriteWhole(path, &record, sizeof record)) {
     std::fprintf(stderr, "MorvWorld: cannot write %s: %s; the result will not be sent\n", path.c_str(),
                  std::strerror(errno));
     std::remove(path.c_str());
+    std::remove(replay_path.c_str());
   }
 }
 
 bool LoadPendingResult() {
   const std::string path = UserFile(kFile);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ClearPendingResult();
-    return false;
-  }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  const std::string replay_path = UserFile(kReplayFile);
+  bool too_large = false;
+  const std::optional<std::vector<char>> bytes = ReadSmallFile(path, sizeof(TPendingRecord), too_large);
   std::remove(path.c_str());
-  TPendingRecord record{};
-  if (bytes.size() != sizeof record) {
-    std::fprintf(stderr, "MorvWorld: %s has %zu bytes, not %zu; the result is not sent\n", path.c_str(),
-                 bytes.size(), sizeof record);
+  bool replay_too_large = false;
+  const std::optional<std::vector<char>> replay =
+      ReadSmallFile(replay_path, kMaxSentReplayBytes, replay_too_large);
+  std::remove(replay_path.c_str());
+  if (!bytes && !too_large) {
     ClearPendingResult();
     return false;
   }
-  std::memcpy(&record, bytes.data(), sizeof record);
-  SetPendingResult({record.Name.str(), record.Score, record.Country.str()});
+  TPendingRecord record{};
+  if (too_large || (bytes->size() != sizeof record && bytes->size() != kOldRecordSize)) {
+    std::fprintf(stderr, "MorvWorld: %s has the wrong size; the result is not sent\n", path.c_str());
+    ClearPendingResult();
+    return false;
+  }
+  std::memcpy(&record, bytes->data(), bytes->size());
+  if (record.Delivered > 1) {
+    std::fprintf(stderr, "MorvWorld: %s is damaged; the result is not sent\n", path.c_str());
+    ClearPendingResult();
+    return false;
+  }
+  if (replay_too_large)
+    std::fprintf(stderr, "MorvWorld: %s is larger than %zu bytes; the result is sent without it\n",
+                 replay_path.c_str(), kMaxSentReplayBytes);
+  TPendingResult result(record.Name.str(), record.Score, record.Country.str(), {}, record.Delivered == 1);
+  if (replay) result.replay.assign(replay->begin(), replay->end());
+  SetPendingResult(result);
   return true;
 }

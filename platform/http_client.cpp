@@ -43,7 +43,15 @@ struct ListDeleter {
 
 HttpClient::HttpClient(HttpClientOptions options) : options_(options) {}
 
-std::string HttpClient::Get(const std::string& url) const {
+std::string HttpClient::Get(const std::string& url) const { return Perform(url, nullptr, {}); }
+
+std::string HttpClient::Post(const std::string& url, const std::string& body,
+                             const std::string& content_type) const {
+  return Perform(url, &body, content_type);
+}
+
+std::string HttpClient::Perform(const std::string& url, const std::string* body,
+                                const std::string& content_type) const {
   GlobalInit();
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) throw HttpError("the HTTP library could not start a request");
@@ -51,13 +59,26 @@ std::string HttpClient::Get(const std::string& url) const {
   std::unique_ptr<curl_slist, ListDeleter> headers(
       curl_slist_append(nullptr, (std::string("Accept: ") + kAccept).c_str()));
   if (!headers) throw HttpError("out of memory");
+  if (body != nullptr) {
+    // The body goes with the head at once: no wait for a "100 Continue".
+    // curl_slist_append adds to the end of a list that is not empty and
+    // returns its first node, which headers already holds.
+    for (const std::string& h : {"Content-Type: " + content_type, std::string("Expect:")})
+      if (!curl_slist_append(headers.get(), h.c_str())) throw HttpError("out of memory");
+  }
 
   Sink sink;
   sink.limit = options_.max_reply_bytes;
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  if (body != nullptr) {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+  } else {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);

@@ -1,4 +1,4 @@
-// A plain HTTP GET client over libcurl: one request returns the reply body,
+// A plain HTTP client over libcurl (GET, and POST of a body): one request returns the reply body,
 // and every failure (no connection, a status other than 2xx, a time-out, a
 // reply that is too large) is reported as an HttpError.
 #pragma once
@@ -26,9 +26,13 @@ class HttpClient {
 
   // GET of an http:// or https:// URL; redirects are not followed.
   std::string Get(const std::string& url) const;
+  // POST of body with the given Content-Type, the same way.
+  std::string Post(const std::string& url, const std::string& body, const std::string& content_type) const;
 
   const HttpClientOptions& options() const { return options_; }
 
  private:
+  std::string Perform(const std::string& url, const std::string* body, const std::string& content_type) const;
+
   HttpClientOptions options_;
 };

@@ -2,7 +2,10 @@
 """Morv World's online high-score server.
 
 Starts the web application (server/morvscores) under gunicorn: several worker
-processes on one listening socket, whose backlog holds a burst of games. The scores and the pending tokens live in
+processes on one listening socket, whose backlog holds a burst of games, and
+the verification workers that play the games' replays again
+(morv_verify_worker.py; --verify-workers 0 leaves that to other machines).
+The scores, the pending tokens, the replays and the verification jobs live in
 the database named by --db or MORV_SCORE_DB:
 
   sqlite:///morv_scores.sqlite3          an SQLite file (the default; a plain path works too)
@@ -14,16 +17,28 @@ otherwise.
 """
 
 import argparse
+import logging
 import os
+import signal
+import subprocess
 import sys
 
 SERVER_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, SERVER_DIR)
 
+import morv_verify_worker  # noqa: E402
 from morvscores import app as webapp  # noqa: E402
 from morvscores import records  # noqa: E402
+from morvscores.replays import Replayers  # noqa: E402
 from morvscores.store import (DEFAULT_DB, StoreError, describe_url, is_postgres,  # noqa: E402
                               open_store)
+
+WORKER_CLASSES = {
+    "priority": "morvscores.worker.PriorityThreadWorker",
+    "gthread": "gthread",
+    "sync": "sync",
+}
+VERIFY_WORKER = os.path.join(SERVER_DIR, "morv_verify_worker.py")
 
 DEFAULT_PORT = 8642
 # Debian's gunicorn and psycopg2 belong to Debian's interpreter.
@@ -50,10 +65,19 @@ def parse_args(argv):
                         help="worker processes (default: %(default)s)")
     parser.add_argument("--threads", type=int, default=int(env.get("MORV_SCORE_THREADS", 4)),
                         help="threads a worker (default: %(default)s)")
-    parser.add_argument("--worker-class", choices=["gthread", "sync"],
-                        default=env.get("MORV_SCORE_WORKER_CLASS", "sync"),
-                        help="sync: one request at a time per worker, for loopback or behind a buffering proxy; "
-                             "gthread: --threads in each worker, holds slow clients better (default: %(default)s)")
+    parser.add_argument("--worker-class", choices=sorted(WORKER_CLASSES),
+                        default=env.get("MORV_SCORE_WORKER_CLASS", "priority"),
+                        help="priority: --threads in each worker serve whole requests only, a game's "
+                             "score before new games; slow clients hold no thread; "
+                             "gthread, sync: gunicorn's own (default: %(default)s)")
+    parser.add_argument("--give-up-after", type=float,
+                        default=float(env.get("MORV_GIVE_UP_AFTER", webapp.GIVE_UP_AFTER)),
+                        help="seconds a game waits for an answer: a request that waited longer "
+                             "is answered at once with 503 (default: %(default)s)")
+    parser.add_argument("--verify-workers", type=int, default=int(env.get("MORV_VERIFY_WORKERS", 1)),
+                        help="verification workers started with the server; 0: none, they run "
+                             "elsewhere (morv_verify_worker.py); more than 1 needs PostgreSQL "
+                             "(default: %(default)s)")
     parser.add_argument("--backlog", type=int, default=4096,
                         help="connections the kernel holds until a worker takes them")
     parser.add_argument("--tokens-per-address", type=int, default=webapp.TOKENS_PER_CLIENT,
@@ -65,15 +89,27 @@ def parse_args(argv):
                         help="address or network of a reverse proxy whose X-Forwarded-For is "
                              "believed (repeatable; none by default)")
     parser.add_argument("--quiet", action="store_true", help="no request log")
+    morv_verify_worker.add_replayer_options(parser)
     args = parser.parse_args(argv)
     if args.workers < 1 or args.threads < 1 or args.backlog < 1:
         parser.error("workers, threads and backlog must be at least 1")
+    if args.verify_workers < 0:
+        parser.error("--verify-workers must not be negative")
+    if args.verify_workers > 1 and not is_postgres(args.db):
+        parser.error("more than one verification worker needs PostgreSQL (SQLite has one writer)")
+    if args.lease is not None and args.lease <= args.replay_wall_seconds:
+        parser.error("--lease must be longer than --replay-wall-seconds")
     try:
-        args.settings = webapp.Settings(args.alphabet, args.key, args.token_lifetime,
-                                        args.tokens_per_address, args.trusted_proxy)
+        webapp.Settings(args.alphabet, args.key, args.token_lifetime, args.tokens_per_address,
+                        args.trusted_proxy, (), args.give_up_after)
     except ValueError as e:
         parser.error(str(e))
     return args
+
+
+def make_settings(args, replayers):
+    return webapp.Settings(args.alphabet, args.key, args.token_lifetime, args.tokens_per_address,
+                           args.trusted_proxy, replayers.versions(), args.give_up_after)
 
 
 def modules_missing(db_url):
@@ -100,8 +136,25 @@ def hand_over_if_needed(args, argv):
              % ", ".join(missing))
 
 
-def serve(args):
+def start_verify_workers(args):
+    """The verification workers as a child that keeps them running and ends
+    with this process."""
+    if args.verify_workers < 1:
+        return None
+    cmd = [sys.executable, VERIFY_WORKER, "--supervise", "--die-with-parent", "--db", args.db,
+           "--workers", str(args.verify_workers)] + morv_verify_worker.replayer_arguments(args)
+    return subprocess.Popen(cmd, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL if args.quiet else None)
+
+
+def serve(args, settings):
     from gunicorn.app.base import BaseApplication
+
+    from morvscores import worker as priority_worker
+    priority_worker.GIVE_UP_AFTER = args.give_up_after  # the workers are forked from here
+
+    verifiers = []
+    threaded = args.worker_class in ("priority", "gthread")
 
     class ScoreServer(BaseApplication):
         def load_config(self):
@@ -110,32 +163,47 @@ def serve(args):
             def when_ready(arbiter):
                 # The socket listens (its backlog holds connections) before the
                 # workers come up.
+                proc = start_verify_workers(args)
+                if proc is not None:
+                    verifiers.append(proc)
                 print("listening on %s" % arbiter.LISTENERS[0], flush=True)
+
+            def on_exit(arbiter):
+                for proc in verifiers:
+                    if proc.poll() is None:
+                        proc.send_signal(signal.SIGTERM)
+                for proc in verifiers:
+                    try:
+                        proc.wait(timeout=args.replay_wall_seconds + 15)
+                    except subprocess.TimeoutExpired:
+                        proc.kill()
 
             options = {
                 "bind": ["%s:%d" % (host, args.port)],
                 "workers": args.workers,
-                "worker_class": args.worker_class,
-                "threads": args.threads if args.worker_class == "gthread" else 1,
+                "worker_class": WORKER_CLASSES[args.worker_class],
+                "threads": args.threads if threaded else 1,
                 "backlog": args.backlog,
                 "timeout": 30,
                 "graceful_timeout": 10,
-                "keepalive": 2,
+                # One request a connection for our own class: the game opens a
+                # new connection for each.
+                "keepalive": 0 if args.worker_class == "priority" else 2,
                 "proc_name": "morv-score-server",
                 "errorlog": "-",
                 "loglevel": "warning" if args.quiet else "info",
                 "accesslog": None if args.quiet else "-",
                 "forwarded_allow_ips": ",".join(args.trusted_proxy) or "127.0.0.1",
                 "when_ready": when_ready,
+                "on_exit": on_exit,
             }
             for name, value in options.items():
                 self.cfg.set(name, value)
 
         def load(self):
             # Runs in each worker after the fork: its own connections.
-            threads = args.threads if args.worker_class == "gthread" else 1
-            store = open_store(args.db, max_connections=threads)
-            return webapp.ScoreApp(args.settings, store)
+            store = open_store(args.db, max_connections=args.threads if threaded else 1)
+            return webapp.ScoreApp(settings, store)
 
     ScoreServer().run()
 
@@ -152,7 +220,15 @@ def main(argv=None):
             store.close()
     except StoreError as e:
         sys.exit("score database %s: %s" % (describe_url(args.db), e))
-    serve(args)
+    logging.basicConfig(level=logging.WARNING if args.quiet else logging.INFO, stream=sys.stderr,
+                        format="[%(asctime)s] [%(process)d] [%(levelname)s] %(message)s")
+    replayers = Replayers.load(args.replayers, args.replayer)
+    if not replayers:
+        logging.getLogger("morvscores").warning(
+            "no replayer in %s: replays are refused, every record stays unverified and no "
+            "verification worker is started", args.replayers)
+        args.verify_workers = 0
+    serve(args, make_settings(args, replayers))
     return 0
 
 

@@ -2,25 +2,42 @@
 """Load benchmark of the score server: thousands of games ending at once.
 
 Every game does what the game's submission thread does: a version request,
-the token out of its fifth field, the encoded record in a second request,
-each on a new connection with the game's headers and time limits (5 s to
-connect; the whole request held to --request-timeout, 5 s by default, stricter
-than the game's 15 s). All games start together. Reports failures by kind,
-p50/p99/max of a game's two requests, and whether the stored rows equal the
-successful games.
+the token out of its fifth field, with --replays its replay (a POST), and the
+encoded record, each on a new connection with the game's headers and time
+limits (5 s to connect; each request held to --request-timeout, 5 s by
+default, stricter than the game's 15 s; the whole game to --game-timeout).
+All games start together. Reports failures by kind, p50/p99/max of a game's
+requests, the goodput (games done a second), and whether the stored rows equal
+the successful games (no accepted score lost or stored twice).
+
+--cpu-hogs N runs N CPU-bound processes beside the server during the burst
+(a busy machine); --compare runs the burst unloaded first and then loaded,
+and says whether the loaded goodput holds. --verify-throughput GAMES_DIR
+measures the verification workers instead: the recorded games in the folder
+(.mwrp) are queued and played again by 1 and by 2 workers (PostgreSQL for 2),
+in games a minute, until the queue has drained.
 
 Starts its own server on a free loopback port (SQLite in a temporary folder,
 or PostgreSQL in a throwaway cluster of its own), unless --root names a running
 one. Traffic goes to loopback only; the run is bounded by the games' time limits.
 
   /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000
+  /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000 --replays \\
+      --request-timeout 15 --cpu-hogs 2 --compare
+  /usr/bin/python3 bench/server/bench_load.py --engine both \\
+      --verify-throughput GAMES_DIR --replayer build/dev/bin/morvworld-replay
 """
 
 import argparse
 import asyncio
+import glob
+import multiprocessing
 import os
 import random
+import re
 import statistics
+import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -30,6 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.normpath(os.path.join(HERE, "..", "..", "tests", "server"))
 sys.path.insert(0, TESTS)
 
+import replaykit  # noqa: E402
 from serverkit import ServerProcess, encode, record  # noqa: E402
 
 from morvscores import store  # noqa: E402
@@ -54,9 +72,10 @@ async def read_reply(reader):
     return status, body.decode("utf-8", "replace")
 
 
-async def get(host, port, target, connect_timeout, request_timeout, client):
-    """One GET on a fresh connection, as the game's HTTP client makes it; the
-    player's address goes in X-Forwarded-For, as our proxy would send it."""
+async def get(host, port, target, connect_timeout, request_timeout, client, body=None):
+    """One GET (or with a body, a POST) on a fresh connection, as the game's
+    HTTP client makes it; the player's address goes in X-Forwarded-For, as our
+    proxy would send it."""
     loop = asyncio.get_running_loop()
     start = loop.time()
     try:
@@ -66,8 +85,13 @@ async def get(host, port, target, connect_timeout, request_timeout, client):
     except OSError as e:
         raise Failure("connect: %s" % (e.strerror or e))
     try:
-        writer.write(("GET %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n\r\n"
-                      % (target, host, port, HEADERS, client)).encode())
+        if body is None:
+            writer.write(("GET %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n\r\n"
+                          % (target, host, port, HEADERS, client)).encode())
+        else:
+            writer.write(("POST %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n"
+                          "Content-Type: application/x-morvworld-replay\r\nContent-Length: %d\r\n\r\n"
+                          % (target, host, port, HEADERS, client, len(body))).encode() + body)
         left = request_timeout - (loop.time() - start)
         status, body = await asyncio.wait_for(read_reply(reader), max(left, 0.001))
     except asyncio.TimeoutError:
@@ -98,11 +122,22 @@ async def game(i, host, port, args, start):
             raise Failure("version reply %r" % reply[:20])
         fields = reply.split("|")
         token = fields[4] if len(fields) > 5 else ""
+        if args.replays:
+            # A replay of about a minute's play: its header and distinct bytes.
+            replay = replaykit.header(args.rules_version) + struct.pack("<I", i) + os.urandom(1000)
+            try:
+                sent = await get(host, port, "/cgi/replay.pl?prg=MorvWorld&p=" + token,
+                                 args.connect_timeout, request_left(args, loop, began), client,
+                                 body=replay)
+            except Failure as e:
+                raise Failure("replay request: %s" % e)
+            if sent != "OK":
+                raise Failure("replay reply %r" % sent[:20])
         raw = record(name=("B%d" % i).encode(), score=str(random.randrange(100000)).encode(),
                      token=token.encode(), country=b"Bench")
         try:
             sent = await get(host, port, "/cgi/version.pl?hs&prg=MorvWorld&inf=" + encode(raw),
-                             args.connect_timeout, args.request_timeout, client)
+                             args.connect_timeout, request_left(args, loop, began), client)
         except Failure as e:
             raise Failure("score request: %s" % e)
         if sent != "OK":
@@ -110,6 +145,11 @@ async def game(i, host, port, args, start):
         return loop.time() - began, None
     except Failure as e:
         return loop.time() - began, str(e)
+
+
+def request_left(args, loop, began):
+    """A request's limit, cut to what is left of the whole game's."""
+    return max(0.001, min(args.request_timeout, args.game_timeout - (loop.time() - began)))
 
 
 async def burst(host, port, args):
@@ -130,6 +170,8 @@ def percentile(values, p):
 
 
 def report(label, results, wall, rows):
+    """Prints the burst's figures; returns (all succeeded and stored once,
+    successes, the last success's time)."""
     ok = [t for t, err in results if err is None]
     failures = {}
     for _, err in results:
@@ -138,11 +180,12 @@ def report(label, results, wall, rows):
     print("== %s" % label)
     print("games %d, succeeded %d, failed %d %s" % (len(results), len(ok), len(results) - len(ok),
                                                   failures or ""))
-    print("whole burst %.2f s; a game's two requests: p50 %.3f s, p99 %.3f s, max %.3f s, mean %.3f s"
+    print("whole burst %.2f s; a game's requests: p50 %.3f s, p99 %.3f s, max %.3f s, mean %.3f s"
           % (wall, percentile(ok, 50), percentile(ok, 99), max(ok) if ok else float("nan"),
              statistics.mean(ok) if ok else float("nan")))
+    print("goodput %.1f games/s over the burst" % (len(ok) / wall if wall else 0.0))
     if rows is None:
-        return len(ok) == len(results)
+        return len(ok) == len(results), len(ok)
     # A score request that timed out at the game may still have been stored
     # after the game gave up; a successful one must be stored.
     late = failures.get("score request: request timed out", 0)
@@ -150,17 +193,43 @@ def report(label, results, wall, rows):
     print("rows stored %d: %s (successes %d, score requests given up by the game %d)"
           % (rows, "equal to the successes" if rows == len(ok) else
              "consistent" if consistent else "INCONSISTENT", len(ok), late))
-    return len(ok) == len(results) and rows == len(ok)
+    return len(ok) == len(results) and rows == len(ok), len(ok) if consistent else -1
 
 
-def run_against(label, url, args, env=None):
+def hog():
+    while True:
+        pass
+
+
+class CpuHogs:
+    """N processes that keep a core each busy while the burst runs."""
+
+    def __init__(self, count):
+        self.procs = [multiprocessing.Process(target=hog, daemon=True) for _ in range(count)]
+
+    def __enter__(self):
+        for p in self.procs:
+            p.start()
+        return self
+
+    def __exit__(self, *exc):
+        for p in self.procs:
+            p.terminate()
+        for p in self.procs:
+            p.join()
+
+
+def run_against(label, url, args, hogs=0):
     server = ServerProcess(url, "--backlog", str(args.backlog), "--trusted-proxy", "127.0.0.1",
                            "--worker-class", args.worker_class,
-                           env=env, workers=args.workers, threads=args.threads)
+                           "--give-up-after", str(args.request_timeout),
+                           "--verify-workers", "0", "--replayer", args.rules_replayer,
+                           workers=args.workers, threads=args.threads)
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
-        results, wall = asyncio.run(burst(parts.hostname, parts.port, args))
+        with CpuHogs(hogs):
+            results, wall = asyncio.run(burst(parts.hostname, parts.port, args))
     finally:
         server.stop()
     s = store.open_store(url)
@@ -168,10 +237,71 @@ def run_against(label, url, args, env=None):
         rows = s.count()
     finally:
         s.close()
-    return report("%s, %d %s workers x %d threads, %d games at once"
+    return report("%s, %d %s workers x %d threads, %d games at once%s, %d CPU hogs"
                   % (label, args.workers, args.worker_class,
-                     args.threads if args.worker_class == "gthread" else 1, args.games),
+                     args.threads if args.worker_class != "sync" else 1, args.games,
+                     " with replays" if args.replays else "", hogs),
                   results, wall, rows)
+
+
+def fresh_database(engine, tmp, pg):
+    if engine == "sqlite":
+        return "sqlite:///" + os.path.join(tmp, "bench-%d.sqlite3" % random.randrange(1 << 30))
+    return pg.new_database()
+
+
+def run_engine(label, engine, args, tmp, pg):
+    """The burst (and with --compare, unloaded then loaded); True when good."""
+    if not args.compare:
+        good, _ = run_against(label, fresh_database(engine, tmp, pg), args, args.cpu_hogs)
+        return good
+    good_quiet, quiet = run_against(label + " unloaded", fresh_database(engine, tmp, pg), args, 0)
+    good_loaded, loaded = run_against(label + " loaded", fresh_database(engine, tmp, pg), args,
+                                      max(args.cpu_hogs, 2))
+    holds = loaded >= quiet
+    print("goodput under load: %d games of %d unloaded: %s" % (loaded, quiet,
+                                                               "holds" if holds else "DROPS"))
+    return good_quiet and good_loaded and holds
+
+
+def verification_throughput(label, url, args, workers):
+    """Queues the recorded games and lets workers play them; games a minute."""
+    games = sorted(glob.glob(os.path.join(args.verify_throughput, "*.mwrp")))
+    if not games:
+        sys.exit("no .mwrp games in " + args.verify_throughput)
+    server = ServerProcess(url, "--verify-workers", "0", "--replayer", args.replayer,
+                           workers=1, threads=2)
+    try:
+        for path in games:
+            with open(path, "rb") as f:
+                body = f.read()
+            done = subprocess.run([args.replayer, path], capture_output=True, timeout=300)
+            match = re.match(rb"score (\d+) ", done.stdout)
+            token = server.token()
+            if server.post_replay(token, body)[0] != 200 or match is None:
+                sys.exit("the game %s is not taken" % path)
+            server.send(name=b"V", score=match.group(1), token=token.encode())
+    finally:
+        server.stop()
+    s = store.open_store(url)
+    worker_script = os.path.join(HERE, "..", "..", "server", "morv_verify_worker.py")
+    start = time.monotonic()
+    proc = subprocess.Popen([sys.executable, worker_script, "--db", url, "--workers", str(workers),
+                             "--replayer", args.replayer] + (["--supervise"] if workers == 1 else []),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while s.open_jobs() > 0:
+            time.sleep(0.2)
+        took = time.monotonic() - start
+    finally:
+        proc.terminate()
+        proc.wait(timeout=120)
+    statuses = s.statuses()
+    s.close()
+    print("== %s, %d verification worker%s: %d games in %.1f s: %.0f games a minute; queue drained;"
+          " %s" % (label, workers, "s" if workers > 1 else "", len(games), took,
+                   len(games) * 60.0 / took, statuses))
+    return statuses.get("verified", 0) == len(games)
 
 
 def main():
@@ -180,10 +310,19 @@ def main():
     parser.add_argument("--games", type=int, default=2000)
     parser.add_argument("--workers", type=int, default=5)
     parser.add_argument("--threads", type=int, default=4)
-    parser.add_argument("--worker-class", choices=["gthread", "sync"], default="sync")
+    parser.add_argument("--worker-class", choices=["priority", "gthread", "sync"], default="priority")
     parser.add_argument("--backlog", type=int, default=4096)
     parser.add_argument("--connect-timeout", type=float, default=5.0)
-    parser.add_argument("--request-timeout", type=float, default=5.0)
+    parser.add_argument("--request-timeout", type=float, default=5.0,
+                        help="each request's limit (the game's: 15); the server gives up after it too")
+    parser.add_argument("--game-timeout", type=float, default=20.0, help="the whole game's limit")
+    parser.add_argument("--replays", action="store_true", help="each game sends a replay")
+    parser.add_argument("--cpu-hogs", type=int, default=0, help="CPU-bound processes beside the server")
+    parser.add_argument("--compare", action="store_true",
+                        help="unloaded, then with --cpu-hogs (at least 2): does the goodput hold?")
+    parser.add_argument("--verify-throughput", metavar="GAMES_DIR",
+                        help="measure the verification workers on these recorded games")
+    parser.add_argument("--replayer", help="the game's replayer (for --verify-throughput)")
     parser.add_argument("--pg-no-sync", action="store_true",
                         help="PostgreSQL cluster without waiting for the disk (fsync and "
                              "synchronous_commit off): what the server does when the disk is fast")
@@ -192,22 +331,44 @@ def main():
     if not 1 <= args.games <= 20000:
         parser.error("--games must be between 1 and 20000")
 
+    args.rules_version = 1
     good = True
     if args.root:
         parts = urllib.parse.urlsplit(args.root)
         if parts.hostname not in ("127.0.0.1", "localhost", "::1"):
             parser.error("--root must be a loopback address")
         results, wall = asyncio.run(burst(parts.hostname, parts.port or 80, args))  # noqa
-        return 0 if report(args.root, results, wall, None) else 1
-    if args.engine in ("sqlite", "both"):
-        with tempfile.TemporaryDirectory() as tmp:
-            good &= run_against("SQLite", "sqlite:///" + os.path.join(tmp, "bench.sqlite3"), args)
-    if args.engine in ("postgresql", "both"):
-        from throwaway_postgres import ThrowawayPostgres
-        with ThrowawayPostgres(durable=not args.pg_no_sync) as pg:
-            os.environ.update(pg.environment())
-            label = "PostgreSQL (%s)" % ("fsync off" if args.pg_no_sync else "fsync on")
-            good &= run_against(label, pg.new_database(), args)
+        return 0 if report(args.root, results, wall, None)[0] else 1
+    if args.verify_throughput and not args.replayer:
+        parser.error("--verify-throughput needs --replayer")
+    with tempfile.TemporaryDirectory() as tmp:
+        os.chmod(tmp, 0o755)
+        # The server takes replays of the rules versions it has a replayer
+        # for; the burst's replays are never played, so a build that only
+        # tells its rules version will do.
+        args.rules_replayer = args.replayer or replaykit.rules_only(tmp, "rules", args.rules_version)
+        if args.replayer:
+            args.rules_version = int(subprocess.run([args.replayer, "--rules-version"],
+                                                    capture_output=True, text=True).stdout)
+        engines = ["sqlite", "postgresql"] if args.engine == "both" else [args.engine]
+        pg = None
+        try:
+            if "postgresql" in engines:
+                from throwaway_postgres import ThrowawayPostgres
+                pg = ThrowawayPostgres(durable=not args.pg_no_sync)
+                os.environ.update(pg.environment())
+            for engine in engines:
+                label = "SQLite" if engine == "sqlite" else \
+                    "PostgreSQL (%s)" % ("fsync off" if args.pg_no_sync else "fsync on")
+                if args.verify_throughput:
+                    for workers in ([1] if engine == "sqlite" else [1, 2]):
+                        good &= verification_throughput(label, fresh_database(engine, tmp, pg), args,
+                                                        workers)
+                else:
+                    good &= run_engine(label, engine, args, tmp, pg)
+        finally:
+            if pg is not None:
+                pg.stop()
     return 0 if good else 1
 
 

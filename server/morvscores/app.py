@@ -2,20 +2,32 @@
 
   /cgi/version.pl?version&prg=MorvWorld          -> "OK|1|MorvWorld|0|<token>|"
   /cgi/version.pl?hs&prg=MorvWorld&inf=<record>  -> checks and stores a score record
-  /cgi/version.pl?prg=MorvWorld&show&type=0      -> the table (&page=N for the next hundreds)
+  POST /cgi/replay.pl?prg=MorvWorld&p=<token>    -> keeps the game's replay (the body)
+  /cgi/version.pl?prg=MorvWorld&show&type=0      -> the table (&page=N for the next hundreds,
+                                                    &all for every row, not only the verified)
   /                                              -> the home page
-  /scores.json[?page=N]                          -> the table as JSON
+  /scores.json[?page=N][&all]                    -> the table as JSON
+  /replays/<id>.mwrp                             -> the replay of a row, as a download
   /healthz                                       -> 200 "ok" while the database answers
+
+A request that waited longer than the game waits for its answer, or whose
+client has closed its connection, is answered at once with 503: nobody reads
+that answer, and serving it would only delay the requests still wanted.
 """
 
 import ipaddress
 import logging
+import re
 import secrets
+import select
+import socket
+import struct
 import threading
 import time
 import urllib.parse
 
-from . import pages, records
+from . import pages, records, replays
+from . import store as stores
 from .store import StoreError
 
 log = logging.getLogger("morvscores")
@@ -26,6 +38,8 @@ PURGE_EVERY = 60.0          # seconds between sweeps of expired tokens
 PER_PAGE = 100
 MAX_PAGE = 100000
 HOME_ROWS = 5
+GIVE_UP_AFTER = 15.0        # seconds the game waits for one answer
+REPLAY_PATH = re.compile(r"/replays/([1-9][0-9]{0,17})\.mwrp")
 
 HTML_HEADERS = [
     ("Content-Security-Policy",
@@ -39,7 +53,7 @@ HTML_HEADERS = [
 class Settings:
     def __init__(self, alphabet=records.DEFAULT_ALPHABET, key=records.DEFAULT_KEY,
                  token_lifetime=TOKEN_LIFETIME, tokens_per_client=TOKENS_PER_CLIENT,
-                 trusted_proxies=()):
+                 trusted_proxies=(), rules_versions=(), give_up_after=GIVE_UP_AFTER):
         records.check_alphabet(alphabet)
         records.check_key(key)
         if token_lifetime <= 0 or tokens_per_client < 1:
@@ -49,6 +63,35 @@ class Settings:
         self.token_lifetime = float(token_lifetime)
         self.tokens_per_client = int(tokens_per_client)
         self.trusted_proxies = [ipaddress.ip_network(p, strict=False) for p in trusted_proxies]
+        # The rules versions whose replays are taken: those of the replayers.
+        self.rules_versions = frozenset(rules_versions)
+        if give_up_after <= 0:
+            raise ValueError("the time a game waits must be positive")
+        self.give_up_after = float(give_up_after)
+
+
+def waited_seconds(sock):
+    """Seconds since the last bytes of the request arrived, from the kernel's
+    own clock of the connection (it counts the time in the listen backlog
+    too); None when the socket cannot tell."""
+    try:
+        info = sock.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 104)
+    except (OSError, AttributeError):
+        return None
+    if len(info) < 56:
+        return None
+    return struct.unpack_from("=I", info, 52)[0] / 1000.0  # tcpi_last_data_recv, ms
+
+
+def client_gone(sock):
+    """True when the client has closed its side of the connection."""
+    try:
+        poller = select.poll()
+        poller.register(sock, select.POLLIN | select.POLLRDHUP)
+        events = poller.poll(0)
+    except (OSError, ValueError, AttributeError):
+        return False
+    return any(ev & (select.POLLRDHUP | select.POLLHUP | select.POLLERR) for _, ev in events)
 
 
 def client_key(address):
@@ -77,10 +120,17 @@ class ScoreApp:
 
     def __call__(self, environ, start_response):
         method = environ.get("REQUEST_METHOD", "GET")
-        if method not in ("GET", "HEAD"):
+        path = environ.get("PATH_INFO", "") or "/"
+        if self._abandoned(environ, environ.get("QUERY_STRING", "")):
+            return self._reply(start_response, 503, "text/plain", "ERROR|request waited too long",
+                               [("Retry-After", "5")])
+        if path == "/cgi/replay.pl":
+            if method != "POST":
+                return self._reply(start_response, 405, "text/plain", "ERROR|method not allowed",
+                                   [("Allow", "POST")])
+        elif method not in ("GET", "HEAD"):
             return self._reply(start_response, 405, "text/plain", "ERROR|method not allowed",
                                [("Allow", "GET, HEAD")])
-        path = environ.get("PATH_INFO", "") or "/"
         try:
             query = urllib.parse.parse_qs(environ.get("QUERY_STRING", ""),
                                           keep_blank_values=True, max_num_fields=10)
@@ -89,10 +139,15 @@ class ScoreApp:
         try:
             if path == "/cgi/version.pl":
                 return self._game_request(environ, start_response, query)
+            if path == "/cgi/replay.pl":
+                return self._replay_upload(environ, start_response, query)
             if path == "/":
                 return self._home(start_response)
             if path == "/scores.json":
                 return self._table(start_response, query, as_json=True)
+            match = REPLAY_PATH.fullmatch(path)
+            if match:
+                return self._replay_download(start_response, int(match.group(1)))
             if path == "/healthz":
                 self.store.ping()
                 return self._reply(start_response, 200, "text/plain", "ok")
@@ -101,6 +156,23 @@ class ScoreApp:
             return self._reply(start_response, 503, "text/plain", "ERROR|database unavailable",
                                [("Retry-After", "5")])
         return self._not_found(start_response)
+
+    def _abandoned(self, environ, query):
+        """A request whose client has given up: it waited longer than the game
+        waits, or its connection is closed. A version request that waited
+        three quarters of that is given up too: its game would still have to
+        send its record in the time that is left."""
+        sock = environ.get("gunicorn.socket")
+        if sock is None:
+            return False
+        waited = waited_seconds(sock)
+        limit = self.settings.give_up_after
+        if query.startswith("version&"):
+            limit *= 0.75
+        if waited is not None and waited > limit:
+            log.info("dropped a request that waited %.1f s", waited)
+            return True
+        return client_gone(sock)
 
     # -- the game's requests
 
@@ -134,9 +206,54 @@ class ScoreApp:
                 records.decode_record(encoded, self.settings.alphabet), self.settings.key)
         except records.RecordError as e:
             return self._reply(start_response, 400, "text/plain", "ERROR|" + str(e))
-        if not token or not self.store.submit(token, self.clock(), name, score, country):
+        outcome = self.store.submit_record(token, self.clock(), name, score, country) if token else None
+        if outcome is None:
             return self._reply(start_response, 403, "text/plain", "ERROR|unknown token")
+        if outcome == stores.REPEAT:
+            # The same game arrived before (the game was restarted while it
+            # sent): it keeps its one row, and the game learns it arrived.
+            log.info("a repeat of a stored game was not stored again")
         return self._reply(start_response, 200, "text/plain", "OK")
+
+    def _replay_upload(self, environ, start_response, query):
+        if query.get("prg") != [records.PROGRAM] or len(query.get("p", [])) != 1:
+            return self._reply(start_response, 404, "text/plain", "ERROR|unknown request")
+        token = query["p"][0]
+        length_text = environ.get("CONTENT_LENGTH", "")
+        if not length_text.isascii() or not length_text.isdigit():
+            return self._reply(start_response, 411, "text/plain", "ERROR|length required")
+        length = int(length_text)
+        if length > replays.MAX_REPLAY_BYTES:
+            return self._reply(start_response, 413, "text/plain", "ERROR|replay too large")
+        body = environ["wsgi.input"].read(length)
+        if len(body) != length:
+            return self._reply(start_response, 400, "text/plain", "ERROR|replay cut short")
+        try:
+            rules = replays.rules_version(body)
+        except replays.ReplayError as e:
+            return self._reply(start_response, 400, "text/plain", "ERROR|" + str(e))
+        if rules not in self.settings.rules_versions:
+            log.warning("refused a replay of rules version %d: this server replays rules versions %s",
+                        rules, sorted(self.settings.rules_versions) or "none (no replayer installed)")
+            return self._reply(start_response, 422, "text/plain",
+                               "ERROR|unknown rules version %d" % rules)
+        outcome = self.store.add_replay(token, self.clock(), body, rules)
+        if outcome == stores.REPLAY_STORED:
+            return self._reply(start_response, 200, "text/plain", "OK")
+        if outcome == stores.REPLAY_UNKNOWN_TOKEN:
+            return self._reply(start_response, 403, "text/plain", "ERROR|unknown token")
+        if outcome == stores.REPLAY_REPEAT:
+            return self._reply(start_response, 409, "text/plain", "ERROR|this game was sent before")
+        return self._reply(start_response, 409, "text/plain", "ERROR|this token has a replay")
+
+    def _replay_download(self, start_response, replay_id):
+        body = self.store.replay(replay_id)
+        if body is None:
+            return self._not_found(start_response)
+        name = "morvworld-%d%s" % (replay_id, replays.SUFFIX)
+        return self._reply_bytes(start_response, 200, replays.CONTENT_TYPE, body, [
+            ("Content-Disposition", 'attachment; filename="%s"' % name),
+            ("X-Content-Type-Options", "nosniff")], cache="public, max-age=86400")
 
     def _purge(self, now):
         """Drops expired tokens now and then; one request in a while pays for it."""
@@ -169,22 +286,24 @@ class ScoreApp:
 
     def _home(self, start_response):
         return self._reply(start_response, 200, "text/html; charset=utf-8",
-                           pages.home_page(self.store.page(0, HOME_ROWS)), HTML_HEADERS)
+                           pages.home_page(self.store.page(0, HOME_ROWS, verified_only=True)),
+                           HTML_HEADERS)
 
     def _table(self, start_response, query, as_json):
         page_text = query.get("page", ["1"])[0]
         if not page_text.isascii() or not page_text.isdigit() or not 1 <= int(page_text) <= MAX_PAGE:
             return self._reply(start_response, 400, "text/plain", "ERROR|bad page")
         page = int(page_text)
-        total = self.store.count()
+        show_all = "all" in query
+        total = self.store.count(verified_only=not show_all)
         if page > pages.page_count(total, PER_PAGE):
             return self._not_found(start_response)
-        rows = self.store.page((page - 1) * PER_PAGE, PER_PAGE)
+        rows = self.store.page((page - 1) * PER_PAGE, PER_PAGE, verified_only=not show_all)
         if as_json:
             return self._reply(start_response, 200, "application/json; charset=utf-8",
-                               pages.table_json(rows, page, PER_PAGE, total))
+                               pages.table_json(rows, page, PER_PAGE, total, show_all))
         return self._reply(start_response, 200, "text/html; charset=utf-8",
-                           pages.table_page(rows, page, PER_PAGE, total), HTML_HEADERS)
+                           pages.table_page(rows, page, PER_PAGE, total, show_all), HTML_HEADERS)
 
     def _not_found(self, start_response):
         return self._reply(start_response, 404, "text/html; charset=utf-8",
@@ -193,11 +312,15 @@ class ScoreApp:
 
     @staticmethod
     def _reply(start_response, status, content_type, body, extra=()):
-        data = body.encode("utf-8")
+        return ScoreApp._reply_bytes(start_response, status, content_type, body.encode("utf-8"), extra)
+
+    @staticmethod
+    def _reply_bytes(start_response, status, content_type, data, extra=(), cache="no-store"):
         reasons = {200: "OK", 400: "Bad Request", 403: "Forbidden", 404: "Not Found",
-                   405: "Method Not Allowed", 429: "Too Many Requests",
-                   503: "Service Unavailable"}
+                   405: "Method Not Allowed", 409: "Conflict", 411: "Length Required",
+                   413: "Payload Too Large", 422: "Unprocessable Content",
+                   429: "Too Many Requests", 503: "Service Unavailable"}
         headers = [("Content-Type", content_type), ("Content-Length", str(len(data))),
-                   ("Cache-Control", "no-store")]
+                   ("Cache-Control", cache)]
         start_response("%d %s" % (status, reasons[status]), headers + list(extra))
         return [data]

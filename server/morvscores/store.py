@@ -1,10 +1,18 @@
-"""Where the scores and the pending tokens live: SQLite or PostgreSQL.
+"""Where the scores, the pending tokens, the replays and the verification
+jobs live: SQLite or PostgreSQL.
 
 Both engines keep the same tables, made by the numbered scripts in
 server/migrations/<engine>/, and answer the same few calls (ScoreStore).
 Every statement is parameterised. A token is taken in the same transaction
 that stores its score, by a DELETE ... RETURNING, so a token sent by two
 requests at once counts once, whichever process serves them.
+
+A replay is kept once per token and once per content (its SHA-256); a record
+sent with a replay gets a verification job in the same transaction. Workers
+take jobs under a lease (PostgreSQL: FOR UPDATE SKIP LOCKED, so any number of
+workers share the queue; SQLite: one writer at a time), and a job whose
+worker died is taken again once its lease has run out. Only the holder of the
+current lease can write a job's result, so a job is verified once.
 """
 
 import contextlib
@@ -19,19 +27,35 @@ MIGRATIONS_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__
                               "migrations")
 
 DEFAULT_DB = "sqlite:///morv_scores.sqlite3"
+REPLAY_KEPT_ALONE = 86400.0  # seconds a replay waits for its record
+VERIFIED_ONLY = " WHERE status = 'verified'"
 
 
 class StoreError(Exception):
     """The database cannot be reached or used."""
 
 
+STATUSES = ("verified", "unverified", "rejected")
+
+# What submit_record answers.
+STORED = "stored"    # a new row
+REPEAT = "repeat"    # the game's row exists already: nothing stored, but the game is told OK
+
+# What add_replay answers.
+REPLAY_STORED = "stored"
+REPLAY_UNKNOWN_TOKEN = "unknown token"
+REPLAY_TOKEN_HAS_ONE = "token has a replay"
+REPLAY_REPEAT = "repeat"
+
+
 class Row:
     """One line of the table."""
 
-    __slots__ = ("name", "score", "country", "date")
+    __slots__ = ("name", "score", "country", "date", "status", "replay_id")
 
-    def __init__(self, name, score, country, date):
+    def __init__(self, name, score, country, date, status="unverified", replay_id=None):
         self.name, self.score, self.country, self.date = name, score, country, date
+        self.status, self.replay_id = status, replay_id
 
     def __eq__(self, other):
         return isinstance(other, Row) and self.astuple() == other.astuple()
@@ -40,7 +64,18 @@ class Row:
         return "Row%r" % (self.astuple(),)
 
     def astuple(self):
-        return (self.name, self.score, self.country, self.date)
+        return (self.name, self.score, self.country, self.date, self.status, self.replay_id)
+
+
+class Job:
+    """A verification job as a worker holds it."""
+
+    __slots__ = ("id", "score_id", "score", "rules_version", "replay", "attempts", "owner")
+
+    def __init__(self, id, score_id, score, rules_version, replay, attempts, owner):
+        self.id, self.score_id, self.score = id, score_id, score
+        self.rules_version, self.replay, self.attempts, self.owner = \
+            rules_version, bytes(replay), attempts, owner
 
 
 def _migrations(engine):
@@ -116,36 +151,154 @@ class ScoreStore:
         return True
 
     def submit(self, token, now, name, score, country):
-        """Takes the token and stores the score, both or neither; False for a token
-        not issued, used already or expired."""
+        """submit_record as a yes or no: True when the game is told OK."""
+        return self.submit_record(token, now, name, score, country) is not None
+
+    def submit_record(self, token, now, name, score, country):
+        """Takes the token and stores the score, both or neither. A replay sent
+        under the token is linked to the row and a verification job queued.
+        Returns STORED, REPEAT for a game whose row exists already (sent again
+        after a restart: its replay was recognised), or None for a token not
+        issued, used already or expired."""
         with self._transaction(write=True) as cur:
             cur.execute(self.SQL["take_token"], (token, now))
-            if cur.fetchone() is None:
+            taken = cur.fetchone()
+            if taken is None:
+                return None
+            replay_id = taken[1]
+            if replay_id is not None:
+                cur.execute(self.SQL["score_of_replay"], (replay_id,))
+                if cur.fetchone() is not None:
+                    return REPEAT
+            else:
+                cur.execute(self.SQL["replay_of_token"], (token,))
+                found = cur.fetchone()
+                replay_id = found[0] if found else None
+            cur.execute(self.SQL["insert_score"], (name, country, score, replay_id))
+            score_id = cur.fetchone()[0]
+            if replay_id is not None:
+                cur.execute(self.SQL["insert_job"], (score_id,))
+        return STORED
+
+    def add_replay(self, token, now, body, rules_version):
+        """Keeps a replay for a live token: REPLAY_STORED; REPLAY_UNKNOWN_TOKEN;
+        REPLAY_TOKEN_HAS_ONE when the token has one already; REPLAY_REPEAT when
+        the same replay is stored under another token (the token is then
+        marked as a repeat of that game)."""
+        digest = hashlib.sha256(body).hexdigest()
+        with self._transaction(write=True) as cur:
+            cur.execute(self.SQL["lock_token"], (token, now))
+            row = cur.fetchone()
+            if row is None:
+                return REPLAY_UNKNOWN_TOKEN
+            cur.execute("SELECT token FROM replays WHERE token = %s" % self.P, (token,))
+            if cur.fetchone() is not None or row[0] is not None:
+                return REPLAY_TOKEN_HAS_ONE
+            cur.execute("SELECT id FROM replays WHERE sha256 = %s" % self.P, (digest,))
+            same = cur.fetchone()
+            if same is not None:
+                cur.execute(self.SQL["mark_repeat"], (same[0], token))
+                return REPLAY_REPEAT
+            cur.execute(self.SQL["insert_replay"], (token, digest, rules_version, self._blob(body), now))
+            if cur.fetchone() is not None:
+                return REPLAY_STORED
+            # Another request stored the same content under another token
+            # between the look-up and the insert.
+            cur.execute("SELECT id FROM replays WHERE sha256 = %s" % self.P, (digest,))
+            same = cur.fetchone()
+            if same is None:
+                return REPLAY_TOKEN_HAS_ONE
+            cur.execute(self.SQL["mark_repeat"], (same[0], token))
+            return REPLAY_REPEAT
+
+    @staticmethod
+    def _blob(body):
+        return body
+
+    def replay(self, replay_id):
+        """The bytes of a replay that belongs to a row of the table, or None."""
+        with self._transaction(write=False) as cur:
+            cur.execute(self.SQL["replay_body"], (replay_id,))
+            row = cur.fetchone()
+            return bytes(row[0]) if row else None
+
+    # -- verification jobs
+
+    def take_job(self, owner, now, lease):
+        """The oldest job that is queued or whose lease ran out, leased to owner
+        until now + lease; None when there is none."""
+        with self._transaction(write=True) as cur:
+            cur.execute(self.SQL["take_job"], (owner, now + lease, now))
+            taken = cur.fetchone()
+            if taken is None:
+                return None
+            job_id, score_id, attempts = taken
+            cur.execute(self.SQL["job_inputs"], (score_id,))
+            score, rules_version, body = cur.fetchone()
+        return Job(job_id, score_id, score, rules_version, body, attempts, owner)
+
+    def finish_job(self, job, status, reason=""):
+        """Writes the job's result when job.owner still holds its lease; False
+        when another worker took it over meanwhile (the result is dropped)."""
+        if status not in STATUSES:
+            raise ValueError("unknown status %r" % status)
+        with self._transaction(write=True) as cur:
+            cur.execute(self.SQL["finish_job"], (job.id, job.owner))
+            if cur.rowcount != 1:
                 return False
-            cur.execute(self.SQL["insert_score"], (name, country, score))
+            cur.execute(self.SQL["set_status"], (status, reason[:200], job.score_id))
         return True
 
+    def retry_job(self, job, not_before, counts=True):
+        """Gives a job back to the queue, to be taken from not_before on.
+        counts=False: this take does not count as a try (nothing could be
+        done, as when no replayer plays its rules version)."""
+        with self._transaction(write=True) as cur:
+            cur.execute(self.SQL["retry_job"], (not_before, 0 if counts else 1, job.id, job.owner))
+            return cur.rowcount == 1
+
+    def jobs(self):
+        """(job id, score id, state, attempts, verifications) of every job, for
+        tests and operators."""
+        with self._transaction(write=False) as cur:
+            cur.execute("SELECT id, score_id, state, attempts, verifications FROM jobs ORDER BY id")
+            return [tuple(r) for r in cur.fetchall()]
+
+    def open_jobs(self):
+        with self._transaction(write=False) as cur:
+            cur.execute("SELECT count(*) FROM jobs WHERE state <> 'done'")
+            return cur.fetchone()[0]
+
+    def statuses(self):
+        """{status: rows} over the whole table."""
+        with self._transaction(write=False) as cur:
+            cur.execute("SELECT status, count(*) FROM scores GROUP BY status")
+            return {status: n for status, n in cur.fetchall()}
+
     def purge_tokens(self, now):
-        """Drops the expired tokens; returns how many."""
+        """Drops the expired tokens, and replays that no record took within a
+        day; returns how many tokens."""
         with self._transaction(write=True) as cur:
             cur.execute(self.SQL["purge_tokens"], (now,))
-            return cur.rowcount
+            purged = cur.rowcount
+            cur.execute(self.SQL["purge_replays"], (now - REPLAY_KEPT_ALONE,))
+            return purged
 
     def pending_tokens(self, client, now):
         with self._transaction(write=False) as cur:
             cur.execute(self.SQL["pending"], (client, now))
             return cur.fetchone()[0]
 
-    def count(self):
+    def count(self, verified_only=False):
         with self._transaction(write=False) as cur:
-            cur.execute("SELECT count(*) FROM scores")
+            cur.execute("SELECT count(*) FROM scores" + (VERIFIED_ONLY if verified_only else ""))
             return cur.fetchone()[0]
 
-    def page(self, offset, limit):
+    def page(self, offset, limit, verified_only=False):
         """Rows of the table from place offset + 1, best first; equal scores in
-        the order they arrived."""
+        the order they arrived. verified_only: the verified rows alone."""
         with self._transaction(write=False) as cur:
-            cur.execute(self.SQL["page"], (limit, offset))
+            cur.execute(self.SQL["page"] % (VERIFIED_ONLY if verified_only else ""), (limit, offset))
             return [Row(*r) for r in cur.fetchall()]
 
     def ping(self):
@@ -166,12 +319,36 @@ class SQLiteStore(ScoreStore):
         "migration_done": "INSERT INTO schema_migrations (version, name) VALUES (?, ?)",
         "pending": "SELECT count(*) FROM tokens WHERE client = ? AND expires > ?",
         "insert_token": "INSERT INTO tokens (token, client, expires) VALUES (?, ?, ?)",
-        "take_token": "DELETE FROM tokens WHERE token = ? AND expires > ? RETURNING token",
-        "insert_score": "INSERT INTO scores (name, country, score) VALUES (?, ?, ?)",
+        "take_token": "DELETE FROM tokens WHERE token = ? AND expires > ? RETURNING token, repeat_of",
+        "lock_token": "SELECT repeat_of FROM tokens WHERE token = ? AND expires > ?",
+        "mark_repeat": "UPDATE tokens SET repeat_of = ? WHERE token = ?",
+        "insert_replay": "INSERT INTO replays (token, sha256, rules_version, body, received)"
+                         " VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
+        "score_of_replay": "SELECT id FROM scores WHERE replay_id = ?",
+        "replay_of_token": "SELECT id FROM replays WHERE token = ?",
+        "replay_body": "SELECT r.body FROM replays r JOIN scores s ON s.replay_id = r.id"
+                       " WHERE r.id = ?",
+        "insert_score": "INSERT INTO scores (name, country, score, replay_id) VALUES (?, ?, ?, ?)"
+                        " RETURNING id",
+        "insert_job": "INSERT INTO jobs (score_id) VALUES (?)",
+        "take_job": "UPDATE jobs SET state = 'running', lease_owner = ?, lease_until = ?,"
+                    " attempts = attempts + 1 WHERE id = (SELECT id FROM jobs"
+                    " WHERE state <> 'done' AND lease_until <= ? ORDER BY id LIMIT 1)"
+                    " RETURNING id, score_id, attempts",
+        "job_inputs": "SELECT s.score, r.rules_version, r.body FROM scores s"
+                      " JOIN replays r ON r.id = s.replay_id WHERE s.id = ?",
+        "finish_job": "UPDATE jobs SET state = 'done', verifications = verifications + 1"
+                      " WHERE id = ? AND lease_owner = ? AND state = 'running'",
+        "retry_job": "UPDATE jobs SET state = 'queued', lease_owner = '', lease_until = ?,"
+                     " attempts = attempts - ? WHERE id = ? AND lease_owner = ? AND state = 'running'",
+        "set_status": "UPDATE scores SET status = ?, reason = ? WHERE id = ?",
         "purge_tokens": "DELETE FROM tokens WHERE expires <= ?",
-        "page": "SELECT name, score, country, substr(received, 1, 10) FROM scores"
-                " ORDER BY score DESC, id ASC LIMIT ? OFFSET ?",
+        "purge_replays": "DELETE FROM replays WHERE received < ? AND NOT EXISTS"
+                         " (SELECT 1 FROM scores WHERE scores.replay_id = replays.id)",
+        "page": "SELECT name, score, country, substr(received, 1, 10), status, replay_id FROM scores"
+                "%s ORDER BY score DESC, id ASC LIMIT ? OFFSET ?",
     }
+    P = "?"
     BUSY_MS = 10000
 
     def __init__(self, path):
@@ -248,13 +425,41 @@ class PostgresStore(ScoreStore):
         "migration_done": "INSERT INTO schema_migrations (version, name) VALUES (%s, %s)",
         "pending": "SELECT count(*) FROM tokens WHERE client = %s AND expires > %s",
         "insert_token": "INSERT INTO tokens (token, client, expires) VALUES (%s, %s, %s)",
-        "take_token": "DELETE FROM tokens WHERE token = %s AND expires > %s RETURNING token",
-        "insert_score": "INSERT INTO scores (name, country, score) VALUES (%s, %s, %s)",
+        "take_token": "DELETE FROM tokens WHERE token = %s AND expires > %s RETURNING token, repeat_of",
+        # The token's row is locked: two replays sent at once under one token
+        # are decided one after the other.
+        "lock_token": "SELECT repeat_of FROM tokens WHERE token = %s AND expires > %s FOR UPDATE",
+        "mark_repeat": "UPDATE tokens SET repeat_of = %s WHERE token = %s",
+        "insert_replay": "INSERT INTO replays (token, sha256, rules_version, body, received)"
+                         " VALUES (%s, %s, %s, %s, %s) ON CONFLICT DO NOTHING RETURNING id",
+        "score_of_replay": "SELECT id FROM scores WHERE replay_id = %s",
+        "replay_of_token": "SELECT id FROM replays WHERE token = %s",
+        "replay_body": "SELECT r.body FROM replays r JOIN scores s ON s.replay_id = r.id"
+                       " WHERE r.id = %s",
+        "insert_score": "INSERT INTO scores (name, country, score, replay_id) VALUES (%s, %s, %s, %s)"
+                        " RETURNING id",
+        "insert_job": "INSERT INTO jobs (score_id) VALUES (%s)",
+        # Any number of workers share the queue: each skips the rows that
+        # another holds locked in its own take.
+        "take_job": "UPDATE jobs SET state = 'running', lease_owner = %s, lease_until = %s,"
+                    " attempts = attempts + 1 WHERE id = (SELECT id FROM jobs"
+                    " WHERE state <> 'done' AND lease_until <= %s ORDER BY id LIMIT 1"
+                    " FOR UPDATE SKIP LOCKED) RETURNING id, score_id, attempts",
+        "job_inputs": "SELECT s.score, r.rules_version, r.body FROM scores s"
+                      " JOIN replays r ON r.id = s.replay_id WHERE s.id = %s",
+        "finish_job": "UPDATE jobs SET state = 'done', verifications = verifications + 1"
+                      " WHERE id = %s AND lease_owner = %s AND state = 'running'",
+        "retry_job": "UPDATE jobs SET state = 'queued', lease_owner = '', lease_until = %s,"
+                     " attempts = attempts - %s WHERE id = %s AND lease_owner = %s AND state = 'running'",
+        "set_status": "UPDATE scores SET status = %s, reason = %s WHERE id = %s",
         "purge_tokens": "DELETE FROM tokens WHERE expires <= %s",
+        "purge_replays": "DELETE FROM replays WHERE received < %s AND NOT EXISTS"
+                         " (SELECT 1 FROM scores WHERE scores.replay_id = replays.id)",
         "page": "SELECT name, score, country,"
-                " to_char(received AT TIME ZONE 'UTC', 'YYYY-MM-DD') FROM scores"
-                " ORDER BY score DESC, id ASC LIMIT %s OFFSET %s",
+                " to_char(received AT TIME ZONE 'UTC', 'YYYY-MM-DD'), status, replay_id FROM scores"
+                "%s ORDER BY score DESC, id ASC LIMIT %%s OFFSET %%s",
     }
+    P = "%s"
     LOCK_SPACE = 0x4D6F7276  # the first argument of our advisory locks
     CONNECT_OPTIONS = {
         "connect_timeout": 5,
@@ -310,6 +515,9 @@ class PostgresStore(ScoreStore):
 
     def _run_script(self, cur, text):
         cur.execute(text)
+
+    def _blob(self, body):
+        return self._pg.Binary(body)
 
     def close(self):
         self._pool.closeall()

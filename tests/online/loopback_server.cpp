@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -27,11 +29,21 @@ int ListenOnLoopback(int* port) {
   return fd;
 }
 
-// Reads until the end of the request's headers (GET requests have no body).
+// Reads the request's head and, when it names a Content-Length, its body.
 std::string ReadRequest(int fd) {
   std::string request;
-  char buf[1024];
-  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+  char buf[4096];
+  size_t want = std::string::npos;  // the whole request's size, once the head is in
+  while (request.size() < 200000) {
+    const size_t head_end = request.find("\r\n\r\n");
+    if (head_end != std::string::npos && want == std::string::npos) {
+      want = head_end + 4;
+      std::string head = request.substr(0, head_end + 2);
+      for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const size_t at = head.find("\r\ncontent-length:");
+      if (at != std::string::npos) want += std::stoul(head.substr(at + 17));
+    }
+    if (want != std::string::npos && request.size() >= want) break;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 5000) <= 0) break;
     const ssize_t n = recv(fd, buf, sizeof buf, 0);

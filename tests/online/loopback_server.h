@@ -1,6 +1,7 @@
 // A tiny HTTP server on a free loopback port for the client and submission
 // tests: it answers each request with what the test's responder returns, or
-// holds the connection silently when the responder returns nothing.
+// holds the connection silently when the responder returns nothing. A
+// request with a Content-Length is read with its body.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -12,7 +13,7 @@
 
 class LoopbackServer {
  public:
-  // Gets the request line and headers; returns the whole raw reply, or
+  // Gets the request line, headers and body; returns the whole raw reply, or
   // nothing to keep the connection open without a word.
   using Responder = std::function<std::optional<std::string>(const std::string& request)>;
 

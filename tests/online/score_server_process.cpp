@@ -34,7 +34,7 @@ std::string ReadFirstLine(int fd) {
 
 }  // namespace
 
-ScoreServerProcess::ScoreServerProcess() {
+ScoreServerProcess::ScoreServerProcess(std::vector<std::string> extra) {
   char dir_template[] = "/tmp/morv-scores-XXXXXX";
   if (mkdtemp(dir_template) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = dir_template;
@@ -49,6 +49,7 @@ ScoreServerProcess::ScoreServerProcess() {
   std::vector<std::string> args = {
       MORV_TEST_PYTHON, MORV_TEST_SCORE_SERVER, "--port", "0", "--db", db, "--alphabet", MORV_SYMBOL_ALPHABET,
       "--key",          MORV_RECORD_KEY,        "--quiet"};
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -80,10 +81,13 @@ void ScoreServerProcess::Stop() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
   }
-  std::remove((dir_ + "/scores.sqlite3").c_str());
+  for (const char* f : {"/scores.sqlite3", "/scores.sqlite3-wal", "/scores.sqlite3-shm"})
+    std::remove((dir_ + f).c_str());
   rmdir(dir_.c_str());
 }
 
 std::string ScoreServerProcess::ShowPage() const {
-  return HttpClient().Get(root_ + "/cgi/version.pl?prg=MorvWorld&show&type=0");
+  return HttpClient().Get(root_ + "/cgi/version.pl?prg=MorvWorld&show&type=0&all");
 }
+
+std::string ScoreServerProcess::AllScoresJson() const { return HttpClient().Get(root_ + "/scores.json?all"); }

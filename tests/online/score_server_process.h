@@ -3,18 +3,23 @@
 // and key and a fresh database; stopped when the object goes.
 #pragma once
 #include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 class ScoreServerProcess {
  public:
-  ScoreServerProcess();
+  // extra: more options of the server (for example --replayer PATH).
+  explicit ScoreServerProcess(std::vector<std::string> extra = {});
   ~ScoreServerProcess();
   ScoreServerProcess(const ScoreServerProcess&) = delete;
   ScoreServerProcess& operator=(const ScoreServerProcess&) = delete;
 
   const std::string& Root() const { return root_; }
-  // The HTML table of the stored scores.
+  // The HTML table of every stored score (verified or not).
   std::string ShowPage() const;
+  // The JSON table of every stored score.
+  std::string AllScoresJson() const;
 
  private:
   void Stop();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gameplay/game.h"
 #include "loopback_server.h"
@@ -245,6 +247,134 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlowSubmission,
                          [](const testing::TestParamInfo<SlowServer>& p) {
                            return std::string(p.param.label);
                          });
+
+// A game's replay file as bytes of every value, zeros included.
+std::vector<uint8_t> SomeReplay(size_t size) {
+  std::vector<uint8_t> replay(size);
+  for (size_t i = 0; i < size; ++i) replay[i] = static_cast<uint8_t>(i * 7 + 3);
+  return replay;
+}
+
+// A server that takes everything and remembers it.
+LoopbackServer::Responder TakesAll() {
+  return [](const std::string& request) -> std::optional<std::string> {
+    if (request.find("?version&") != std::string::npos) return Answer("200 OK", "OK|1|x|0|T0k+/|");
+    return Answer("200 OK", "OK");
+  };
+}
+
+TEST_F(Submission, TheReplayGoesBetweenVersionAndScoreUnderTheSameToken) {
+  LoopbackServer server(TakesAll());
+  SubmissionServer.root = server.Root();
+  const std::vector<uint8_t> replay = SomeReplay(3000);
+  SetPendingReplay(replay);
+
+  AnswerYesAndWait();
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].rfind("GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n", 0), 0u)
+      << requests[0];
+  // The token is a query value: its "+" and "/" are escaped.
+  const std::string& post = requests[1];
+  EXPECT_EQ(post.rfind("POST /cgi/replay.pl?prg=MorvWorld&p=T0k%2B%2F HTTP/1.1\r\n", 0), 0u) << post;
+  EXPECT_NE(post.find("\r\nContent-Type: application/x-morvworld-replay\r\n"), std::string::npos) << post;
+  EXPECT_NE(post.find("\r\nContent-Length: 3000\r\n"), std::string::npos) << post;
+  const size_t body = post.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(post.substr(body + 4), std::string(replay.begin(), replay.end()));
+  const std::string score = "GET /cgi/version.pl?hs&prg=MorvWorld&inf=" +
+                            EncodeRecord(BuildScoreRecord("Ann", 4321, MORV_RECORD_KEY, "T0k+/", "Chile"));
+  EXPECT_EQ(requests[2].rfind(score, 0), 0u) << requests[2];
+}
+
+// Only a replay within the server's limit goes out; without one the game
+// talks as it always did (two requests).
+struct ReplaySize {
+  const char* label;
+  size_t size;
+  bool sent;
+};
+
+class ReplaySending : public Submission, public testing::WithParamInterface<ReplaySize> {};
+
+TEST_P(ReplaySending, OnlyAReplayWithinTheLimitIsSent) {
+  LoopbackServer server(TakesAll());
+  SubmissionServer.root = server.Root();
+  SetPendingReplay(SomeReplay(GetParam().size));
+  AnswerYesAndWait();
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), GetParam().sent ? 3u : 2u);
+  EXPECT_NE(requests.back().find("?hs&"), std::string::npos);
+  if (GetParam().sent) {
+    EXPECT_EQ(requests[1].rfind("POST /cgi/replay.pl?", 0), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaySending,
+                         testing::Values(ReplaySize{"None", 0, false},
+                                         ReplaySize{"AtTheLimit", kMaxSentReplayBytes, true},
+                                         ReplaySize{"OneByteOver", kMaxSentReplayBytes + 1, false}),
+                         [](const testing::TestParamInfo<ReplaySize>& p) {
+                           return std::string(p.param.label);
+                         });
+
+// What the server answers to the record decides whether the result counts
+// as delivered (and so is never sent again after a restart); a refused
+// replay does not matter.
+struct RecordAnswer {
+  const char* label;
+  const char* replay_status;
+  const char* score_status;
+  const char* score_body;
+  bool delivered;
+};
+
+class DeliveryMark : public Submission, public testing::WithParamInterface<RecordAnswer> {};
+
+TEST_P(DeliveryMark, OnlyAnOkToTheRecordMarksTheResultDelivered) {
+  const RecordAnswer& c = GetParam();
+  LoopbackServer server([&c](const std::string& request) -> std::optional<std::string> {
+    if (request.find("?version&") != std::string::npos) return Answer("200 OK", "OK|1|x|0|T0k|");
+    if (request.rfind("POST ", 0) == 0) return Answer(c.replay_status, "ERROR|x");
+    return Answer(c.score_status, c.score_body);
+  });
+  SubmissionServer.root = server.Root();
+  SetPendingReplay(SomeReplay(100));
+  AnswerYesAndWait();
+  // Read before the engine thread returns to the menu (which drops the result).
+  ASSERT_TRUE(PendingResult().has_value());
+  EXPECT_EQ(PendingResult()->delivered, c.delivered);
+  EXPECT_EQ(server.Requests().size(), 3u);
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeliveryMark,
+    testing::Values(RecordAnswer{"Ok", "200 OK", "200 OK", "OK", true},
+                    RecordAnswer{"OkAfterARefusedReplay", "409 Conflict", "200 OK", "OK", true},
+                    RecordAnswer{"UnknownToken", "200 OK", "403 Forbidden", "ERROR|unknown token", false},
+                    RecordAnswer{"NotOk", "200 OK", "200 OK", "NO", false},
+                    RecordAnswer{"ServerError", "200 OK", "500 Internal Server Error", "", false}),
+    [](const testing::TestParamInfo<RecordAnswer>& p) { return std::string(p.param.label); });
+
+// A result the server took before a restart (the file kept the mark): YES
+// in "Can't connect" ends the dialog as a send does, and nothing goes out.
+TEST_F(Submission, ADeliveredResultIsNotSentAgain) {
+  LoopbackServer server(TakesAll());
+  SubmissionServer.root = server.Root();
+  SetPendingResult(TPendingResult("Ann", 4321, "Chile", SomeReplay(100), true));
+  GameState = gsSubmitFailed;
+  AnswerYesAndWait();
+  RunEngineTasks();
+  ExpectBackInTheMainMenuWithANewGame();
+  EXPECT_TRUE(server.Requests().empty());
+}
 
 TEST_F(Submission, YesAfterCantConnectTriesAgainWithAFreshThread) {
   LoopbackServer refusing([](const std::string&) { return Answer("200 OK", "NO"); });

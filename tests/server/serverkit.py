@@ -4,6 +4,7 @@ import os
 import subprocess
 import sys
 import urllib.error
+import urllib.parse
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -73,6 +74,29 @@ class ServerProcess:
             body = e.read().decode("utf-8")
             e.close()
             return e.code, body, e.headers
+
+    def get_bytes(self, path):
+        """(status, body bytes, headers) of one GET."""
+        try:
+            with urllib.request.urlopen(self.root + path, timeout=20) as r:
+                return r.status, r.read(), r.headers
+        except urllib.error.HTTPError as e:
+            body = e.read()
+            e.close()
+            return e.code, body, e.headers
+
+    def post_replay(self, token, body):
+        """(status, reply text) of the game's replay request."""
+        req = urllib.request.Request(
+            self.root + "/cgi/replay.pl?prg=MorvWorld&p=" + urllib.parse.quote(token, safe=""),
+            data=body, method="POST", headers={"Content-Type": "application/x-morvworld-replay"})
+        try:
+            with urllib.request.urlopen(req, timeout=20) as r:
+                return r.status, r.read().decode("utf-8")
+        except urllib.error.HTTPError as e:
+            text = e.read().decode("utf-8")
+            e.close()
+            return e.code, text
 
     def game(self, query, headers=None):
         status, body, _ = self.get("/cgi/version.pl?" + query, headers)

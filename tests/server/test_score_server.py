@@ -12,9 +12,10 @@ import tempfile
 import threading
 import unittest
 
+import replaykit
 from serverkit import OTHER_KEY, ServerProcess, encode, record
 
-from morvscores import store
+from morvscores import replays, store, verify
 
 ENGINE = os.environ.get("MORV_TEST_DB", "sqlite")
 CLUSTER = None
@@ -81,7 +82,7 @@ class Store(unittest.TestCase):
         self.db.cleanup()
 
     def test_migrations_are_recorded_and_run_once(self):
-        self.assertEqual(self.store.schema_versions(), [1, 2])
+        self.assertEqual(self.store.schema_versions(), [1, 2, 3])
         self.assertEqual(self.store.migrate(), [])
         other = store.open_store(self.db.url)
         try:
@@ -137,6 +138,144 @@ class Store(unittest.TestCase):
         self.assertEqual([r.name for r in self.store.page(1, 2)], ["D", "A"])
 
 
+class Replays(unittest.TestCase):
+    """Replays, the records that link to them, and the jobs of their check."""
+
+    def setUp(self):
+        self.db = Database()
+        self.store = self.db.open(connections=8)
+
+    def tearDown(self):
+        self.store.close()
+        self.db.cleanup()
+
+    def token(self, name):
+        self.assertTrue(self.store.issue_token(name, "1.1.1.1", 0.0, 600, 1000))
+        return name
+
+    def test_a_replay_is_kept_once_per_token_and_once_per_content(self):
+        a, b, c = self.token("a"), self.token("b"), self.token("c")
+        body = replaykit.header() + b"game one"
+        cases = [
+            (a, body, store.REPLAY_STORED),
+            (a, replaykit.header() + b"other", store.REPLAY_TOKEN_HAS_ONE),
+            (b, body, store.REPLAY_REPEAT),           # the same game under another token
+            (b, replaykit.header() + b"x", store.REPLAY_TOKEN_HAS_ONE),  # that token is spent on it
+            ("made-up", replaykit.header() + b"y", store.REPLAY_UNKNOWN_TOKEN),
+            (c, replaykit.header() + b"game two", store.REPLAY_STORED),
+        ]
+        for token, replay, outcome in cases:
+            with self.subTest(token=token, replay=replay):
+                self.assertEqual(self.store.add_replay(token, 1.0, replay, 1), outcome)
+        # An expired token takes no replay.
+        self.store.issue_token("old", "1.1.1.1", 0.0, 10, 1000)
+        self.assertEqual(self.store.add_replay("old", 20.0, replaykit.header() + b"z", 1),
+                         store.REPLAY_UNKNOWN_TOKEN)
+
+    def test_one_game_gives_one_row_however_often_it_is_sent(self):
+        body = replaykit.header() + b"the game"
+        first = self.token("first")
+        self.assertEqual(self.store.add_replay(first, 1.0, body, 1), store.REPLAY_STORED)
+        self.assertEqual(self.store.submit_record(first, 1.0, "Ann", 500, "x"), store.STORED)
+        # Sent again after a restart: new token, same replay.
+        again = self.token("again")
+        self.assertEqual(self.store.add_replay(again, 2.0, body, 1), store.REPLAY_REPEAT)
+        self.assertEqual(self.store.submit_record(again, 2.0, "Ann", 500, "x"), store.REPEAT)
+        self.assertEqual(self.store.count(), 1)
+        self.assertEqual(len(self.store.jobs()), 1)
+        # A game whose first try stored the replay but lost its record: the
+        # repeat's record takes that replay.
+        lost = self.token("lost")
+        body2 = replaykit.header() + b"second game"
+        self.assertEqual(self.store.add_replay(lost, 3.0, body2, 1), store.REPLAY_STORED)
+        retry = self.token("retry")
+        self.assertEqual(self.store.add_replay(retry, 4.0, body2, 1), store.REPLAY_REPEAT)
+        self.assertEqual(self.store.submit_record(retry, 4.0, "Bo", 700, "y"), store.STORED)
+        rows = {r.name: r for r in self.store.page(0, 10)}
+        self.assertEqual(len(rows), 2)
+        self.assertIsNotNone(rows["Bo"].replay_id)
+        self.assertEqual(self.store.replay(rows["Bo"].replay_id), body2)
+        # A record without a replay is unverified and has no job.
+        plain = self.token("plain")
+        self.assertEqual(self.store.submit_record(plain, 5.0, "Cy", 100, "z"), store.STORED)
+        self.assertEqual(len(self.store.jobs()), 2)
+        self.assertEqual(self.store.statuses(), {"unverified": 3})
+        self.assertEqual(self.store.count(verified_only=True), 0)
+
+    def queue(self, n):
+        for i in range(n):
+            token = self.token("q%d" % i)
+            self.store.add_replay(token, 1.0, replaykit.header() + b"game %d" % i, 1)
+            self.store.submit_record(token, 1.0, "Q%d" % i, 100 + i, "x")
+
+    def test_a_lease_keeps_a_job_until_it_runs_out_and_only_its_holder_finishes(self):
+        self.queue(2)
+        one = self.store.take_job("w1", 100.0, 30)
+        two = self.store.take_job("w2", 100.0, 30)
+        self.assertEqual((one.score, two.score), (100, 101))
+        self.assertEqual(one.replay, replaykit.header() + b"game 0")
+        self.assertEqual(one.rules_version, 1)
+        self.assertIsNone(self.store.take_job("w3", 129.0, 30))  # both leased
+        # w1 died: after its lease w3 takes the job; w1's late answer is dropped.
+        taken_again = self.store.take_job("w3", 131.0, 30)
+        self.assertEqual((taken_again.id, taken_again.attempts), (one.id, 2))
+        self.assertFalse(self.store.finish_job(one, "rejected", "late"))
+        self.assertTrue(self.store.finish_job(taken_again, "verified", "ok"))
+        self.assertFalse(self.store.finish_job(taken_again, "rejected", "twice"))
+        # A job given back waits until its time.
+        self.assertTrue(self.store.retry_job(two, 200.0))
+        self.assertIsNone(self.store.take_job("w4", 199.0, 30))
+        self.assertEqual(self.store.take_job("w4", 200.0, 30).id, two.id)
+        rows = {r.name: r.status for r in self.store.page(0, 10)}
+        self.assertEqual(rows, {"Q0": "verified", "Q1": "unverified"})
+        jobs = {j[0]: j for j in self.store.jobs()}
+        self.assertEqual(jobs[one.id][2:], ("done", 2, 1))
+        self.assertEqual(self.store.open_jobs(), 1)
+        self.assertEqual([r.name for r in self.store.page(0, 10, verified_only=True)], ["Q0"])
+
+    def test_a_job_waits_unverified_until_a_replayer_for_its_rules_comes(self):
+        self.queue(1)  # a game of rules version 1, score 100
+        now = [1000.0]
+        os.chmod(self.db.tmp.name, 0o755)  # the replayer may run as another user
+        playing = replaykit.script(self.db.tmp.name, "plays", """
+            import sys
+            print("score 100 level 2 lives 0 frames 99")
+            """)
+        worker = verify.Worker(self.store, replays.Replayers({2: playing}), verify.Limits(wall_seconds=20),
+                               clock=lambda: now[0], isolate_net=False)
+        for _ in range(verify.MAX_ATTEMPTS + 2):
+            self.assertTrue(worker.step())
+            self.assertFalse(worker.step())  # put off until later
+            now[0] += verify.NO_REPLAYER_RETRY
+        self.assertEqual(self.store.statuses(), {"unverified": 1})
+        self.assertEqual(self.store.jobs()[0][2:], ("queued", 0, 0))
+        worker.replayers = replays.Replayers({1: playing})
+        self.assertTrue(worker.step())
+        self.assertEqual(self.store.statuses(), {"verified": 1})
+        self.assertEqual(self.store.jobs()[0][2:], ("done", 1, 1))
+
+    def test_workers_taking_at_once_never_share_a_job(self):
+        self.queue(40)
+        stores = [self.db.open(connections=1) for _ in range(8)]
+        try:
+            def work(i):
+                taken = []
+                while True:
+                    job = stores[i].take_job("w%d" % i, 1000.0, 600)
+                    if job is None:
+                        return taken
+                    self.assertTrue(stores[i].finish_job(job, "verified"))
+                    taken.append(job.id)
+            results = at_once(8, work)
+        finally:
+            for s in stores:
+                s.close()
+        every = [j for taken in results for j in taken]
+        self.assertEqual(len(every), 40)
+        self.assertEqual(len(set(every)), 40)
+        self.assertTrue(all(j[2:] == ("done", 1, 1) for j in self.store.jobs()))
+
+
 class Server(unittest.TestCase):
     """One server with three workers on a fresh database for the class."""
 
@@ -156,7 +295,7 @@ class Server(unittest.TestCase):
         self.assertEqual(s.send(name=b"Gamer", score=b"700", token=token.encode(), country=b"Chile"),
                          (200, "OK"))
         self.assertEqual(s.send(name=b"Gamer", score=b"700", token=token.encode())[0], 403)
-        status, page, headers = s.get("/cgi/version.pl?prg=MorvWorld&show&type=0")
+        status, page, headers = s.get("/cgi/version.pl?prg=MorvWorld&show&type=0&all")
         self.assertEqual(status, 200)
         self.assertEqual(headers["Content-Type"], "text/html; charset=utf-8")
         self.assertEqual(page.count("<td>Gamer</td><td>700</td><td>Chile</td>"), 1)
@@ -190,10 +329,10 @@ class Server(unittest.TestCase):
         s = self.server
         self.assertEqual(s.send(name=b"<J\xfcr\x01g>", country=b"A&\x80", token=s.token().encode()),
                          (200, "OK"))
-        _, page, _ = s.get("/cgi/version.pl?prg=MorvWorld&show&type=0")
+        _, page, _ = s.get("/cgi/version.pl?prg=MorvWorld&show&type=0&all")
         self.assertIn("<td>&lt;J\u00fcrg&gt;</td>", page)
         self.assertIn("<td>A&amp;\u20ac</td>", page)
-        _, body, headers = s.get("/scores.json")
+        _, body, headers = s.get("/scores.json?all")
         self.assertEqual(headers["Content-Type"], "application/json; charset=utf-8")
         entries = [e for e in json.loads(body)["scores"] if e["name"] == "<J\u00fcrg>"]
         self.assertEqual([(e["country"], e["score"]) for e in entries], [("A&\u20ac", 1200)])
@@ -224,19 +363,19 @@ class Server(unittest.TestCase):
         for page in range(1, pages_ + 1):
             with self.subTest(page=page):
                 query = "" if page == 1 else "&page=%d" % page
-                status, text = s.game("prg=MorvWorld&show&type=0" + query)
+                status, text = s.game("prg=MorvWorld&show&type=0&all" + query)
                 self.assertEqual(status, 200)
                 first, last = (page - 1) * 100 + 1, min(total, page * 100)
                 self.assertIn("<tr><td>%d</td>" % first, text)
                 self.assertIn("<tr><td>%d</td>" % last, text)
                 self.assertNotIn("<tr><td>%d</td>" % (last + 1), text)
-                _, body, _ = s.get("/scores.json?page=%d" % page)
+                _, body, _ = s.get("/scores.json?all&page=%d" % page)
                 data = json.loads(body)
                 self.assertEqual([e["rank"] for e in data["scores"]], list(range(first, last + 1)))
-        self.assertEqual(s.game("prg=MorvWorld&show&type=0&page=%d" % (pages_ + 1))[0], 404)
+        self.assertEqual(s.game("prg=MorvWorld&show&type=0&all&page=%d" % (pages_ + 1))[0], 404)
         # The best of the fill leads the first page.
         self.assertIn("<tr><td>1</td><td>F229</td><td>100229</td><td>Fill</td>",
-                      s.game("prg=MorvWorld&show&type=0")[1])
+                      s.game("prg=MorvWorld&show&type=0&all")[1])
 
     def test_the_same_token_sent_at_once_counts_once(self):
         s = self.server
@@ -245,8 +384,62 @@ class Server(unittest.TestCase):
             name = b"Twice%d" % round_
             results = at_once(12, lambda i: s.send(name=name, token=token)[0])
             self.assertEqual(sorted(results), [200] + [403] * 11)
-            _, body, _ = s.get("/scores.json")
+            _, body, _ = s.get("/scores.json?all")
             self.assertEqual(sum(e["name"] == name.decode() for e in json.loads(body)["scores"]), 1)
+
+
+class ReplayRequests(unittest.TestCase):
+    """The replay request as the game and others send it, on a server with a
+    replayer build for rules version 1 (and no verification worker)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.db = Database()
+        cls.replayer = replaykit.rules_only(cls.db.tmp.name, "replayer", 1)
+        cls.server = ServerProcess(cls.db.url, "--replayer", cls.replayer, "--verify-workers", "0",
+                                   workers=2, threads=2)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.db.cleanup()
+
+    def test_replay_requests_are_checked_and_answered(self):
+        s = self.server
+        token = s.token()
+        game = replaykit.header() + b"a game"
+        cases = [
+            ("unknown token", "made-up", game, 403),
+            ("not a replay", token, b"hello", 400),
+            ("other format", token, replaykit.header(version=2) + b"x", 400),
+            ("unknown rules", token, replaykit.header(rules=2) + b"x", 422),
+            ("too large", token, replaykit.header() + b"x" * (64 * 1024), 413),
+            ("stored", token, game, 200),
+            ("second for the token", token, replaykit.header() + b"another", 409),
+        ]
+        for label, tok, body, status in cases:
+            with self.subTest(label):
+                self.assertEqual(s.post_replay(tok, body)[0], status)
+        other = s.token()
+        self.assertEqual(s.post_replay(other, game), (409, "ERROR|this game was sent before"))
+        self.assertEqual(s.game("hs&prg=MorvWorld&inf=" + encode(record(token=token.encode(), score=b"5")))
+                         , (200, "OK"))
+        # The repeat is told OK and stores nothing.
+        self.assertEqual(s.send(token=other.encode(), score=b"5"), (200, "OK"))
+        self.assertEqual(s.get("/cgi/replay.pl?prg=MorvWorld&p=" + token)[0], 405)
+        entries = json.loads(s.get("/scores.json?all")[1])["scores"]
+        mine = [e for e in entries if e.get("replay")]
+        self.assertEqual(len(mine), 1)
+        self.assertEqual((mine[0]["status"], mine[0]["verified"], mine[0]["score"]),
+                         ("unverified", False, 5))
+        status, body, headers = s.get_bytes(mine[0]["replay"])
+        self.assertEqual((status, body), (200, game))
+        self.assertEqual(headers["Content-Type"], "application/x-morvworld-replay")
+        self.assertRegex(headers["Content-Disposition"], r'^attachment; filename="morvworld-\d+\.mwrp"$')
+        self.assertEqual(s.get("/replays/999999.mwrp")[0], 404)
+        self.assertEqual(s.get("/replays/0.mwrp")[0], 404)
+        # Nothing verified: the default table has no row, the home page none.
+        self.assertEqual(json.loads(s.get("/scores.json")[1])["total"], 0)
 
 
 class TokenCap(unittest.TestCase):
@@ -282,7 +475,7 @@ class TwoServers(unittest.TestCase):
                 self.assertEqual(second.send(name=b"Both", token=token)[0], 403)
                 self.assertEqual(first.send(name=b"Both", token=token)[0], 403)
                 for server in (first, second):
-                    page = server.game("prg=MorvWorld&show&type=0")[1]
+                    page = server.game("prg=MorvWorld&show&type=0&all")[1]
                     self.assertEqual(page.count("<td>Both</td>"), 1)
             finally:
                 second.stop()

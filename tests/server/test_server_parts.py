@@ -1,20 +1,25 @@
 """The score server's parts that need no database server: the record rules,
 the game's text, the pages, client addresses, database URLs, an old SQLite
-file and the launcher's options."""
+file, the launcher's options, the replay header, the replayer's sandbox and
+the reading of its answer, and the request queue of the worker class."""
 
 import html.parser
 import json
 import os
+import signal
+import socket
 import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
+import replaykit
 from serverkit import ALPHABET, KEY, OTHER_KEY, SERVER, ServerProcess, encode, record
 
 from morvscores import app as webapp
-from morvscores import pages, records, store
+from morvscores import pages, records, replays, store, verify, worker
 
 
 class RecordChecks(unittest.TestCase):
@@ -192,6 +197,31 @@ class Pages(unittest.TestCase):
                 self.assertEqual((data["page"], data["total"], data["pages"]),
                                  (page, total, pages.page_count(total, 100)))
 
+    def test_rows_carry_their_status_and_replay_on_the_page_and_in_json(self):
+        shown = [store.Row("Ver", 30, "A", "2025-01-01", "verified", 12),
+                 store.Row("Unv", 20, "B", "2025-01-02", "unverified", None),
+                 store.Row("Rej", 10, "C", "2025-01-03", "rejected", 13)]
+        page = pages.table_page(shown, 1, 100, 3, show_all=True)
+        self.assertEqual(HtmlChecker().check(page), [])
+        self.assertIn('<td><span class="mark verified" title="its replay plays to this score">'
+                      '\u2713 verified</span> <a class="replay" href="/replays/12.mwrp" download>'
+                      'replay</a></td>', page)
+        self.assertIn('<td><span class="mark unverified" title="no replay checked yet">unverified'
+                      '</span></td>', page)
+        self.assertIn('<span class="mark rejected"', page)
+        self.assertIn('href="/cgi/version.pl?prg=MorvWorld&amp;show&amp;type=0">Show the verified',
+                      page)
+        data = json.loads(pages.table_json(shown, 1, 100, 3, show_all=True))
+        self.assertEqual([(e["verified"], e["status"], e.get("replay")) for e in data["scores"]],
+                         [(True, "verified", "/replays/12.mwrp"), (False, "unverified", None),
+                          (False, "rejected", "/replays/13.mwrp")])
+        # The verified view links to the view of all, pages within its view.
+        verified_view = pages.table_page(rows(100), 1, 100, 150)
+        self.assertIn('href="/cgi/version.pl?prg=MorvWorld&amp;show&amp;type=0&amp;all">Show all',
+                      verified_view)
+        self.assertIn("&amp;type=0&amp;page=2", verified_view)
+        self.assertIn("&amp;type=0&amp;all&amp;page=2", pages.table_page(rows(100), 1, 100, 150, True))
+
     def test_home_page_links_to_the_table(self):
         page = pages.home_page([])
         self.assertIn('href="%s"' % pages.TABLE_PATH.replace("&", "&amp;"), page)
@@ -253,7 +283,7 @@ class DatabaseUrls(unittest.TestCase):
             old.close()
             s = store.open_store("sqlite:///" + path)
             try:
-                self.assertEqual(s.migrate(), [1, 2])
+                self.assertEqual(s.migrate(), [1, 2, 3])
                 self.assertEqual(s.page(0, 10), [store.Row("Old", 77, "Peru", "2024-05-06")])
             finally:
                 s.close()
@@ -284,6 +314,8 @@ class Launcher(unittest.TestCase):
             "bad alphabet": (["--alphabet", "ABC"], "alphabet"),
             "bad key": (["--key", "ab"], "key"),
             "no workers": (["--workers", "0"], "workers"),
+            "two verifiers on SQLite": (["--verify-workers", "2"], "PostgreSQL"),
+            "lease within the wall time": (["--lease", "10", "--replay-wall-seconds", "20"], "lease"),
         }
         for label, (options, message) in cases.items():
             with self.subTest(label):
@@ -293,6 +325,228 @@ class Launcher(unittest.TestCase):
                 self.assertIn(message, done.stderr)
                 self.assertNotIn(":pw@", done.stderr)
                 self.assertEqual(done.stdout, "")
+
+
+class ReplayHeader(unittest.TestCase):
+    def test_the_header_gives_the_rules_version_and_refuses_what_is_no_replay(self):
+        good = replaykit.header(rules=513) + b"rest"
+        self.assertEqual(replays.rules_version(good), 513)
+        self.assertEqual(replays.rules_version(replaykit.header(rules=1)), 1)
+        cases = {
+            "empty": b"",
+            "short": b"MWRP\x01\x00\x01",
+            "other magic": b"MWRQ" + good[4:],
+            "format version 2": replaykit.header(version=2) + b"x",
+            "format version 0": replaykit.header(version=0) + b"x",
+            "too large": replaykit.header() + b"x" * replays.MAX_REPLAY_BYTES,
+        }
+        for label, body in cases.items():
+            with self.subTest(label):
+                with self.assertRaises(replays.ReplayError):
+                    replays.rules_version(body)
+
+
+class ReplayerAnswer(unittest.TestCase):
+    def test_the_replayers_answer_decides_the_records_status(self):
+        line = b"score 4321 level 7 lives 0 frames 9000\n"
+        cases = [
+            # label, exit, stdout, timed out, status, reason contains
+            ("plays to the score", 0, line, False, "verified", "level 7 lives 0 frames 9000"),
+            ("another score", 0, line.replace(b"4321", b"4320"), False, "rejected", "scores 4320"),
+            ("departs", 3, line, False, "rejected", "departs"),
+            ("damaged", 2, b"", False, "rejected", "damaged replay: bad crc"),
+            ("CPU limit", -signal.SIGXCPU, b"", False, "rejected", "CPU-time"),
+            ("killed", -signal.SIGKILL, b"", False, "rejected", "CPU-time"),
+            ("crashed", -signal.SIGSEGV, b"", False, "rejected", "signal 11"),
+            ("other exit", 1, line, False, "rejected", "exit 1"),
+            ("no outcome", 0, b"hello\n", False, "rejected", "no outcome"),
+            ("outcome not at the start", 0, b"x " + line, False, "rejected", "no outcome"),
+            ("wall time", 0, b"", True, "rejected", "wall-time"),
+        ]
+        for label, code, out, timed_out, status, reason in cases:
+            with self.subTest(label):
+                outcome = verify.judge(4321, code, out, b"first\nbad crc\n", timed_out)
+                self.assertEqual(outcome.status, status)
+                self.assertIn(reason, outcome.reason)
+        self.assertIsNotNone(verify.judge(1, 0, b"", b"", True).retry_after)
+
+
+class ReplayerRegistry(unittest.TestCase):
+    def test_a_build_counts_only_under_the_rules_version_it_plays(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = os.path.join(tmp, "replayers")
+            os.mkdir(folder)
+            replaykit.rules_only(folder, "morvworld-replay-7", 7)
+            replaykit.rules_only(folder, "morvworld-replay-8", 9)   # filed under the wrong version
+            replaykit.script(folder, "morvworld-replay-5", "import sys\nsys.exit(1)\n")
+            replaykit.rules_only(folder, "morvworld-replay-x", 4)   # not a name of the folder
+            extra = replaykit.rules_only(tmp, "mine", 11)
+            found = replays.Replayers.load(folder, [extra])
+            self.assertEqual(found.versions(), [7, 11])
+            self.assertEqual(found.get(11), extra)
+            self.assertIsNone(found.get(9))
+            self.assertFalse(replays.Replayers.load(os.path.join(tmp, "missing")))
+
+
+class Sandbox(unittest.TestCase):
+    """The replayer's sandbox, tried with scripts that do what a hostile
+    replay could make a replayer do."""
+
+    def run_script(self, body, **limits):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.chmod(tmp, 0o755)
+            binary = replaykit.script(tmp, "replayer", body)
+            return verify.run_replayer(binary, b"MWRP", verify.Limits(**limits),
+                                       isolate_net=verify.network_can_be_cut())
+
+    def test_the_replayer_has_no_network_and_no_root(self):
+        self.assertTrue(verify.network_can_be_cut(), "this machine cannot cut the network")
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        try:
+            code, out, err, _ = self.run_script("""
+                import os, socket, sys
+                try:
+                    socket.create_connection(("127.0.0.1", %d), timeout=2)
+                    print("connected")
+                except OSError as e:
+                    print("refused", e.errno)
+                print("uid", os.getuid())
+                """ % listener.getsockname()[1])
+        finally:
+            listener.close()
+        self.assertEqual(code, 0, err)
+        self.assertIn(b"refused", out)
+        self.assertNotIn(b"connected", out)
+        if os.geteuid() == 0:
+            self.assertNotIn(b"uid 0\n", out)
+
+    def test_the_limits_stop_a_runaway_replayer(self):
+        cases = [
+            ("CPU", "while True:\n    pass\n", {"cpu_seconds": 1, "wall_seconds": 20}, False),
+            ("wall time", "import time\ntime.sleep(30)\n", {"wall_seconds": 1}, True),
+            ("memory", "x = bytearray(400 * 1024 * 1024)\nprint('got it')\n", {"memory_mb": 128}, False),
+        ]
+        for label, body, limits, timed_out in cases:
+            with self.subTest(label):
+                start = time.monotonic()
+                code, out, _, was_timed_out = self.run_script(body, **limits)
+                self.assertLess(time.monotonic() - start, 15)
+                self.assertEqual(was_timed_out, timed_out)
+                self.assertNotEqual(code, 0)
+                self.assertNotIn(b"got it", out)
+                self.assertEqual(verify.judge(1, code, out, b"", was_timed_out).status, "rejected")
+
+
+class RequestQueue(unittest.TestCase):
+    def test_a_games_score_and_replay_go_before_pages_and_new_games(self):
+        cases = [
+            (b"GET /cgi/version.pl?hs&prg=MorvWorld&inf=ABC HTTP/1.1\r\n", worker.GAME_FINISHING),
+            (b"POST /cgi/replay.pl?prg=MorvWorld&p=t HTTP/1.1\r\n", worker.GAME_FINISHING),
+            (b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n", worker.NEW_GAME),
+            (b"GET /cgi/version.pl?prg=MorvWorld&show&type=0 HTTP/1.1\r\n", worker.PAGE),
+            (b"GET /cgi/version.pl?prg=MorvWorld&inf=hs HTTP/1.1\r\n", worker.PAGE),
+            (b"GET / HTTP/1.1\r\n", worker.PAGE),
+            (b"GARBAGE", worker.PAGE),
+        ]
+        for head, rank in cases:
+            with self.subTest(head):
+                self.assertEqual(worker.priority(head), rank)
+        self.assertLess(worker.GAME_FINISHING, worker.PAGE)
+        self.assertLess(worker.PAGE, worker.NEW_GAME)
+
+    def test_a_request_is_served_only_once_whole(self):
+        body = b"x" * 100
+        head = b"POST /cgi/replay.pl?p=t HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n"
+        cases = [
+            (b"GET / HTTP/1.1\r\nHost: h\r\n", False),
+            (b"GET / HTTP/1.1\r\nHost: h\r\n\r\n", True),
+            (head + body[:99], False),
+            (head + body, True),
+            (head.replace(b"Content-Length", b"content-length") + body, True),
+            (head.replace(b"100", b"9999999"), True),   # over the limit: refused at once
+            (b"G" * (worker.MAX_HEAD + 1), True),        # a head that never ends: refused
+        ]
+        for buf, whole in cases:
+            with self.subTest(buf[:60]):
+                self.assertEqual(worker.request_complete(bytearray(buf)), whole)
+
+
+class SlowClients(unittest.TestCase):
+    def test_slow_clients_hold_no_thread_and_are_let_go(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            server = ServerProcess(os.path.join(tmp, "s.sqlite3"), "--verify-workers", "0",
+                                   workers=1, threads=2)
+            slow = []
+            try:
+                host, port = server.root.rsplit("/", 1)[1].split(":")
+                # More slow clients than the server has threads, each sending
+                # the start of a request and then nothing.
+                for _ in range(8):
+                    c = socket.create_connection((host, int(port)))
+                    c.sendall(b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\nHost: x\r\n")
+                    slow.append(c)
+                time.sleep(0.5)
+                start = time.monotonic()
+                token = server.token()
+                self.assertEqual(server.send(name=b"Fast", token=token.encode()), (200, "OK"))
+                self.assertLess(time.monotonic() - start, 5)
+                # A connection that never finishes its request is closed.
+                slow[0].settimeout(20)
+                self.assertEqual(slow[0].recv(100), b"")
+            finally:
+                for c in slow:
+                    c.close()
+                server.stop()
+
+
+class GivenUp(unittest.TestCase):
+    """What the application learns from the socket about its client."""
+
+    def test_the_wait_and_the_clients_end_are_read_from_the_connection(self):
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        client = socket.create_connection(listener.getsockname())
+        client.sendall(b"GET / HTTP/1.1\r\n\r\n")
+        time.sleep(0.6)  # the request waits in the backlog
+        server, _ = listener.accept()
+        try:
+            waited = webapp.waited_seconds(server)
+            self.assertGreaterEqual(waited, 0.5)
+            self.assertLess(waited, 5)
+            self.assertFalse(webapp.client_gone(server))
+            client.close()
+            time.sleep(0.1)
+            self.assertTrue(webapp.client_gone(server))
+        finally:
+            server.close()
+            listener.close()
+
+    def test_a_request_that_waited_too_long_is_answered_503_without_work(self):
+        class NoStore:
+            def __getattr__(self, name):
+                raise AssertionError("the store was asked: " + name)
+
+        app = webapp.ScoreApp(webapp.Settings(ALPHABET, KEY, give_up_after=0.3), NoStore())
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        client = socket.create_connection(listener.getsockname())
+        client.sendall(b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n\r\n")
+        time.sleep(0.5)
+        server, _ = listener.accept()
+        statuses = []
+        try:
+            environ = {"REQUEST_METHOD": "GET", "PATH_INFO": "/cgi/version.pl",
+                       "QUERY_STRING": "version&prg=MorvWorld", "gunicorn.socket": server}
+            app(environ, lambda status, headers: statuses.append(status))
+        finally:
+            server.close()
+            client.close()
+            listener.close()
+        self.assertEqual(statuses, ["503 Service Unavailable"])
 
 
 if __name__ == "__main__":
