@@ -39,7 +39,8 @@ cmake --build "$native" --target morv_assets -j"$jobs"
 libs="$(bash web/build_libraries.sh | tail -n 1)"
 
 out="${MORV_WEB_OUTPUT:-$root/build/web}"
-emcmake cmake -S web -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DMORV_WEB_LIBS="$libs" \
+web_build="${MORV_WEB_BUILD:-$root/build/web-cmake}"
+emcmake cmake -S web -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DMORV_WEB_LIBS="$libs" \
   -DMORV_NATIVE_BUILD="$native" -DMORV_WEB_OUTPUT="$out" >/dev/null
-cmake --build build/web-cmake -j"$jobs"
+cmake --build "$web_build" -j"$jobs"
 echo "The web version is in $out (index.html)."

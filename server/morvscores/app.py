@@ -15,7 +15,7 @@ import threading
 import time
 import urllib.parse
 
-from . import pages, records
+from . import pages, play, records
 from .store import StoreError
 
 log = logging.getLogger("morvscores")
@@ -93,6 +93,8 @@ class ScoreApp:
                 return self._home(start_response)
             if path == "/scores.json":
                 return self._table(start_response, query, as_json=True)
+            if play.handles(path):
+                return play.serve(environ, start_response, path)
             if path == "/healthz":
                 self.store.ping()
                 return self._reply(start_response, 200, "text/plain", "ok")

@@ -71,6 +71,7 @@
     canvas.focus();
   });
   canvas.addEventListener('mousedown', () => canvas.focus());
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   window.Module = {
     canvas: canvas,
