@@ -108,8 +108,11 @@ class Chromium:
                                  session=False)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.set_viewport(self.width, self.height)
+
+    def set_viewport(self, width, height):
         self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
     def navigate(self, url):
         self.call("Page.navigate", {"url": url})

@@ -12,6 +12,7 @@ Emscripten cannot be installed it exits with 77, which CTest counts as
 skipped.
 """
 
+import base64
 import json
 import os
 import shutil
@@ -32,13 +33,14 @@ from cdp import Chromium  # noqa: E402
 
 BUILD = os.environ.get("MORV_WEB_TEST_BUILD", os.path.join(ROOT, "build", "dev"))
 REFERENCE = os.environ.get("MORV_WEB_REFERENCE", os.path.join(BUILD, "bin", "web_native_reference"))
+PENDING_FILES = os.environ.get("MORV_WEB_PENDING_FILES", os.path.join(BUILD, "bin", "web_pending_files"))
 WEB_DIR = os.path.join(BUILD, "web")
 SEED = 20260
 LEVEL_FRAMES = 240  # the hero has landed and stands
 CANVAS = {"x": 0, "y": 0, "width": 800, "height": 600}
 
 # Front-end states (menus/game_state.h).
-MAIN_MENU, OPTIONS, LEVEL_START, PLAYING = 3, 4, 2, 1
+MAIN_MENU, OPTIONS, LEVEL_START, PLAYING, CONFIRM_SUBMIT = 3, 4, 15, 2, 22
 
 # How far two pictures may differ: ImageMagick's normalised root mean
 # square error over the whole canvas. The same scene in both builds differs
@@ -114,6 +116,11 @@ class WebPageTest(unittest.TestCase):
         self.browser.screenshot(path, CANVAS)
         return path
 
+    def click_canvas(self, x, y, scale=1.0, left=0):
+        """A click on the canvas point (x, y) of the 800x600 picture."""
+        self.browser.click(left + x * scale, y * scale)
+        time.sleep(0.3)
+
     def new_game(self):
         self.browser.press("Enter")  # New Game is the main menu's first choice
         self.browser.wait_for("Module._morv_web_probe(1) >= 0", timeout=20)
@@ -147,11 +154,53 @@ class WebPageTest(unittest.TestCase):
         # The measure tells scenes apart: the title is far from the level.
         self.assertGreater(rmse(page, os.path.join(self.native, "title.png")), 2 * SAME_SCENE)
 
-    def test_scores_reach_the_server(self):
-        pass
+    def test_a_score_sent_from_the_page_reaches_the_server(self):
+        # A game stopped in the send dialog with a result waiting, in the
+        # files the native game writes, put into the page's saves.
+        files = os.path.join(self.tmp, "pending")
+        subprocess.run([PENDING_FILES, files, "Webster", "4321", "Norway"], check=True)
+        self.open_game()
+        synced = self.browser.evaluate("MorvPage.savesSynced")
+        for name in ("boss.dat", "submit.dat"):
+            with open(os.path.join(files, "data", name), "rb") as f:
+                data = base64.b64encode(f.read()).decode()
+            self.browser.evaluate(
+                "Module.FS.writeFile('/save/data/%s', Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0)))"
+                % (name, data))
+        self.browser.wait_for("MorvPage.savesSynced >= %d && !MorvPage.savesPending" % (synced + 2))
+        # The next start opens the send dialog with that result.
+        self.browser.reload()
+        self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
+                              % CONFIRM_SUBMIT, timeout=120)
+        self.assertNotIn("Webster", self.server.get("/scores.json")[1])
+        self.browser.press("Enter")  # YES
+        # Sent: the page is back in the main menu, and the server has it.
+        self.browser.wait_for("Module._morv_web_probe(0) === %d" % MAIN_MENU, timeout=30)
+        table = json.loads(self.server.get("/scores.json")[1])
+        self.assertIn("Webster", json.dumps(table))
+        self.assertIn("4321", json.dumps(table))
 
     def test_settings_survive_a_reload(self):
-        pass
+        # A wider window: the canvas is letterboxed to 1000x750 at x 50, and
+        # the clicks reach the game through the page's mapping.
+        self.browser.set_viewport(1100, 778)
+        try:
+            self.open_game()
+            self.assertEqual(self.probe(4), 1)  # sound on, as a new player has it
+            self.click_canvas(398, 278, scale=1.25, left=50)  # OPTIONS
+            self.browser.wait_for("Module._morv_web_probe(0) === %d" % OPTIONS)
+            synced = self.browser.evaluate("MorvPage.savesSynced")
+            self.click_canvas(525, 237, scale=1.25, left=50)  # sound OFF
+            self.click_canvas(325, 437, scale=1.25, left=50)  # APPLY
+            self.browser.wait_for("Module._morv_web_probe(0) === %d" % MAIN_MENU)
+            self.assertEqual(self.probe(4), 0)
+            self.browser.wait_for("MorvPage.savesSynced > %d && !MorvPage.savesPending" % synced)
+            self.browser.reload()
+            self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
+                                  % MAIN_MENU, timeout=120)
+            self.assertEqual(self.probe(4), 0)
+        finally:
+            self.browser.set_viewport(800, 628)
 
 
 def main():

@@ -13,6 +13,7 @@
 #include "gameplay/game.h"
 #include "hero/hero.h"
 #include "menus/game_state.h"
+#include "menus/records.h"
 #include "platform/engine_binding.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -34,6 +35,8 @@ double g_owed_ms = 0;
 // yet); the page's tests read them through morv_web_probe.
 long g_passes = 0;
 long g_level_start_pass = -1;
+// Time spent in the passes, in microseconds (the benchmark reads it).
+double g_pass_us = 0;
 
 // The generator's seed given in the address (?seed=N), else -1.
 EM_JS(double, morv_page_seed, (void), {
@@ -56,8 +59,11 @@ void Frame() {
     ++g_passes;
     if (InMenus != 0) g_level_start_pass = -1;
     else if (g_level_start_pass < 0) g_level_start_pass = g_passes;
+    const double start = emscripten_get_now();
     WebUiPass();
-    if (!WebEngineHostPass(i == passes - 1)) {
+    const bool running = WebEngineHostPass(i == passes - 1);
+    g_pass_us += (emscripten_get_now() - start) * 1000;
+    if (!running) {
       emscripten_cancel_main_loop();
       EM_ASM({ window.MorvPage.ended(); });
       return;
@@ -89,7 +95,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morv_web_start() {
 
 // What the page's tests look at: 0 the front end's state, 1 the passes
 // since the level started (-1 outside play), 2 the hero's x in thousandths,
-// 3 the field's scroll.
+// 3 the field's scroll, 4 the sound setting, 5 the passes so far, 6 the
+// milliseconds spent in them.
 extern "C" EMSCRIPTEN_KEEPALIVE int morv_web_probe(int what) {
   const THero* hero = Game != nullptr ? Game->Hero : nullptr;
   switch (what) {
@@ -97,6 +104,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int morv_web_probe(int what) {
     case 1: return g_level_start_pass < 0 ? -1 : static_cast<int>(g_passes - g_level_start_pass);
     case 2: return hero != nullptr ? static_cast<int>(hero->X * 1000) : 0;
     case 3: return hero != nullptr ? static_cast<int>(hero->ScrollPos) : 0;
+    case 4: return Settings.Sound;
+    case 5: return static_cast<int>(g_passes);
+    case 6: return static_cast<int>(g_pass_us / 1000);
     default: return 0;
   }
 }
