@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <game folder> <output folder> <seed> <frames>\n", argv[0]);
     return 2;
   }
-  if (const int status = StartShotProgram(argc, argv, "morv_web_reference", &g_out); status >= 0) return status;
+  if (const int status = StartShotProgram(argc, argv, "morv_web_reference", &g_out); status >= 0)
+    return status;
   const unsigned long seed = std::strtoul(argv[3], nullptr, 10);
   g_level_frames = std::atoi(argv[4]);
 

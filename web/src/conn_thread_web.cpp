@@ -59,7 +59,8 @@ bool Get(Attempt* a, const std::string& url) {
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-  attr.timeoutMSecs = static_cast<unsigned long>(std::min<double>(left, static_cast<double>(a->link.http.total_timeout_ms)));
+  attr.timeoutMSecs =
+      static_cast<unsigned long>(std::min<double>(left, static_cast<double>(a->link.http.total_timeout_ms)));
   static const char* const kHeaders[] = {"Accept", HttpClient::kAccept, nullptr};
   attr.requestHeaders = kHeaders;
   attr.userData = a;
@@ -72,7 +73,8 @@ void OnAnswer(emscripten_fetch_t* fetch) {
   auto* a = static_cast<Attempt*>(fetch->userData);
   const bool ok = fetch->status >= 200 && fetch->status < 300 &&
                   fetch->numBytes <= static_cast<uint64_t>(a->link.http.max_reply_bytes);
-  const std::string reply = ok ? std::string(fetch->data, static_cast<size_t>(fetch->numBytes)) : std::string();
+  const std::string reply =
+      ok ? std::string(fetch->data, static_cast<size_t>(fetch->numBytes)) : std::string();
   emscripten_fetch_close(fetch);
 
   if (a->sending_score) {
@@ -86,7 +88,8 @@ void OnAnswer(emscripten_fetch_t* fetch) {
     return;
   }
   const SubmissionInputs in = ReadSubmissionInputs();
-  const std::string record = BuildScoreRecord(in.name, in.score, MORV_RECORD_KEY, ServerToken(reply), in.country);
+  const std::string record =
+      BuildScoreRecord(in.name, in.score, MORV_RECORD_KEY, ServerToken(reply), in.country);
   a->sending_score = true;
   if (!Get(a, a->link.root + kScoreQuery + EncodeRecord(record))) Finish(a, true);
 }

@@ -17,7 +17,9 @@ namespace {
 bool g_loaded = false;
 }  // namespace
 
-std::string EngineLibraryPath(const std::string& program_dir) { return program_dir + "/" + kEngineLibraryName; }
+std::string EngineLibraryPath(const std::string& program_dir) {
+  return program_dir + "/" + kEngineLibraryName;
+}
 
 bool EngineLoaded() { return g_loaded; }
 void SetEngineLoaded(bool loaded) { g_loaded = loaded; }

@@ -39,10 +39,12 @@ long g_level_start_pass = -1;
 double g_pass_us = 0;
 
 // The generator's seed given in the address (?seed=N), else -1.
+// clang-format off
 EM_JS(double, morv_page_seed, (void), {
   const seed = new URLSearchParams(window.location.search).get('seed');
   return seed !== null && /^[0-9]{1,10}$/.test(seed) && Number(seed) < 4294967296 ? Number(seed) : -1;
 });
+// clang-format on
 
 void Frame() {
   const double now = emscripten_get_now();
@@ -57,8 +59,10 @@ void Frame() {
   if (g_owed_ms >= kPassMs) g_owed_ms = 0;
   for (int i = 0; i < passes; ++i) {
     ++g_passes;
-    if (InMenus != 0) g_level_start_pass = -1;
-    else if (g_level_start_pass < 0) g_level_start_pass = g_passes;
+    if (InMenus != 0)
+      g_level_start_pass = -1;
+    else if (g_level_start_pass < 0)
+      g_level_start_pass = g_passes;
     const double start = emscripten_get_now();
     WebUiPass();
     const bool running = WebEngineHostPass(i == passes - 1);

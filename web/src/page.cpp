@@ -34,4 +34,6 @@ void PageWindowRestore() {
   morv_engine_engWindowRestore();
   morv_page_cover(0);
 }
-int PageWindowMinimized() { return morv_page_covered() != 0 || morv_engine_engWindowMinimized() != 0 ? 1 : 0; }
+int PageWindowMinimized() {
+  return morv_page_covered() != 0 || morv_engine_engWindowMinimized() != 0 ? 1 : 0;
+}
