@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "format: clang-format not installed (scripts/setup.sh)"; exit 1; }
 
-folders=(platform shell gameplay hero creatures menus online assets tests bench fuzz dist)
+folders=(platform shell gameplay hero creatures menus online assets tests bench fuzz dist web)
 mapfile -t files < <(git ls-files -- "${folders[@]}" | grep -E '\.(cpp|h)$')
 
 if [ "${1:-}" = "--check" ]; then

@@ -26,7 +26,7 @@ import threading
 import time
 import urllib.parse
 
-from . import pages, records, replays
+from . import pages, play, records, replays
 from . import store as stores
 from .store import StoreError
 
@@ -148,6 +148,8 @@ class ScoreApp:
             match = REPLAY_PATH.fullmatch(path)
             if match:
                 return self._replay_download(start_response, int(match.group(1)))
+            if play.handles(path):
+                return play.serve(environ, start_response, path)
             if path == "/healthz":
                 self.store.ping()
                 return self._reply(start_response, 200, "text/plain", "ok")

@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Morv World in the page: mounts the saves, creates the main form, and runs
+// the game on the page's one thread, one browser frame at a time. Each frame
+// runs as many 1/75 s passes as the time since the last frame holds, so the
+// game keeps its own rate on any display, and draws the last of them.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "gameplay/game.h"
+#include "hero/hero.h"
+#include "menus/game_state.h"
+#include "menus/records.h"
+#include "platform/engine_binding.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "shell/main_form.h"
+#include "shell/run_options.h"
+#include "shell/ui_loop.h"
+#include "web_host.h"
+
+namespace {
+
+constexpr double kPassMs = 1000.0 / 75.0;
+// A longer gap (a hidden tab, a stall) is not caught up: the game goes on
+// from where it was, as the native pacing does after a stall.
+constexpr int kMostPassesAFrame = 4;
+
+double g_last_ms = 0;
+double g_owed_ms = 0;
+// Passes run so far, and the pass at which the last level started (-1: none
+// yet); the page's tests read them through morv_web_probe.
+long g_passes = 0;
+long g_level_start_pass = -1;
+// Time spent in the passes, in microseconds (the benchmark reads it).
+double g_pass_us = 0;
+
+// The generator's seed given in the address (?seed=N), else -1.
+// clang-format off
+EM_JS(double, morv_page_seed, (void), {
+  const seed = new URLSearchParams(window.location.search).get('seed');
+  return seed !== null && /^[0-9]{1,10}$/.test(seed) && Number(seed) < 4294967296 ? Number(seed) : -1;
+});
+// clang-format on
+
+void Frame() {
+  const double now = emscripten_get_now();
+  if (g_last_ms == 0) g_last_ms = now - kPassMs;
+  g_owed_ms += now - g_last_ms;
+  g_last_ms = now;
+  int passes = 0;
+  while (g_owed_ms >= kPassMs && passes < kMostPassesAFrame) {
+    g_owed_ms -= kPassMs;
+    ++passes;
+  }
+  if (g_owed_ms >= kPassMs) g_owed_ms = 0;
+  for (int i = 0; i < passes; ++i) {
+    ++g_passes;
+    if (InMenus != 0)
+      g_level_start_pass = -1;
+    else if (g_level_start_pass < 0)
+      g_level_start_pass = g_passes;
+    const double start = emscripten_get_now();
+    WebUiPass();
+    const bool running = WebEngineHostPass(i == passes - 1);
+    g_pass_us += (emscripten_get_now() - start) * 1000;
+    if (!running) {
+      emscripten_cancel_main_loop();
+      EM_ASM({ window.MorvPage.ended(); });
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// The saves are loaded from the page's store (web/page/pre.js): the game
+// starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void morv_web_start() {
+  BindEngine();
+  MainForm = new TMainForm();
+  try {
+    MainForm->FormCreate();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "MorvWorld: %s\n", e.what());
+    EM_ASM({ window.MorvPage.failed(UTF8ToString($0)); }, e.what());
+    return;
+  }
+  // A seed in the address makes the levels those of a native run with it.
+  if (const double seed = morv_page_seed(); seed >= 0) RandSeed(static_cast<uint32_t>(seed));
+  // The form is shown: its activation (the first song) comes in the first
+  // frame's user-interface pass.
+  PostToUi([] { MainForm->FormActivate(); });
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+// What the page's tests look at: 0 the front end's state, 1 the passes
+// since the level started (-1 outside play), 2 the hero's x in thousandths,
+// 3 the field's scroll, 4 the sound setting, 5 the passes so far, 6 the
+// milliseconds spent in them.
+extern "C" EMSCRIPTEN_KEEPALIVE int morv_web_probe(int what) {
+  const THero* hero = Game != nullptr ? Game->Hero : nullptr;
+  switch (what) {
+    case 0: return static_cast<int>(GameState);
+    case 1: return g_level_start_pass < 0 ? -1 : static_cast<int>(g_passes - g_level_start_pass);
+    case 2: return hero != nullptr ? static_cast<int>(hero->X * 1000) : 0;
+    case 3: return hero != nullptr ? static_cast<int>(hero->ScrollPos) : 0;
+    case 4: return Settings.Sound;
+    case 5: return static_cast<int>(g_passes);
+    case 6: return static_cast<int>(g_pass_us / 1000);
+    default: return 0;
+  }
+}
+
+int main() {
+  RunOptions options;
+  options.display = 1;  // the page is the window; full screen is the page's
+  options.data_dir = kWebGameDir;
+  options.renderer = "opengl";  // WebGL
+  SetRunOptions(options);
+  SetUserDir(kWebSaveDir);
+  // The saves' folder in IndexedDB; the game starts once it is read.
+  // Every file written, renamed or removed there is copied to IndexedDB at
+  // once (one copy at a time; a write during a copy makes another after it).
+  // clang-format off
+  EM_ASM({
+    const dir = UTF8ToString($0);
+    const page = window.MorvPage;
+    let copying = false;
+    let again = false;
+    const inSaves = (path) => path === dir || path.startsWith(dir + '/');
+    const sync = () => {
+      if (copying) { again = true; return; }
+      copying = true;
+      page.savesPending = true;
+      FS.syncfs(false, (err) => {
+        copying = false;
+        if (err) console.warn('Morv World: saving to the browser failed: ' + err);
+        else page.savesSynced++;
+        if (again) { again = false; sync(); } else page.savesPending = false;
+      });
+    };
+    // The file system's own calls, watched where they touch the saves.
+    const watch = (name, touches) => {
+      const call = FS[name];
+      FS[name] = function() {
+        const result = call.apply(this, arguments);
+        touches.apply(null, arguments);
+        return result;
+      };
+    };
+    let written = false;
+    watch('rename', (from, to) => { if (inSaves(from) || inSaves(to)) sync(); });
+    watch('unlink', (path) => { if (inSaves(path)) sync(); });
+    watch('write', (stream) => { if (stream.path && inSaves(stream.path)) written = true; });
+    watch('close', (stream) => { if (written && stream.path && inSaves(stream.path)) { written = false; sync(); } });
+    FS.mkdir(dir);
+    FS.mount(IDBFS, {}, dir);
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('Morv World: the saves could not be read: ' + err);
+      Module._morv_web_start();
+    });
+  }, kWebSaveDir);
+  // clang-format on
+  return 0;
+}
