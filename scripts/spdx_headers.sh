@@ -24,6 +24,10 @@ import os, re, sys
 
 mode = sys.argv[1]
 holder = "2026 The Morv World developers"
+# The tags, spelt in two parts: licence tools would read the tags in this
+# text as its own licence.
+copyright_tag = "SPDX-" + "FileCopyrightText"
+licence_tag = "SPDX-" + "License-Identifier"
 # Files that hold no comment (.reuse/dep5) and files that need none.
 skip = re.compile(r"^(LICENSES/|\.reuse/|COPYING$|LICENSE$)|\.(png|jpg|gz|ico|wav|xm)$|^dist/(changelog|copyright)$|^menus/play\.url\.in$")
 licence_of = {"dist/metainfo.xml.in": "CC0-1.0"}
@@ -54,7 +58,7 @@ for path in sys.stdin.read().split("\0"):
         continue
     with open(path, "rb") as f:
         data = f.read()
-    if b"SPDX-License-Identifier:" in data[:2000]:
+    if (licence_tag + ":").encode() in data[:2000]:
         continue
     s = style(path)
     if s is None:
@@ -65,8 +69,8 @@ for path in sys.stdin.read().split("\0"):
         continue
     before, after = s
     licence = licence_of.get(path, "GPL-3.0-or-later")
-    header = ("%sSPDX-FileCopyrightText: %s%s\n%sSPDX-License-Identifier: %s%s\n" %
-              (before, holder, after, before, licence, after)).encode()
+    header = ("%s%s: %s%s\n%s%s: %s%s\n" %
+              (before, copyright_tag, holder, after, before, licence_tag, licence, after)).encode()
     newline = b"\r\n" if b"\r\n" in data[:200] else b"\n"
     header = header.replace(b"\n", newline)
     # The first line stays first when it must: "#!", an XML declaration.
@@ -80,7 +84,8 @@ for path in sys.stdin.read().split("\0"):
     # A blank line (a comment line for the first) parts the header from the
     # text that follows, unless that text starts with a comment of its own.
     sep = b""
-    if data.strip():
+    # (Roff takes a blank line for space on the page: none there.)
+    if data.strip() and not before.startswith(".\\"):
         first = data.lstrip(b"\r\n").split(b"\n", 1)[0].decode("utf-8", "replace").strip()
         own_comment = first.startswith(before.strip()) and not after
         sep = (before.rstrip() + after.strip()).encode() + newline if own_comment else newline
