@@ -88,6 +88,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MORV_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Debian's place for a game's program is /usr/games.
-set(CPACK_PRE_BUILD_SCRIPTS ${morv_dist}/deb_games_dir.cmake)
+# Debian's layout for games: usr/games, usr/lib/games, usr/share/games.
+set(CPACK_PRE_BUILD_SCRIPTS ${morv_dist}/deb_layout.cmake)
 include(CPack)

@@ -18,8 +18,13 @@ std::atomic<bool> g_bound{false};
 
 std::string EngineLibraryPath(const std::string& program_dir) {
   const std::string beside = program_dir + "/" + kEngineLibraryName;
-  const std::string installed = program_dir + "/../lib/morvworld/" + kEngineLibraryName;
-  if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0) return installed;
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  // An installed tree (bin/ beside lib/morvworld/), or Debian's layout for
+  // games (games/ beside lib/games/morvworld/).
+  for (const char* folder : {"/../lib/morvworld/", "/../lib/games/morvworld/"}) {
+    const std::string installed = program_dir + folder + kEngineLibraryName;
+    if (access(installed.c_str(), F_OK) == 0) return installed;
+  }
   return beside;
 }
 

@@ -9,7 +9,8 @@ bool EngineLoaded();
 void SetEngineLoaded(bool loaded);
 
 // The engine library for a program in `program_dir`: beside it (the build
-// tree), else in the installed tree's lib/morvworld/ next to bin/.
+// tree), else in the installed tree's lib/morvworld/ next to bin/, or in
+// lib/games/morvworld/ next to games/ (Debian's layout).
 std::string EngineLibraryPath(const std::string& program_dir);
 
 // Loads the library at `path` (default: EngineLibraryPath of the executable).

@@ -94,7 +94,10 @@ std::string ProgramDir() {
 bool HoldsGameData(const std::string& dir) { return IsDir(dir + "/" + MatchFirstFolder(dir, "data/")); }
 
 std::string FindGameDir(const std::string& base) {
-  for (const char* up : {"", "/../share/morvworld", "/../../share/morvworld"}) {
+  // From the program (bin/, or games/ in Debian's layout) or the engine
+  // library (lib/morvworld/, or lib/games/morvworld/).
+  for (const char* up : {"", "/../share/morvworld", "/../share/games/morvworld", "/../../share/morvworld",
+                         "/../../../share/games/morvworld"}) {
     const std::string dir = base + up;
     if (HoldsGameData(dir)) return up[0] == '\0' ? dir : Tidy(dir);
   }

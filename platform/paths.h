@@ -17,7 +17,8 @@ inline constexpr const char* kDataDirVariable = "MORVWORLD_DATA_DIR";
 // The game folder found from `base` (the executable's or the engine library's
 // folder): `base` itself when it holds a data/ folder (the build tree), else
 // the installed tree's share/morvworld beside base/.. (bin/) or base/../..
-// (lib/morvworld/). Falls back to `base`.
+// (lib/morvworld/), or in Debian's layout share/games/morvworld beside
+// base/.. (games/) or base/../../.. (lib/games/morvworld/). Falls back to `base`.
 std::string FindGameDir(const std::string& base);
 // True when `dir` holds a data/ folder (in any spelling of case).
 bool HoldsGameData(const std::string& dir);

@@ -12,7 +12,8 @@ packages=(
   python3 xvfb xauth sox xdg-utils
   xdotool wmctrl imagemagick openbox
   postgresql gunicorn python3-psycopg2 chromium
-  desktop-file-utils appstream lintian dpkg-dev fakeroot file
+  desktop-file-utils appstream lintian dpkg-dev fakeroot file devscripts reuse
+  nginx
   clang libclang-rt-14-dev clang-format
   g++-aarch64-linux-gnu qemu-user
 )

@@ -10,8 +10,10 @@ bash scripts/check_layers.sh
 # Play reads no clock, no other random source and no transcendental.
 bash scripts/check_play_purity.sh
 bash scripts/setup.sh
-# Every source is in the project's format (.clang-format).
+# Every source is in the project's format (.clang-format), and every file
+# says its copyright and licence (REUSE: SPDX headers, .reuse/dep5, LICENSES/).
 bash scripts/format.sh --check
+reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
 jobs="$(nproc)"
 
 # The sanitizer build also keeps the strict warnings clean.
@@ -27,3 +29,13 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L 
 
 # A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
 bash scripts/fuzz.sh 4
+
+# The Debian package: the same bytes from two folders, hardened programs, and
+# lintian (pedantic) without an error or a warning.
+bash scripts/check_reproducible.sh build/reproducible
+package="$(ls build/reproducible/a/morvworld_*.deb)"
+rm -rf build/reproducible/unpacked
+dpkg-deb -x "$package" build/reproducible/unpacked
+(cd build/reproducible/unpacked/usr &&
+  hardening-check games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe)
+lintian --pedantic --info --fail-on error,warning "$package"

@@ -4,7 +4,8 @@
 # starts the installed program from another folder under Xvfb until its main
 # menu is on the screen (compared with the main menu that the headless engine
 # draws from the build tree). A second run starts a copy of the program whose
-# tree has no share/ folder, with --data-dir pointing at the installed data.
+# tree has no share/ folder, with --data-dir pointing at the installed data,
+# and a third the tree rearranged into the Debian package's layout.
 #
 #   install_check.sh <build folder> <morv_screenshots program> <app id>
 set -euo pipefail
@@ -79,7 +80,7 @@ grep -q '<svg' "$P/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scala
 echo "layout and icons: ok"
 
 desktop-file-validate "$P/share/applications/$id.desktop"
-appstreamcli validate --no-net "$P/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$P/share/metainfo/$id.metainfo.xml"
 man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$P/share/man/man6/morvworld.6.gz" 2>&1 >/dev/null || true)"
 [ -z "$man_warnings" ] || fail "the manual page: $man_warnings"
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$P/share/man/man6/morvworld.6.gz" 2>/dev/null | grep -q -- '--data-dir' ||
@@ -124,8 +125,28 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" --under-xvfb "$tmp/bare/bi
   "$tmp/data-dir" --data-dir "$P/share/morvworld" || fail "the game with --data-dir showed no main menu"
 echo "--data-dir: main menu drawn"
 
+# Debian's layout, made from the installed tree by the package's own script:
+# the program in games/ finds the engine in lib/games/morvworld/, which
+# starts its probe through the link there, and the data in share/games/.
+mkdir -p "$tmp/debian"
+cp -a "$P" "$tmp/debian/usr"
+cmake -DMORV_LAYOUT_ROOT="$tmp/debian" -P "$(dirname "$script")/../../dist/deb_layout.cmake" >/dev/null
+D="$tmp/debian/usr"
+for f in games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe \
+         share/games/morvworld/data/MainMenu.dat share/games/morvworld/play.url; do
+  [ -f "$D/$f" ] || fail "Debian layout: no $f"
+done
+[ -x "$D/lib/games/morvworld/morv-gl-probe" ] || fail "Debian layout: the engine's probe link does not lead to the probe"
+[ ! -e "$D/bin" ] && [ ! -e "$D/lib/morvworld" ] && [ ! -e "$D/share/morvworld" ] ||
+  fail "Debian layout: folders of the other layout are left"
+touch "$tmp/before-debian"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" --under-xvfb "$D/games/morvworld" "$tmp/reference.png" \
+  "$tmp/debian-run" || fail "the game in Debian's layout showed no main menu"
+echo "Debian layout: main menu drawn"
+
 # Only the player's data folder was written.
 changed="$(find "$P" "$tmp/elsewhere" -newer "$tmp/before-start" | head -n 5)"
+changed+="$(find "$tmp/debian" -newer "$tmp/before-debian" | head -n 5)"
 [ -z "$changed" ] || fail "the game wrote outside the player's folder: $changed"
 [ -f "$tmp/home/MorvWorld/data/settings.dat" ] || fail "no settings in the player's data folder"
 echo "files written: only $tmp/home/MorvWorld"

@@ -237,10 +237,16 @@ TEST_F(TempTree, TheGameFolderIsFoundFromTheProgramOrTheEngineInEveryLayout) {
   Dir("prefix/lib/morvworld");
   Dir("prefix/share/morvworld/data");
   Dir("bare/bin");
+  Dir("usr/games");
+  Dir("usr/lib/games/morvworld");
+  Dir("usr/share/games/morvworld/data");
   const std::string share = (root_ / "prefix/share/morvworld").string();
+  const std::string debian = (root_ / "usr/share/games/morvworld").string();
   EXPECT_EQ(FindGameDir((root_ / "build/game").string()), (root_ / "build/game").string());
   EXPECT_EQ(FindGameDir((root_ / "prefix/bin").string()), share);
   EXPECT_EQ(FindGameDir((root_ / "prefix/lib/morvworld").string()), share);
+  EXPECT_EQ(FindGameDir((root_ / "usr/games").string()), debian);
+  EXPECT_EQ(FindGameDir((root_ / "usr/lib/games/morvworld").string()), debian);
   // Nothing found: the folder itself, where a missing file is reported.
   EXPECT_EQ(FindGameDir((root_ / "bare/bin").string()), (root_ / "bare/bin").string());
 
@@ -252,8 +258,12 @@ TEST_F(TempTree, TheGameFolderIsFoundFromTheProgramOrTheEngineInEveryLayout) {
 TEST_F(TempTree, TheEngineLibraryLiesBesideTheProgramOrInTheInstalledLibFolder) {
   Touch("build/game/lib3impact.so");
   Touch("prefix/lib/morvworld/lib3impact.so");
+  Touch("usr/lib/games/morvworld/lib3impact.so");
   Dir("prefix/bin");
+  Dir("usr/games");
   Dir("bare/bin");
+  EXPECT_EQ(fs::canonical(EngineLibraryPath((root_ / "usr/games").string())),
+            root_ / "usr/lib/games/morvworld/lib3impact.so");
   EXPECT_EQ(EngineLibraryPath((root_ / "build/game").string()),
             (root_ / "build/game/lib3impact.so").string());
   EXPECT_EQ(fs::canonical(EngineLibraryPath((root_ / "prefix/bin").string())),

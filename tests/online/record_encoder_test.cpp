@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -99,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionReply,
                                          ReplyCase{"OK|a|b|c|T|", true, "T"},
                                          ReplyCase{"OK|a|b|c|T", true, ""},  // T without a "|" after it
                                          ReplyCase{"OK|a|b", true, ""}, ReplyCase{"OK||||", true, ""},
-                                         ReplyCase{"OK|1.0|MorvWorld|0|9f3a|", true, "9f3a"}));
+                                         ReplyCase{"OK|1.0|MorvWorld|0|9f3a|", true, "9f3a"}),
+                         // The reply spelt out ("OK|a|b" is OK_a_b), after the case's number.
+                         [](const testing::TestParamInfo<ReplyCase>& p) {
+                           std::string name = std::to_string(p.index) + "_";
+                           for (const char* c = p.param.reply; *c != '\0'; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+                           return name;
+                         });
 
 }  // namespace
