@@ -124,8 +124,11 @@ void Invariants::ProcessStarted(const harness::RecordingEngine& eng) {
   firstFrame_ = true;
   prevState_ = State();
   sameScreenFrames_ = waitingShownFrames_ = pendingShownFrames_ = silentShownFrames_ = 0;
-  // The new process read the settings the player chose.
-  if (haveChosen_ && std::memcmp(&Settings, &chosen_, sizeof chosen_) != 0) startSettingsWrong_ = true;
+  // The new process read the settings the player chose, as stored.
+  if (haveChosen_) {
+    if (std::memcmp(&Settings, &stored_, sizeof stored_) != 0) startSettingsWrong_ = true;
+    chosen_ = stored_;
+  }
 }
 
 std::vector<Violation> Invariants::AfterFrame(const harness::RecordingEngine& eng) {
@@ -410,35 +413,40 @@ std::string SettingsText(const TSettings& s) {
 }  // namespace
 
 // The settings, stored and in memory, are the player's: they change only
-// through APPLY (in a frame that began in the options) and, for the display
-// mode, by the display switch that restarts the game.
+// through APPLY (in a frame that began in the options) and by the display
+// switch that restarts the game; the name entry keeps the country typed in
+// memory, and it reaches the file with the next write of the settings.
 void Invariants::CheckSettings(std::vector<Violation>& out) {
   TSettings file{};
   if (!ReadSettingsFile(file)) return;
+  const TSettings memory = Settings;
   if (!haveChosen_) {
-    chosen_ = file;
+    stored_ = chosen_ = file;
     haveChosen_ = true;
   }
   if (In(prevState_, {gsOptions, gsOptionsCountry, gsOptionsBossKey})) {
-    chosen_ = file;  // APPLY
-  } else if (InterruptMade()) {
+    stored_ = chosen_ = file;  // APPLY
+  } else if (In(prevState_, {gsNameEntry, gsNameEntryName, gsNameEntryCountry})) {
+    chosen_.Country = memory.Country;
+  }
+  if (InterruptMade() && !SameSettings(file, stored_)) {
+    // The display switch writes the settings in memory with the other mode.
     TSettings switched = chosen_;
-    switched.Display = file.Display;
-    if (SameSettings(switched, file)) chosen_ = switched;  // the display switch
+    switched.Display = memory.Display;
+    if (SameSettings(switched, memory) && SameSettings(file, memory)) stored_ = chosen_ = memory;
   }
   if (startSettingsWrong_) {
     startSettingsWrong_ = false;
     out.push_back({"settings-through-apply",
-                   "a process started with " + SettingsText(Settings) + ", the player chose " +
-                       SettingsText(chosen_) + " (" + StateText() + ")",
+                   "a process started with " + SettingsText(memory) + ", the file held " +
+                       SettingsText(stored_) + " (" + StateText() + ")",
                    false});
   }
-  if (!SameSettings(file, chosen_))
+  if (!SameSettings(file, stored_))
     out.push_back({"settings-through-apply",
                    "settings.dat holds " + SettingsText(file) + ", the player chose " +
-                       SettingsText(chosen_) + " (" + StateText() + ")",
+                       SettingsText(stored_) + " (" + StateText() + ")",
                    false});
-  const TSettings memory = Settings;
   if (!SameSettings(memory, chosen_))
     out.push_back({"settings-through-apply",
                    "the game runs with " + SettingsText(memory) + ", the player chose " +

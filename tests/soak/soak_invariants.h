@@ -117,7 +117,8 @@ class Invariants {
 
   // The settings the player chose (APPLY, or the display switch), across
   // processes.
-  TSettings chosen_{};
+  TSettings stored_{};  // what settings.dat holds
+  TSettings chosen_{};  // what the game runs with
   bool haveChosen_ = false;
   bool startSettingsWrong_ = false;
 
