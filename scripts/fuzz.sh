@@ -37,6 +37,9 @@ printf '[InternetShortcut]\r\nURL=https://example.org/play\r\n' >"$seeds/play_ur
 { printf '\x14\xa0\x06'; printf '\x01\x01\x01\x00'; head -c 10 /dev/zero; printf '\x58\x00\x00\x00\x00\x00';
   head -c 160 /dev/zero; printf '\x01\x02\x00\x00\x00\x00'; } >"$seeds/records/start"
 printf 'OK|1|2|3|token42|' >"$seeds/version_reply/ok"
+# Replays: games recorded by a build's tests, and a bare header.
+find build -path '*/recorded_games/*.mwrp' -size -64k -exec cp -n {} "$seeds/replay/" \; 2>/dev/null || true
+printf 'MWRP\x01\x00\x01\x00' >"$seeds/replay/header"
 printf 'NO|update' >"$seeds/version_reply/no"
 if [ -x "$build/fuzz/fuzz_snapshot" ]; then
   MORV_FUZZ_SEED="$seeds/snapshot/level2" "$build/fuzz/fuzz_snapshot" >/dev/null 2>&1 || true
