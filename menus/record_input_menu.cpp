@@ -116,6 +116,8 @@ void TRecordInputMenu::Store() {
   // The result the send dialog offers, kept apart from the game and the
   // texts, which a restart does not keep.
   SetPendingResult({Name, Game->GetScore(), Settings.Country.str()});
+  // Its replay goes with it, so that the server can play the game again.
+  SetPendingReplay(FinishedGameReplay());
   GameState = gsConfirmSubmit;
   Hide();
   ExitMenu->Show();

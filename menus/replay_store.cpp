@@ -234,14 +234,20 @@ std::string KeepReplay(const std::vector<uint8_t>& bytes) {
   return name;
 }
 
-std::string KeepFinishedReplay() {
+std::vector<uint8_t> FinishedGameReplay() {
   if (Game == nullptr || !Game->GameOver || !Game->OutcomeFinal || !Recorder().HasFinished()) return {};
   const TReplay& replay = Recorder().LastFinished();
   // A game left for the menu before its end has no replay; the last finished
   // one is then of another game.
   const TReplayOutcome& o = replay.Outcome;
   if (o.Score != Game->GetScore() || o.Level != Game->GetLevel() || o.Lives != Game->GetLives()) return {};
-  return KeepReplay(Recorder().LastFinishedBytes());
+  return Recorder().LastFinishedBytes();
+}
+
+std::string KeepFinishedReplay() {
+  const std::vector<uint8_t> bytes = FinishedGameReplay();
+  if (bytes.empty()) return {};
+  return KeepReplay(bytes);
 }
 
 void NoteTableInsert(int place, const std::string& file) {

@@ -69,6 +69,10 @@ std::array<std::string, 10> TableReplays();
 // then deletes the old ones (PruneReplays). Returns its file name; empty,
 // with a report on standard error, when it cannot be written.
 std::string KeepReplay(const std::vector<uint8_t>& bytes);
+// The replay of the game that has just ended, or nothing when the last
+// finished recording is of another game (one left for the menu before its
+// end).
+std::vector<uint8_t> FinishedGameReplay();
 // The replay of the game that just ended (Game over, and the recorder's last
 // finished game is this one): kept, and its file name; empty when there is
 // none.
