@@ -6,6 +6,7 @@
 // right replay, the watch screen plays it to the recorded end at each speed,
 // and Esc leaves without a sprite of play.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "menus/records_menu.h"
 #include "menus/replay_store.h"
 #include "menus/title_screen.h"
+#include "online/pending_submission.h"
 #include "platform/engine_api.h"
 #include "platform/random.h"
 #include "shell/main_form.h"
@@ -112,6 +114,10 @@ TEST_F(WatchTest, AFinishedGameIsKeptAndItsTableEntryHoldsIt) {
       EXPECT_EQ(replays[i], "") << "place " << i + 1;
     }
   }
+  // The result offered to the score server carries the same replay.
+  const std::optional<TPendingResult> pending = PendingResult();
+  ASSERT_TRUE(pending.has_value());
+  EXPECT_EQ(pending->replay, EncodeReplay(replay));
 }
 
 TEST_F(WatchTest, TheWatchScreenPlaysTheReplayToItsRecordedEndAtEachSpeed) {
