@@ -31,12 +31,8 @@ void FreshGame() {
 
 // Plays one game live (random keys) on the null engine and returns its replay.
 TReplay RecordGame(uint32_t seed) {
-  FreshGame();
   std::mt19937 keys(seed);
   uint8_t held = 0;
-  RandSeed(seed);
-  Game->NewGame();
-  Game->StartLevel();
   struct Host : TPlayHost {
     bool SoundOn() const override { return false; }
     void PlaySong(const std::string&) override {}
@@ -47,6 +43,10 @@ TReplay RecordGame(uint32_t seed) {
   } host;
   TPlayHost* previous = InstalledPlayHost();
   InstallPlayHost(&host);
+  FreshGame();
+  RandSeed(seed);
+  Game->NewGame();
+  Game->StartLevel();
   for (int frame = 0; frame < 200000 && !Recorder().Current().Ended; ++frame) {
     if (keys() % 12 == 0) held = static_cast<uint8_t>(keys() % 8);
     const uint8_t up = keys() % 14 == 0 ? 8 : 0;
@@ -82,8 +82,8 @@ void BM_ReplayGames(benchmark::State& state) {
   state.counters["minutes_of_play"] = minutes;
   state.counters["replay_bytes_per_minute"] = bytes / minutes;
   // Per iteration all replays, `minutes` of play: CPU seconds per minute.
-  state.counters["cpu_seconds_per_minute_of_play"] =
-      benchmark::Counter(minutes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["cpu_seconds_per_minute_of_play"] = benchmark::Counter(
+      minutes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   delete Game;
   Game = nullptr;
 }
