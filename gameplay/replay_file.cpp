@@ -124,7 +124,7 @@ std::vector<uint8_t> EncodeReplay(const TReplay& replay) {
   std::vector<uint8_t> b;
   b.reserve(kHeaderSize + kRestartSize * replay.Restarts.size() + kMarkSize * replay.LevelMarks.size() +
             runs.size() + 4);
-  b.insert(b.end(), kMagic, kMagic + 4);
+  for (const char c : kMagic) b.push_back(static_cast<uint8_t>(c));
   Put16(b, kReplayFormat);
   Put16(b, replay.RulesVersion);
   Put32(b, replay.Ended ? kEndedFlag : 0);

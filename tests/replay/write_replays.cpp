@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const TReplayOutcome& o = Recorder().LastFinished().Outcome;
-    std::printf("%s: score %d level %d lives %d frames %u\n", path.c_str(), o.Score, o.Level, o.Lives, o.Frames);
+    std::printf("%s: score %d level %d lives %d frames %u\n", path.c_str(), o.Score, o.Level, o.Lives,
+                o.Frames);
   }
   delete Game;
   Game = nullptr;

@@ -19,6 +19,7 @@
 #include "gameplay/play_clock.h"
 #include "gameplay/replay_driver.h"
 #include "gameplay/replay_recorder.h"
+#include "gameplay/stage.h"
 #include "hero/hero.h"
 #include "menus/exit_menu.h"
 #include "menus/game_state.h"
@@ -406,8 +407,9 @@ class Soak {
   }
 
   // Every game that ended is played again from its replay alone, on game
-  // objects of its own, and must end as it did; the soak's game, play clock
-  // and generator are put back afterwards.
+  // objects of its own, and must end as it did; the soak's game, play clock,
+  // generator and the shared pictures the replay drew on (the loading and
+  // game-over pictures, which the rules watch) are put back afterwards.
   void CheckFinishedReplay() {
     if (Recorder().FinishedCount() == replays_checked_) return;
     replays_checked_ = Recorder().FinishedCount();
@@ -415,6 +417,8 @@ class Soak {
     TGame* const live = Game;
     const uint32_t frames = PlayFrames();
     const uint32_t generator = RandomState();
+    const harness::SpriteRec loading = eng_->Sprite(LoadingSprite);
+    const harness::SpriteRec game_over = eng_->Sprite(GameOverSprite);
     auto fresh = [] {
       delete Game;
       Game = new TGame();
@@ -433,6 +437,8 @@ class Soak {
     Game = live;
     SetPlayFrames(frames);
     RandSeed(generator);
+    eng_->Sprite(LoadingSprite) = loading;
+    eng_->Sprite(GameOverSprite) = game_over;
     ++result_.replaysChecked;
     if (!matched) Report({{"replay-matches", "the replay of the game that ended " + why, false}});
   }
