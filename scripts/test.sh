@@ -22,6 +22,10 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=address,undefi
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
+# Replays written by that Debug build play the same game in Release, with
+# -O2 -march=native and on aarch64 (a cross build run by qemu-user).
+bash scripts/replay_portability.sh build/asan/bin/write_replays
+
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
       -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF >/dev/null
 cmake --build build/tsan --target morv_thread_tests -j"$jobs"
