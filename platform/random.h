@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The one program-wide random generator. Level construction draws from it in
 // a fixed order, so a seeded generator gives the same level every time.
 #pragma once

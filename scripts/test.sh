@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sets up, builds and runs every test: all of them under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and those that start threads under
 # ThreadSanitizer as well (that build makes only their programs).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Where the scores and the pending tokens live: SQLite or PostgreSQL.
 
 Both engines keep the same tables, made by the numbered scripts in

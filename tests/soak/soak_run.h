@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A seeded random-input soak of the whole game on the recording engine: the
 // front end and play, driven by random keys, clicks and window events, with
 // stretches of play by the level bot, the form's timers on a virtual clock,

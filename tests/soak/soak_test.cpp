@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Random play of the whole game, seeded: menus, games, pauses, the boss key,
 // display switches, window events, the end-of-game timers, name entries,
 // submissions and every self-restart, with the game's rules checked after
