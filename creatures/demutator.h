@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The demutators: machines that turn a creature of their kind back. One
 // shows itself closed, half open or open, and steps between these pictures
 // when the hero's delivery opens or closes it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The enemies: they patrol one platform, eat the creatures they touch and
 // catch the hero when he stands or runs into them. The hero kills one by
 // landing on it; it then dies with a puff of smoke and stays as a corpse.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The creatures of a level: hedgehog, caterpillar, fish and snail. A creature
 // has no movement of its own; the level layout, the world scroll and the
 // hero's follower chain move it. It shows a resting or a moving look, each a

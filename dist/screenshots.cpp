@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Takes the pictures of the game that its AppStream metadata shows, from the
 // real game: the engine runs headless (no window, no display needed), the
 // front end plays its frames on this thread and keys go in through SDL's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // An asset pack: the index and its entries, read as the game reads its
 // pictures, each entry then decoded as the engine would.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Fuzz inputs that the game reads as files: a private folder for the
 // player's files and the game's files, made once per process.
 #pragma once

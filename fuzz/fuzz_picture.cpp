@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pictures as the engine reads them (PNG or DDS), and the smaller copies it
 // makes of them.
 #include <cstddef>

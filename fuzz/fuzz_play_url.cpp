@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // "play.url", the shortcut opened at quit: only an http(s) address may come
 // out of it.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The three record files read at start (settings, high-score table, restart
 // record). The input is cut into the three files: its first three bytes give
 // their lengths (so that wrong sizes are tried as well as right ones).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The snapshot: five record files and the commit file that vouches for
 // them, read into a game on the tests' recording engine. The input holds the
 // five record files, each after a two-byte length; the commit file is made

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Indexed pack files: the game's pictures gathered into one file per family.
 // The file starts with an index of 8-byte records, entry 0 first: a uint32
 // offset from the start of the file and a uint32 size (little-endian). The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pick-ups lying on the platforms: the score coins, the crystals, and (in
 // hero/life_pickups.h) the life, clock and snow pick-ups. The hero collects
 // one by touching it; it then hides, plays its sound and, for coins and

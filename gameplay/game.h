@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The one object of play: score, level and lives, the level's objects, the
 // hero and the sand-glass, the engine objects of the playing screen and the
 // phase flags of a level. Every level object reaches the level through the

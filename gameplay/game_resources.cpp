@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine objects of the playing screen, made once per process, and the
 // switching of the game's sprites on and off as a whole.
 #include "creatures/demutator.h"

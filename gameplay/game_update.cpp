@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One frame of play: the phase of the level (arrival, time over, level
 // complete, scroll-back, normal play), then the world (creatures, enemies,
 // demutators, pick-ups, placement, hit effect).

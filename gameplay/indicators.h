@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The indicators of the playing screen: the sand-glass, a picture animation
 // that follows the share of level time left, and the HUD texts.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Lays out one level from its number: three fixed start platforms, columns
 // of random platforms, up to eight demutators, the pick-ups, the creatures
 // and the enemies. The random draws come in a fixed order, so a seeded

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One platform of a level: a row of square blocks that everything stands on.
 // About one platform in ten slides left and right.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The start of a level: number, backdrop, layout, clock, phase flags, and the
 // UFO that brings the hero in.
 #include "gameplay/game.h"

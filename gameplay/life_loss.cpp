@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Losing a life and ending the game, for each of the three causes: an enemy
 // catches the hero, he falls out of the level, or the clock runs out.
 #include "creatures/morv.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What play asks of the program around it: whether sound effects are on,
 // the level's song, and the two ends of a level that the front end carries
 // on (the next level start, the game-over picture). Play knows nothing of

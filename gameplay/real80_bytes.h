@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The 10-byte form in which the saved game stores a Real80: the x87 extended
 // layout, little-endian. Bytes 0..7 hold the 64-bit mantissa with its integer
 // bit at the top (bit 63), bytes 8..9 the exponent biased by 16383 in their

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The game in progress across a self-restart: five record files in the
 // player's data folder ("data\\game.dat", "data\\hero.dat",
 // "data\\platforms.dat", "data\\morvs.dat", "data\\enemies.dat"; layouts in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The records of the five snapshot files as plain values, and their exact
 // byte layouts: fixed-size records, no header, little-endian, Real80 values in
 // 10 bytes (real80_bytes.h), a flag in one byte (0 or 1; the records keep the

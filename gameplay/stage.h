@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine objects that play and the front end share: the one camera, the
 // font of every text, the loading and the game-over pictures. Made once at
 // start by ThreeImpactInit (shell/startup_resources.cpp) and kept for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The hero's chain of followers: creatures join it when he touches them,
 // trail behind him tied by a dotted leash, and are led one by one into the
 // demutator of their kind for 100 points each.

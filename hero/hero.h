@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The player's cosmonaut: his pictures and sounds, the rule that decides which
 // picture his sprite shows, his movement over the platforms, the scrolling of
 // the level, and the steps by which he collects pick-ups, stomps enemies,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the hero does to pick-ups and enemies: collecting one pick-up a
 // frame, and killing an enemy by landing on it.
 #include <cmath>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The hero's frame: running, jumping, falling, landing, riding the sliding
 // platforms, scrolling the level, and falling out of it.
 #include "creatures/morv.h"

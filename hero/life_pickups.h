@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The pick-ups that give the hero something other than points: an extra
 // life, a clock that stops the level time, and a snowflake that freezes the
 // enemies. Their effects are applied by the hero when he collects them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The YES/NO dialog of six situations, told apart by GameState: quit (9),
 // clear the table (11), leave the game (14), send the result (22), waiting
 // for the server (24) and the server not reached (25).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the front end asks of the program around it: the self-restarts and
 // quitting, the way back to play and out of a finished game. The menus know
 // nothing of the main form, its timers or the restart sequence; the shell

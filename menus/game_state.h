@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The front end's state and the other one-byte flags shared between the
 // user-interface thread, the engine thread and the submission thread.
 #pragma once

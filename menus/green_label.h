@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The green banner of the front-end screens, a picture animation of sixteen
 // frames.
 #pragma once

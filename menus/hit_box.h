@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The boxes of the menus' items under the mouse, in world units.
 #pragma once
 #include <cstddef>

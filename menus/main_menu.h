@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The title screen's menu: six picture items with a fading highlight.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The input helpers of the screens: a key clicked in this frame, typing a
 // name or a country, the display names of keys, the highlight rule of every
 // menu, the modifiers held, and the cursor's place in world units that the

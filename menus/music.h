@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Music: song "1" in the front end, song "2" during play, each the XM module
 // "sound\<name>.xm", restarted when it has played through.
 #pragma once

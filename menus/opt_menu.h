@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The options menu: display mode, sound, music, country and boss key, edited
 // in SettingsEdit and made current by APPLY.
 #pragma once

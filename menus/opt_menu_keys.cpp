@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The keys of the options menu: choosing an item (4), typing the country (7)
 // and waiting for the boss key (8).
 #include "menus/opt_menu.h"

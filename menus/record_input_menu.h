@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The name entry after a game that beat a place of the local table: the
 // score, the player's name and country, OK and CANCEL.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The three small record files the game keeps: settings, the local top-ten
 // table and the restart hand-off. Exact byte layouts, little-endian, short
 // strings with a length byte; they live in the player's data folder.

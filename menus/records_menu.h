@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The local high-score table with BACK, "Clear High Score" and "View World's
 // High Score".
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One object per front-end screen: what the screen does with the keys, the
 // mouse and the frame, and how a self-restart brings it back. ScreenOf
 // (shell/screens.h) maps each state to its screen; several states may share

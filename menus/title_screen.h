@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The front end's own engine objects: the title screen behind the menus (the
 // three backdrops and the green banner), the game's own mouse cursor and the
 // click of a highlight change. Made once at start by ThreeImpactInit

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The online score submission: one background thread per attempt that asks
 // the publisher's server for its version reply, sends the finished game's
 // replay and record and then hands the return to the main menu to the

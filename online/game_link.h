@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the submission reads from and does to the rest of the game: the
 // result to send, and its end, handed back to the engine thread.
 #pragma once

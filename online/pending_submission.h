@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The result of a finished game that waits to be sent to the publisher's
 // server: fixed when the name entry stores the record, sent by the
 // submission, dropped when the player declines or a new game starts. It

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The encoding of the score record for the query of the score request: the
 // record's bits, five at a time, written as symbols of SymbolAlphabet.
 #pragma once

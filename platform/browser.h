@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Opens the publisher's pages and the "play.url" shortcut in the desktop's
 // browser (xdg-open), without waiting for it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The game's view of the engine: one function pointer per engine function,
 // filled by LibInit from the table that the binding (or a test) hands over.
 // Game code calls them by their plain names, e.g. iSpriteShow(sprite).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Loads the engine library from the program's folder and binds every engine
 // function by its exported name, then hands the table to LibInit.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A typed C++ face over the engine's C functions (engine_api.h), header
 // only: the sprite handle with its draw layers and the one way a sprite is
 // made, the particle recipe that every effect of the game is made from, and

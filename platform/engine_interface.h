@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The version of the engine's function table, shared by the engine library
 // and the game that binds it: a hash of every line of engine_functions.def,
 // so that any change of a name, a return type or a parameter list changes it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A plain queue of work handed to the engine thread from other threads
 // (timers, window messages, a network exchange). The engine host runs it
 // before each frame's work, in the order it was posted, so that everything

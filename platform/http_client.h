@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A plain HTTP client over libcurl (GET, and POST of a body): one request returns the reply body,
 // and every failure (no connection, a status other than 2xx, a time-out, a
 // reply that is too large) is reported as an HttpError.

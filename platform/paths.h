@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The one place that turns the game's file names ("data\\x", "sound\\x") into
 // file paths. No other code spells a path separator.
 #pragma once

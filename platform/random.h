@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The game's random generator. Play draws from it only, in a fixed order, so
 // a game is a function of the generator's state at its start: a seeded
 // generator gives the same levels every time, and a replay stores that state.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # scripts/check_layers.sh [ROOT]: checks that every include of the game's code
 # points down its floors (ARCHITECTURE.md, "The floors"):
 #

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # scripts/format.sh [--check]: formats our C++ sources with clang-format and
 # the project's .clang-format, in place; with --check it changes nothing and
 # lists the files that are not formatted (exit status 1 if there are any).

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # scripts/fuzz.sh [seconds]: builds the fuzz targets with clang's libFuzzer
 # (AddressSanitizer and UndefinedBehaviorSanitizer) in build/fuzz and runs
 # each for the given time (default 60 s), from seed inputs made of the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sets up, builds and starts Morv World.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the Debian packages that building, playing and testing Morv World need.
 # Quiet, and quick when everything is already there.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sets up, builds and runs every test: all of them under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and those that start threads under
 # ThreadSanitizer as well (that build makes only their programs).
@@ -35,11 +38,13 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L 
 bash scripts/fuzz.sh 4
 
 # The Debian package: the same bytes from two folders, hardened programs, and
-# lintian (pedantic) without an error or a warning.
+# lintian (pedantic) without an error or a warning. (Debian 12's start files
+# carry no control-flow marks, so no program of it shows control-flow
+# protection: hardening-check leaves that out.)
 bash scripts/check_reproducible.sh build/reproducible
 package="$(ls build/reproducible/a/morvworld_*.deb)"
 rm -rf build/reproducible/unpacked
 dpkg-deb -x "$package" build/reproducible/unpacked
 (cd build/reproducible/unpacked/usr &&
-  hardening-check games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe)
+  hardening-check --nocfprotection games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe)
 lintian --pedantic --info --fail-on error,warning "$package"

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Morv World's online high-score server.
 
 Starts the web application (server/morvscores) under gunicorn: several worker

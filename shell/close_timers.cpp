@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The four close timers of the main form (100 ms after the engine was told
 // to stop): quit, or close and start the program again in the same process.
 #include <signal.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine host: a thread of its own that opens the engine with the
 // program's display settings, drives it frame by frame and calls the form's
 // three handlers: OnInit once, OnRun every frame, OnExit at the end.

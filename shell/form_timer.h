@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A timer of the main form: when enabled, its handler runs on the
 // user-interface thread every `interval` milliseconds until it is disabled.
 // Enabling a disabled timer (from any thread) starts its interval; enabling

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One frame of the front end: input, then the texts, the step and the texts
 // over the level of the screen that GameState selects, and the music.
 #include "menus/game_state.h"

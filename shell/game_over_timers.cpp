@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The form's two end-of-game timers: one second after the last life the
 // game-over picture, two seconds later the high-score check. The timers fire
 // on the user-interface thread; their steps run on the engine thread, and

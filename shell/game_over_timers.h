@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The end of a game: the two form timers from the last life to the
 // game-over picture and on to the high-score check that leads to the name
 // entry or back to the main menu.

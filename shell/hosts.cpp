@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/hosts.h"
 
 #include "gameplay/play_host.h"
@@ -8,8 +11,8 @@
 #include "menus/replay_store.h"
 #include "shell/game_over_timers.h"
 #include "shell/restart.h"
-#include "shell/watch_screen.h"
 #include "shell/silence.h"
+#include "shell/watch_screen.h"
 
 namespace {
 

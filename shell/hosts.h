@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The shell's side of the two host interfaces: what play
 // (gameplay/play_host.h) and the front end (menus/front_end_host.h) ask of
 // the program, answered with the settings, the screens, the music, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Keyboard and mouse dispatch: run at the start of every frame, they act on
 // the screen that GameState selects. The helpers the screens use (keys
 // clicked, typing, key names, modifiers, WorldPoint) are in menus/menu_input.h.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The keyboard handler: the boss key, Alt+Tab and Alt+Enter, then the keys of
 // the screen that GameState selects.
 #include "menus/game_state.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Morv World: reads the command line, binds the engine, creates the main form
 // and runs the user-interface loop until the form is closed.
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main form: the program's one window on the user-interface thread. It
 // reads the start-up files, creates the global objects, starts the engine
 // host and owns the form's timers. On Linux the engine makes and places the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Leaving the game's window without a restart (windowed mode): the boss key
 // and Alt+Tab minimise the window and silence the game until the window is
 // normal again. The settings are not touched: the silence is the engine's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The mouse handlers: the cursor sprite follows the mouse; the screen that
 // GameState selects highlights the item under it and runs a clicked one.
 #include "menus/game_state.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The screens of a game in progress that are no menu: play (2), pause (12),
 // the level start (15) and the game-over picture (23).
 #pragma once

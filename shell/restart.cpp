@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Quitting and the self-restarts: the restart record and the snapshot are
 // written first, then the engine is told to stop and a close timer of the
 // main form closes the program 100 ms later (and starts it again).

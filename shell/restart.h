@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The ways the game stops its engine: quitting, and the self-restarts that
 // change the display mode, hide the game in full screen or open a web page
 // from full screen.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The command line of the program: options that hold for one run only (the
 // display mode, a data folder elsewhere), what they change on the way into
 // and out of the settings file, and what the self-restart passes on.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Start-up of the engine side (OnInit of the engine host): camera, loading
 // picture, title backdrops, banner, game-over picture, the game's and the
 // menus' engine objects, font, cursor and the screen of the current state.

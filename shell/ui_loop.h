@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The user-interface thread's loop: it runs work posted from other threads
 // and the form's timers, one at a time, until it is told to quit.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the window manager asks of the game's window (close, minimise,
 // maximise, bring back) and the start minimised after the boss key in full
 // screen. All of it runs on the engine thread, before each frame's work;

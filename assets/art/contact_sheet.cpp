@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Lays every generated picture out on one labelled sheet, at its own size,
 // over a checkerboard that shows the transparent parts.
 #include <cairo.h>

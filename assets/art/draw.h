@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Shared drawing helpers of the picture generator: colours, path builders,
 // the cartoon paint (soft shade, one highlight, dark outline), outlined limbs
 // and eyes, outlined display text and blurred glows.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The frames behind the menus' and dialogs' texts: rounded panels with a
 // bevel (the dialog's faintly translucent), and the shared panel drawing of
 // the help pages.

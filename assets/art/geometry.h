@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Where figures stand inside their pictures. A picture shows 40 canvas pixels
 // per unit of its sprite's scale, 25 canvas pixels to a world unit; the values
 // below follow from the sprite scales, collision boxes and the heights at

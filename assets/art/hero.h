@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The cosmonaut: his pack of pictures and his drawing, reused by the help
 // pages, the title pictures and the HUD life icon.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Draws the program's icon: the cosmonaut's helmeted head on a round-cornered
 // dusk sky with a ringed planet. Writes the desktop's icon theme folders:
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Draws every picture of the game into the data folder given on the command
 // line: loose PNG files and indexed packs of PNG entries.
 #include <algorithm>

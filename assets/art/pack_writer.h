@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Writes the game's indexed picture packs: an index of {offset, size} records
 // (two little-endian uint32 each, entry 0 first) at byte 0, then the entries.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pick-ups and small indicators: score coins, crystals, the snowflake, the
 // extra life, the clock, the sand-glass and the HUD life icon.
 #pragma once

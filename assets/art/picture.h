@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One drawing surface: a cairo ARGB image with its context, saved as PNG.
 #pragma once
 #include <cairo.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The playing field's scenery: level backdrops, platform blocks, the UFO,
 // the HUD frame and life icon, and the red flash of a hit.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The front end's pictures: loading screen, title backdrop and corner
 // decorations, the green title banner, the main menu items, GAME OVER and the
 // mouse pointer.

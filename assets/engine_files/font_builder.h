@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Draws the game's font: a bold, rounded face with white fill and a dark
 // outline, glyphs at a large size, packed into one atlas.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Makes the engine's own files in the game folder:
 //   make_engine_files <game dir> <font face> <fallback font face>
 #include <sys/stat.h>

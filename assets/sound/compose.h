@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Writing music into XM patterns from short texts: melodies as note names
 // with lengths in rows, chords by name, and rhythm templates for bass,
 // arpeggios, pads and drums. A pattern is 64 rows: 4 bars of 16 sixteenths.

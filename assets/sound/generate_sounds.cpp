@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Writes every sound effect (WAV) and both songs (XM) of the game into the
 // folder given on the command line.
 #include <cstdio>

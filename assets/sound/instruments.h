@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The songs' instruments, synthesised as 16-bit XM samples: looped
 // band-limited waves for the tonal parts and one-shot drums.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Renders an XM module to a WAV file with libxmp, once through (up to its
 // loop), and prints its length and order list: a check of the songs.
 #include <xmp.h>

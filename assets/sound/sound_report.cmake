@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Writes sox statistics of every sound and of each song rendered once through
 # into ${OUT}/sound_report.txt, and spectrograms of a few effects into ${OUT}.
 file(MAKE_DIRECTORY ${OUT})

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Building blocks of the retro sound effects and instruments: band-limited
 // oscillators with pitch sweeps, filtered noise, envelopes and the final
 // clean-up (DC removal, edge fades, peak level). Mono, float, kSynthRate.

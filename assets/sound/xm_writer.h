@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A small writer of FastTracker 2 XM modules: patterns, an order list and
 // instruments with one 16-bit sample each.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Game logic of one frame with the follower chain at its longest, on the
 // recording engine (no drawing): every follower moves and draws its dotted
 // leash each frame while the hero runs back and forth. The argument is the

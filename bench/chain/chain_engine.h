@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The game on the real engine, headless: the engine draws into its
 // off-screen software canvas, and the program drives it frame by frame the
 // way the engine host does (engine pass, game logic, drawing), with the arrow

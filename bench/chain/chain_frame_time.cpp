@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Cost of a whole frame with the follower chain at its longest, on the real
 // engine drawing headless into its software canvas: the game logic, the
 // drawing of the frame, and the time between frame starts (the engine paces

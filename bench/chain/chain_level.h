@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Hand-made levels for looking at the level objects at work: platforms,
 // creatures, enemies and demutators put where a scene needs them, on the
 // engine that is bound (the real one or the recording one). The game's own

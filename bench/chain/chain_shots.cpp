@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pictures of the level objects at work, drawn by the real engine headless:
 // a chain of ten followers on their leashes, a demutator open during a
 // delivery, an enemy eating a creature, an enemy dying after a stomp, and

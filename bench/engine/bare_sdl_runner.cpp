@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The benchmark's yardstick: the same scene drawn by a plain SDL2 loop, with
 // no engine in between.
 #include <SDL.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The scenes of the engine benchmark, described once and drawn by both the
 // engine and the bare SDL loop: a 2048 x 1024 backdrop, sprites, texts and
 // live particles.

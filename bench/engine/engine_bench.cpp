@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // engine_bench [frames] [pacing]: ms per frame of the typical and the heavy scene,
 // through our engine and through a bare SDL2 loop, off screen and (when a
 // display is there) in a window; then the engine's frame pacing at 75 a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // engine_viewer <out.png> [fullscreen]: opens the real game window (or full screen), shows a few sprites,
 // texts and particles for a second, and saves the last frame.
 #include <SDL.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The two ways the benchmark draws a scene: through our engine, and through
 // a bare SDL2 loop with the same renderer, pictures and draw calls.
 #pragma once

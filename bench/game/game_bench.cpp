@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Cost of the game logic, measured on the recording engine (no drawing):
 // StartLevel of level 1 (layout, resources of every level object) and one
 // UpdateGame frame of normal play on a full level 1 with the hero running.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Plays levels of the game on the real engine, in its window (run it under
 // Xvfb on a machine without a display), with scripted arrow keys, and saves
 // the frames named below as PNG files, so that the playing screen can be

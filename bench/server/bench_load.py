@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Load benchmark of the score server: thousands of games ending at once.
 
 Every game does what the game's submission thread does: a version request,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The long soak: seeds played one after the other for many frames each, the
 // level bot without a limit. Prints what each seed went through and every
 // rule it broke (first break of each rule, with the inputs before it); the

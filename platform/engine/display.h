@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The picture the player sees: an 800 x 600 canvas, drawn off screen (no
 // window) or in a window / full screen, where it is scaled to fit with its
 // aspect kept and black bars around it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine as one object, made by i3ImpactOpen and destroyed by
 // i3ImpactClose: the display, input, pictures, sprites, texts and particles,
 // and the frame they make together.

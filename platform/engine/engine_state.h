@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the engine shares with other threads: flags that any thread may set
 // or read (the exit request, window requests, the clock), and the window
 // events waiting for the game. Everything else belongs to the host thread.

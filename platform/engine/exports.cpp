@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine's exported functions (C linkage, by the names of the engine
 // function table). Life-cycle and game functions run on the engine host
 // thread, the thread that called i3ImpactOpen and the only one that touches

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A loaded font: its glyph atlas, with copies made once for each text size
 // in use, so that every glyph is one unscaled copy on the canvas.
 #pragma once

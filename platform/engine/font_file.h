@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The font file ("data\_font\Bountiful.wid"), a format of ours. All numbers
 // little-endian.
 //

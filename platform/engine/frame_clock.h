@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine's clocks: the steady 75-frames-a-second pacing and the
 // millisecond tick.
 #pragma once

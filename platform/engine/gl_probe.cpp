@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // morv-gl-probe: prints "gpu" when OpenGL draws on a graphics processor, and
 // "software" when it is a software rasteriser (Mesa's llvmpipe, softpipe,
 // swrast) or missing. The engine runs it once when it opens a window and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Engine objects by handle: 1, 2, 3 ... in order of creation, never reused,
 // so that a stale handle finds nothing rather than another object.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A picture in memory: 32-bit pixels 0xAARRGGBB (SDL's ARGB8888), row by row,
 // and the resampling used for smaller copies of pictures and font atlases.
 #pragma once

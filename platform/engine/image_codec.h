@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Reading and writing pictures: PNG (through libpng) and uncompressed 32-bit
 // or 24-bit DDS.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Keyboard, mouse and gamepad state as the game reads it: DirectInput codes,
 // presses reported in the one frame in which they happened, the mouse as
 // 0..1 over the canvas. A frame sees the keys as they were since the frame

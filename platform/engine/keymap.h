@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // SDL scancodes to the DirectInput scan codes that the game uses.
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Where the 800 x 600 canvas goes in a window, and where a mouse position in
 // the window falls on the canvas. Pure arithmetic, so that every window size,
 // pixel density and window-manager mishap can be checked in a table.

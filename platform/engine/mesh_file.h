@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The sprite mesh file ("data\sprite.x"): a small text file of ours that
 // names the quad every sprite is drawn on.
 //

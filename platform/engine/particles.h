@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Particle systems and their emitters. Particles live in the camera's space
 // (see view.h), each with its own age, velocity and size; a system gives them
 // their texture, gravity, air resistance, colour over life and blending.

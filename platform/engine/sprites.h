@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Sprites: textured quads with a location, scale, colour and priority,
 // drawn back (priority 2) to front (priority 1), in order of creation within
 // one priority.

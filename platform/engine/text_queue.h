@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The texts printed in the current frame: drawn at the end of the frame,
 // then dropped.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pictures loaded into the renderer, with smaller copies made on demand so
 // that a picture drawn at half its size or less stays smooth. The decoded
 // pixels live only in the renderer's textures: a smaller copy is made from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Where things land on the canvas. Sprites and texts lie on a flat layer
 // where one world unit is 25 canvas pixels (x -16..16, y -12..12), whatever
 // the camera does. Particles live in the camera's own space: world position

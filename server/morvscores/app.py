@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The web application (WSGI): the game's three requests and the pages.
 
   /cgi/version.pl?version&prg=MorvWorld          -> "OK|1|MorvWorld|0|<token>|"

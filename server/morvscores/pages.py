@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The pages: the home page, the table of scores in HTML and in JSON.
 
 Every text that comes from a player goes through html.escape; the pages load

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The score record the game sends: its symbol encoding and its fields.
 
 The record is "type=0|name=..|score=..|key=..|p=<token>|add=<country>|z=0..",

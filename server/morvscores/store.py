@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Where the scores, the pending tokens, the replays and the verification
 jobs live: SQLite or PostgreSQL.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Figures stand on their platforms: the lowest drawn row of each standing
 // picture lies on the platform's top as the level places the object (its box
 // centre over the platform top, the sprite drawn with its class's offset), so

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The pack writer lays out the index the game's readers rely on.
 #include "pack_writer.h"
 

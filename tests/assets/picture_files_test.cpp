@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Every picture file the game loads exists in the build's game folder, holds
 // the number of entries the game reads, and each entry is a complete PNG of
 // the size its sprite shows it at (40 pixels per unit of sprite scale).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Small readers for the tests: whole files, pack entries, PNG headers and
 // decoded pixels.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The frames and the HUD as the game shows them: the menus' panels hide the
 // main menu's labels behind their texts, the dialog lets the level show only
 // faintly, the help buttons stay clear of the page, and the sand-glass shows

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The generated effects and songs: clean edges, levels under full scale,
 // and songs that play a minute or more before they loop back to the start.
 #include <gtest/gtest.h>

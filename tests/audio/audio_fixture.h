@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A game folder of its own with a sound/ subfolder, and the audio opened
 // with no device, for tests of the engine's sound and song functions.
 #pragma once

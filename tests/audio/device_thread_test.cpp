@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The audio on SDL's dummy device: its audio thread mixes while the game's
 // threads create, play, query and free sounds and songs.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Binding an engine library: the interface version is checked first, then
 // every function of the table; a library that fails either is refused by
 // name and hands nothing to the game.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // face::MakeSprite on the recording engine: a sprite gets what its look
 // names and nothing else, and a texture made by a function takes its handle
 // after the sprite, as the game's sprites always did.

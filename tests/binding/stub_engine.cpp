@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // An engine library that does nothing: every function of the table returns
 // zero. Built several times over, with one name left out of its exports or
 // with another interface version, to show what the binding refuses.

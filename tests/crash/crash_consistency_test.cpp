@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Kills a process at random moments while it saves what a self-restart
 // saves (settings, high-score table, the restart sequence with its snapshot),
 // alternating two different games, and checks after every kill that each file

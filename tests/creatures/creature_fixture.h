@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A game on the recording engine with helpers that put creatures, enemies,
 // demutators and pick-ups into a hand-made level.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A scripted player for tests: it reads the level as a player sees it and
 // plays through the keyboard only. Before each move it tries a set of key
 // scripts (runs, jumps, hops, walks) on a scratch copy of the platforms,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The seams of play: what a level, a lost life or a lost game leaves behind
 // for the next level or game, and which outcome wins when two meet.
 #include <algorithm>

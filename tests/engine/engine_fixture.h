@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A headless engine opened for each test, with helpers to draw frames, make
 // textures and read the canvas back.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pictures the engine reads: PNG from memory, the particle DDS, and DDS files
 // of other channel layouts.
 #include <cstring>

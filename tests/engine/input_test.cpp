@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Keys, gamepad, mouse, window events and the end of the loop, as the game
 // sees them through the engine.
 #include <SDL.h>

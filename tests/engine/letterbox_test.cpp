@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Where the canvas lands in a window of any size and density, also when the
 // window manager did not give the window the size SDL asked for, and where
 // the mouse falls on the canvas.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Hostile pictures: headers that claim more than the game's largest picture
 // must be refused before anything is allocated. The cases run in a child process whose address
 // space is limited to a little more than it already uses, so that a decoder

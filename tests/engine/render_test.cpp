@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What ends up on the canvas: sprite order, visibility, texture swaps,
 // colour, the camera, particles and the saved frame.
 #include <vector>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Texts: drawn in the frame in which they were printed, then dropped; the
 // font's size, position and colour on the canvas.
 #include "engine_fixture.h"

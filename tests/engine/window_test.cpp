@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine in a real window on a private X server: the same scenes drawn
 // by the software renderer and by OpenGL (Mesa's llvmpipe) must look alike,
 // the OpenGL probe must leave no driver in the process, and a full screen

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A private X server (Xvfb) for tests that need a real window: started on a
 // free display number, with no window manager unless one is asked for, and
 // stopped with the object.

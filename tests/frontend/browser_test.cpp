@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Opening pages: the opener gets the address as one argument, whatever it
 // holds, with no shell in between; "play.url" is read for its address.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One frame of the front end: a new game is started in the frame it was
 // chosen, the HUD and pause texts, the banner, and the end-of-game timers.
 #include "gameplay/game.h"

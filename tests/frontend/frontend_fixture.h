@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A started front end on the recording engine: the settings, the table and
 // the global objects made fresh, ThreeImpactInit run, and helpers to play
 // frames with keys and the mouse.

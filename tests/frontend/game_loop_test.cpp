@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A whole game driven by scripted input, as a player would: the main menu,
 // a new game, the level's arrival, the clock running out on the last life,
 // the game-over timers, the name entry, the table, and back to the menu,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The keys of every screen: which state a frame with the given keys ends in,
 // the boss key, Alt+Enter and typing.
 #include <functional>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Takes pictures of play on the three level backdrops in the real engine
 // window: a new game, then levels 1, 2 and 3, each at its start, twice more
 // while it runs (whatever keys the caller sends to the window move the hero),

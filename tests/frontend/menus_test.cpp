@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The menus: the highlight fade, the help pages, the options' APPLY and
 // CANCEL, the dialogs' texts, the table and the storing of a new record.
 #include <cmath>

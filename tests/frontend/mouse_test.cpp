@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Hovering and clicking: the boxes of every screen (open intervals, later
 // matches win), the change sound, and the cursor outside the window.
 #include <vector>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Music: starting and stopping songs, the Music setting, a missing file, and
 // the restart when the module's order position comes back to 0.
 #include "menus/music.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A picture of the main menu after the game-over race: Esc in the second
 // after the last life, YES, and the old game's timers running out over the
 // menu. Run under a display (e.g. Xvfb):

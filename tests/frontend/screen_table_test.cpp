@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The table from state number to screen: every state the front end can be
 // in (and so every number a restart record may bring back) has a screen; any
 // other number has none, and a restart record holding one opens the main

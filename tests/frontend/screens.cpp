@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Takes pictures of every front-end screen in the real engine window: the
 // program runs as usual, and a script brings each screen up and saves the
 // frame drawn next. Run under a display (e.g. Xvfb):

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The front end at its seams: the minimised window and its sound, the
 // end-of-game timers against the screens the player reaches meanwhile, the
 // second name entry, the help pages under the quit dialog and the end of a

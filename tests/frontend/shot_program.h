@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The start of the programs that take pictures of the real game or time it
 // on the real engine (tests/frontend, bench/chain, bench/game): a throwaway
 // player folder, the engine library of the game folder bound, scripted keys,

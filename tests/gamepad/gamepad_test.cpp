@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A gamepad in the real game: plugged in after the start, its stick and D-pad
 // move through the menus, A confirms, B goes back, in play the stick runs and
 // the D-pad fires the jet pack, and pulling it out in play pauses the game.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A game with its resources made on the recording engine, and helpers that
 // start levels and play frames.
 #pragma once

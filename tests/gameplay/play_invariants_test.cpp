@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Long runs of play with changing keys: whatever happens (falls, catches,
 // deliveries, new levels), the hero keeps the rules of his model.
 #include <algorithm>

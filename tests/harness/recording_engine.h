@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A recording engine for tests: every engine function the game calls is
 // bound (through LibInit) to a fake that records what the game asked for, so
 // that a test can play the game frame by frame with no window and look at

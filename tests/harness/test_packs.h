@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A game folder for tests: every pack file of the game written with small
 // made-up entries, so that pack readers find their entries and each texture
 // made from a pack is a distinct handle on the recording engine.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the game into a temporary prefix, moves the tree elsewhere, checks
 # its layout, desktop entry, AppStream metadata, icons and manual page, and
 # starts the installed program from another folder under Xvfb until its main

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The command line, the one-run display mode against the settings file, what
 // the self-restart passes on, and how the installed tree finds its engine and
 // data from the program's own place.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # check_layers_test.sh SOURCE_DIR: runs scripts/check_layers.sh on a fresh copy
 # of the seven code folders for each case of the table: as they are (it
 # passes), and with one include planted in one file (it fails, naming that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The HTTP client against a loopback server: the body on success, an error
 // for every kind of failure, and the request headers the server sees.
 #include "platform/http_client.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A tiny HTTP server on a free loopback port for the client and submission
 // tests: it answers each request with what the test's responder returns, or
 // holds the connection silently when the responder returns nothing. A

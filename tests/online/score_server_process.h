@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Our score server (server/morv_score_server.py) started as a process of its
 // own, without a shell, on a free loopback port, with the build's alphabet
 // and key and a fresh database; stopped when the object goes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The score submission end to end: YES in the send dialog starts the
 // submission thread, which talks to a real server on a loopback port; the
 // return to the main menu runs when the engine thread takes its turn.

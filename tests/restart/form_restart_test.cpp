@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main form around a self-restart, with its engine host on a thread of
 // its own: the close timer ends the form, the program is started again only
 // once the old host has closed the engine and the record is on disk, quitting

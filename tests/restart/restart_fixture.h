@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The started front end of the front-end tests, with what a self-restart
 // leaves behind: the restart record and the snapshot files in the player's
 // data folder, the close timers, the engine told to stop.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What a self-restart must carry over besides the state byte: the way of a
 // game whose last life is gone, the result that waits to be sent, the
 // settings being edited, the page asked for once; and a start minimised that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What each way of stopping the program leaves for the next process: the
 // restart record's bytes, the snapshot of a game in progress, the settings,
 // the close timer, and the engine told to stop once.

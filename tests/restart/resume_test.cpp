@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The start-up after a self-restart in the middle of a game: the game is read
 // back from the snapshot; a snapshot that cannot be read opens the main menu
 // instead of an empty level.

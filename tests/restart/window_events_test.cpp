@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The window manager's requests, read before each frame: closing opens the
 // quit dialog from the front end only, the player's minimise pauses a level,
 // maximising switches the display mode; and a start minimised runs no frame

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The self-restart in the real program under Xvfb with a window manager:
 # Alt+Enter in the main menu to full screen and back, then a game in full
 # screen hidden by the boss key (F12) and brought back. Takes a screenshot

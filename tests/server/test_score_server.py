@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The score server on one database engine, named by MORV_TEST_DB: "sqlite"
 (a file in a temporary folder) or "postgresql" (a throwaway cluster that this
 module starts and stops; the test fails when PostgreSQL is not installed).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The score server's parts that need no database server: the record rules,
 the game's text, the pages, client addresses, database URLs, an old SQLite
 file, the launcher's options, the replay header, the replayer's sandbox and

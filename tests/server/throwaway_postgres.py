@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morv World developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A PostgreSQL cluster of our own for tests and benchmarks.
 
 initdb in a temporary folder, one server on a free loopback port, stopped

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Pack readers against small packs written by the test: entries found by
 // their position in the index, empty entries, and packs that end too soon.
 #include "gameplay/asset_pack.h"

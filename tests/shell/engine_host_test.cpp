@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine host against a fake engine: the order of the engine's phases and
 // the form's handlers, the settings record, the ways the loop ends, and the
 // work handed to the engine thread.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A fake engine bound through LibInit: its life-cycle functions simulate an
 // engine that renders frames until it is told to stop, and every call is
 // written to a log that the tests compare with the expected order.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The form's timers, driven with explicit clock readings.
 #include "shell/form_timer.h"
 

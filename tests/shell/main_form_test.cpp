@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main form's start-up: files, global objects, the engine host with the
 // game's own handlers, the restart hand-off and the activation after it. The
 // recording engine stands in for the engine's drawing; a fake life cycle

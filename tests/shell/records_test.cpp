@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The three record files: exact bytes of the defaults, files read as they
 // are, damaged files (wrong size, values out of range) replaced, and the
 // restart record's hand-off.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The user-interface loop with real threads: posted work and timers run on
 // the loop's thread, a disabled timer stays silent, Quit ends the loop.
 #include "shell/ui_loop.h"

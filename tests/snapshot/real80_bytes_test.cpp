@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The 10-byte extended layout of saved reals, read into and written from doubles.
 #include "gameplay/real80_bytes.h"
 

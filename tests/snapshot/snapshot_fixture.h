@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A game on the recording engine whose snapshot files go to a folder of the
 // test's own, with helpers to read and change those files byte by byte and
 // to restore them into a second game object, as the next process would.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What RestoreSnapshot rebuilds from the five files, and how it refuses
 // files it cannot use: a set that is not whole, and values out of range.
 #include <cstdint>

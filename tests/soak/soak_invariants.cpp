@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/soak/soak_invariants.h"
 
 #include <algorithm>

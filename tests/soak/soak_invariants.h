@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The rules that the soak checks after every frame, whoever played it (the
 // random player, the level bot, a timer, a restart). Each rule reads only
 // public state: the game's globals, the player's files and what the

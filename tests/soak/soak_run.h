@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A seeded random-input soak of the whole game on the recording engine: the
 // front end and play, driven by random keys, quick taps of several keys in
 // one frame, gamepad buttons and its unplugging, clicks and window events
@@ -41,7 +44,7 @@ struct Result {
   int processes = 0;  // starts of the game (the first included)
   int minimisedStarts = 0;
   int quits = 0;
-  int replaysChecked = 0;  // games that ended, played again from their replays
+  int replaysChecked = 0;       // games that ended, played again from their replays
   int heldSends = 0;            // exchanges that lasted several frames
   int sendsAcrossRestarts = 0;  // exchanges still running when the process ended
   Invariants::Coverage coverage;

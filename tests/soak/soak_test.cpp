@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Random play of the whole game, seeded: menus, games, pauses, the boss key,
 // display switches, window events, the end-of-game timers, name entries,
 // submissions and every self-restart, with the game's rules checked after
@@ -49,8 +52,9 @@ TEST(Soak, RandomPlayKeepsTheRules) {
         "starts, %d levels complete, %d lives lost, %d games over, %d deliveries, %d table entries, %d "
         "records sent (%d waited several frames, %d outlived their process), %d replays played again; %d "
         "rule breaks%s
-",
-        s, r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
+        ",
+        s,
+        r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
         c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent, r.heldSends,
         r.sendsAcrossRestarts, r.replaysChecked, r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
     for (const soak::Failure& f : r.failures) ADD_FAILURE() << f.Describe();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine's audio: sound effects on a small mixer of our own and XM songs,
 // mixed into one SDL audio output. The engine's exported iSound* and Song*
 // functions are defined beside this file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The engine's audio state: the sounds and songs the game has made (by
 // handle) and the render side that mixes them. The game's threads call the
 // control operations; one thread at a time renders (SDL's audio thread, or

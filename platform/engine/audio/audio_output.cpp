@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The audio output: SDL's device with our callback, or, with no device, a
 // silent render driven by AudioFrame so that songs still advance in time.
 #include <SDL.h>

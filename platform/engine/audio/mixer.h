@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The effects mixer: a fixed set of voices that play sound clips into a
 // stereo float buffer, with short fades so that starts, restarts and stops
 // never click. It does not lock: it belongs to whichever thread renders.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One XM module played through libxmp: loaded on the caller's thread, then
 // started and rendered by whichever thread renders the audio.
 #pragma once

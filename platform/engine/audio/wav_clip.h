@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morv World developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Reads a WAV file into a clip at the mixer's rate (stereo float).
 #pragma once
 #include <optional>

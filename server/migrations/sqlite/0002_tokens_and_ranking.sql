@@ -1,3 +1,6 @@
+-- SPDX-FileCopyrightText: 2026 The Morv World developers
+-- SPDX-License-Identifier: GPL-3.0-or-later
+--
 -- One-time tokens of the version reply, shared by every server process, and
 -- the index that the table pages walk.
 CREATE TABLE tokens (
