@@ -147,7 +147,8 @@ class Chromium:
             if e.get("method") == "Runtime.consoleAPICalled":
                 out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
             elif e.get("method") == "Runtime.exceptionThrown":
-                out.append("exception: %s" % e["params"]["exceptionDetails"].get("text"))
+                d = e["params"]["exceptionDetails"]
+                out.append("exception: %s %s" % (d.get("text"), d.get("exception", {}).get("description", "")))
         return out
 
     # -- input, as a player's

@@ -34,7 +34,9 @@ from cdp import Chromium  # noqa: E402
 BUILD = os.environ.get("MORV_WEB_TEST_BUILD", os.path.join(ROOT, "build", "dev"))
 REFERENCE = os.environ.get("MORV_WEB_REFERENCE", os.path.join(BUILD, "bin", "web_native_reference"))
 PENDING_FILES = os.environ.get("MORV_WEB_PENDING_FILES", os.path.join(BUILD, "bin", "web_pending_files"))
-WEB_DIR = os.path.join(BUILD, "web")
+# A web version built already (MORV_WEB_TEST_PREBUILT) is tested as it is.
+PREBUILT = os.environ.get("MORV_WEB_TEST_PREBUILT")
+WEB_DIR = PREBUILT or os.path.join(BUILD, "web")
 SEED = 20260
 LEVEL_FRAMES = 240  # the hero has landed and stands
 CANVAS = {"x": 0, "y": 0, "width": 800, "height": 600}
@@ -136,13 +138,18 @@ class WebPageTest(unittest.TestCase):
         self.open_game()
         self.new_game()
         self.browser.wait_for("Module._morv_web_probe(0) === %d" % PLAYING, timeout=30)
+        # Once the hero has landed (the UFO brings him in), he stands still.
+        self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
         before = (self.probe(2), self.probe(3))
+        time.sleep(0.5)
+        self.assertEqual((self.probe(2), self.probe(3)), before)
+        # Right held: the hero runs right, his x grows or the field scrolls.
         self.browser.key("ArrowRight", True)
-        time.sleep(1.0)
-        self.browser.key("ArrowRight", False)
-        after = (self.probe(2), self.probe(3))
-        # The hero runs right: his x grows, or the field scrolls under him.
-        self.assertTrue(after[0] > before[0] or after[1] > before[1], (before, after))
+        try:
+            self.browser.wait_for("Module._morv_web_probe(2) > %d || Module._morv_web_probe(3) > %d" % before,
+                                  timeout=20)
+        finally:
+            self.browser.key("ArrowRight", False)
 
     def test_first_level_is_the_native_level(self):
         self.open_game("?seed=%d" % SEED)
@@ -204,7 +211,7 @@ class WebPageTest(unittest.TestCase):
 
 
 def main():
-    if not build_web():
+    if not PREBUILT and not build_web():
         print("SKIPPED: Emscripten (Debian's emscripten package) cannot be installed: no web version to test")
         return 77
     program = unittest.main(exit=False, verbosity=2)
