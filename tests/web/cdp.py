@@ -114,11 +114,18 @@ class Chromium:
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
+    def _leave_page(self, go):
+        """Runs `go` and waits until the old document is gone, so that no
+        later question is answered by the page that was left."""
+        self.evaluate("window.__morvLeft = true")
+        go()
+        self.wait_for("!window.__morvLeft && document.readyState !== 'loading'", timeout=60)
+
     def navigate(self, url):
-        self.call("Page.navigate", {"url": url})
+        self._leave_page(lambda: self.call("Page.navigate", {"url": url}))
 
     def reload(self):
-        self.call("Page.reload", {"ignoreCache": False})
+        self._leave_page(lambda: self.call("Page.reload", {"ignoreCache": False}))
 
     def evaluate(self, expression, timeout=30):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
