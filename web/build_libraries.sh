@@ -86,13 +86,35 @@ build_libxmp() {
      --enable-static --prefix="$prefix" >&2 && emmake make -j"$jobs" >&2 && emmake make install >&2)
 }
 
-# SDL2 with its Emscripten video, audio and gamepad back ends, no threads.
+# SDL2 with its Emscripten video, audio and gamepad back ends and no
+# threads. SDL ships a fixed configuration for Emscripten
+# (include/SDL_config_emscripten.h), so its sources are compiled directly,
+# without its configure checks (hundreds of emcc runs): the common parts and
+# the back ends that configuration names. Files of a back end it does not
+# name compile to nothing.
 build_sdl2() {
-emcmake cmake -S "$(unpacked libsdl2)" -B "$work/sdl" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >&2
-cmake --build "$work/sdl" -j"$jobs" >&2
-cmake --install "$work/sdl" >&2
+  local sdl obj
+  sdl="$(unpacked libsdl2)"
+  obj="$work/sdl"
+  rm -rf "$obj"
+  mkdir -p "$obj"
+  local dirs=(. atomic audio audio/emscripten audio/disk audio/dummy cpuinfo dynapi events file
+              filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten joystick/virtual
+              loadso/dlopen locale locale/emscripten main/dummy misc misc/emscripten power power/emscripten
+              render render/opengles2 render/software sensor sensor/dummy stdlib thread thread/generic timer
+              timer/unix video video/emscripten video/dummy video/yuv2rgb)
+  local sources=()
+  for d in "${dirs[@]}"; do
+    d="${d#.}"
+    for f in "$sdl/src${d:+/$d}"/*.c; do [ -e "$f" ] && sources+=("$f"); done
+  done
+  printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
+    'o="$2/$(echo "$3" | sed "s|^$1/src/||; s|/|_|g").o"; emcc -O2 -w -I"$1/include" -c "$3" -o "$o"' \
+    sh "$sdl" "$obj" {} >&2
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" "$obj"/*.o
+  mkdir -p "$prefix/include/SDL2"
+  cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 }
 
 once zlib

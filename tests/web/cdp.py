@@ -114,11 +114,18 @@ class Chromium:
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
+    def _leave_page(self, go):
+        """Runs `go` and waits until the old document is gone, so that no
+        later question is answered by the page that was left."""
+        self.evaluate("window.__morvLeft = true")
+        go()
+        self.wait_for("!window.__morvLeft && document.readyState !== 'loading'", timeout=60)
+
     def navigate(self, url):
-        self.call("Page.navigate", {"url": url})
+        self._leave_page(lambda: self.call("Page.navigate", {"url": url}))
 
     def reload(self):
-        self.call("Page.reload", {"ignoreCache": False})
+        self._leave_page(lambda: self.call("Page.reload", {"ignoreCache": False}))
 
     def evaluate(self, expression, timeout=30):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -147,7 +154,8 @@ class Chromium:
             if e.get("method") == "Runtime.consoleAPICalled":
                 out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
             elif e.get("method") == "Runtime.exceptionThrown":
-                out.append("exception: %s" % e["params"]["exceptionDetails"].get("text"))
+                d = e["params"]["exceptionDetails"]
+                out.append("exception: %s %s" % (d.get("text"), d.get("exception", {}).get("description", "")))
         return out
 
     # -- input, as a player's

@@ -2,9 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Forced into every file of the web build: what the C++ library of Debian's
-// Emscripten lacks of C++20.
+// Emscripten lacks of C++20, and one header in the right order.
 #pragma once
+#include <emscripten.h>
+
 #include <bit>
+
+// (emscripten.h comes first: libxmp's header includes it, and included first
+// there, inside an extern "C" block, its C++ part does not compile.)
 
 #if !defined(__cpp_lib_bit_cast)
 namespace std {

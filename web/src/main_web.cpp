@@ -123,27 +123,38 @@ int main() {
   SetRunOptions(options);
   SetUserDir(kWebSaveDir);
   // The saves' folder in IndexedDB; the game starts once it is read.
-  // Every file written, renamed or removed there is copied to IndexedDB at
-  // once (one copy at a time; a write during a copy makes another after it).
+  // Every file renamed into place or removed there is copied to IndexedDB
+  // right after the frame that did it.
   // clang-format off
   EM_ASM({
     const dir = UTF8ToString($0);
     const page = window.MorvPage;
     let copying = false;
     let again = false;
+    let queued = false;
+    let failures = 0;
     const inSaves = (path) => path === dir || path.startsWith(dir + '/');
-    const sync = () => {
+    // After the frame's own file work (a temporary file is renamed at once);
+    // one copy at a time, and a failed copy (a file gone meanwhile) again.
+    const copy = () => {
+      queued = false;
       if (copying) { again = true; return; }
       copying = true;
       page.savesPending = true;
       FS.syncfs(false, (err) => {
         copying = false;
-        if (err) console.warn('Morv World: saving to the browser failed: ' + err);
-        else page.savesSynced++;
+        if (err && ++failures <= 3) again = true;
+        else if (err) console.warn('Morv World: saving to the browser failed: ' + err);
+        else { failures = 0; page.savesSynced++; }
         if (again) { again = false; sync(); } else page.savesPending = false;
       });
     };
-    // The file system's own calls, watched where they touch the saves.
+    const sync = () => {
+      page.savesPending = true;
+      if (!queued) { queued = true; setTimeout(copy, 0); }
+    };
+    // The game writes each file whole to a temporary one and renames it
+    // into place; the renames and removals there are what is copied.
     const watch = (name, touches) => {
       const call = FS[name];
       FS[name] = function() {
@@ -152,11 +163,9 @@ int main() {
         return result;
       };
     };
-    let written = false;
     watch('rename', (from, to) => { if (inSaves(from) || inSaves(to)) sync(); });
     watch('unlink', (path) => { if (inSaves(path)) sync(); });
-    watch('write', (stream) => { if (stream.path && inSaves(stream.path)) written = true; });
-    watch('close', (stream) => { if (written && stream.path && inSaves(stream.path)) { written = false; sync(); } });
+    watch('writeFile', (path) => { if (inSaves(path)) sync(); });
     FS.mkdir(dir);
     FS.mount(IDBFS, {}, dir);
     FS.syncfs(true, (err) => {
