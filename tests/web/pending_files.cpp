@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetUserDir(argv[1]);
-  SetPendingResult({argv[2], static_cast<int32_t>(std::atoi(argv[3])), argv[4]});
+  SetPendingResult({argv[2], static_cast<int32_t>(std::strtol(argv[3], nullptr, 10)), argv[4]});
   SavePendingResult();
   GameState = gsConfirmSubmit;
   InMenus = 1;
