@@ -67,7 +67,7 @@ void FirstRun() {
   if (g_frame == 480) {
     Game->SetScore(50);
     Game->SetLives(1);
-    Game->TimeLeft = 0.05L;
+    Game->TimeLeft = 0.05;
   }
   if (g_over_at < 0 && GameState == gsGameOver) g_over_at = g_frame;
   if (g_over_at > 0 && g_frame == g_over_at + 20) Save("seam_07_game_over_before_restart");
