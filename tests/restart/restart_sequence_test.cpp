@@ -138,9 +138,9 @@ TEST_F(RestartSequenceTest, GameSavedByTheBossKeyGoesOnInTheNextProcess) {
   for (int i = 0; i < 300; ++i) Frame();  // past the arrival
   Game->SetLives(2);
   const int32_t level = Game->GetLevel();
-  const double time_left = static_cast<double>(Game->TimeLeft);
-  const double hero_x = static_cast<double>(Game->Hero->X);
-  const double hero_y = static_cast<double>(Game->Hero->Y);
+  const double time_left = Game->TimeLeft;
+  const double hero_x = Game->Hero->X;
+  const double hero_y = Game->Hero->Y;
   PressFrame(KEY_F12);
   ASSERT_EQ(CloseTimerOn(), 1);
 
@@ -150,9 +150,9 @@ TEST_F(RestartSequenceTest, GameSavedByTheBossKeyGoesOnInTheNextProcess) {
   EXPECT_EQ(Game->GetLevel(), level);
   EXPECT_EQ(Game->GetScore(), 1234);
   EXPECT_EQ(Game->GetLives(), 2);
-  EXPECT_DOUBLE_EQ(static_cast<double>(Game->TimeLeft), time_left);
-  EXPECT_DOUBLE_EQ(static_cast<double>(Game->Hero->X), hero_x);
-  EXPECT_DOUBLE_EQ(static_cast<double>(Game->Hero->Y), hero_y);
+  EXPECT_DOUBLE_EQ(Game->TimeLeft, time_left);
+  EXPECT_DOUBLE_EQ(Game->Hero->X, hero_x);
+  EXPECT_DOUBLE_EQ(Game->Hero->Y, hero_y);
   EXPECT_NEAR(eng->Sprite(Game->Hero->Sprite).x, hero_x, 1e-4);
   EXPECT_TRUE(eng->Sprite(Game->InterfaceSprite).visible);
   EXPECT_FALSE(eng->Sprite(MainMenu->NormalSprites[0]).visible);
