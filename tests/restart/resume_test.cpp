@@ -93,8 +93,7 @@ TEST_F(ResumeTest, PausedGameShowsTheLevelWhereItWas) {
     EXPECT_NEAR(eng->Sprite(after[i]).y, before[i].second, 1e-4);
   }
   // Sliding platforms did not move while being placed.
-  for (size_t i = 0; i < platform_x.size(); ++i)
-    EXPECT_DOUBLE_EQ(static_cast<double>(Game->Platforms[i]->X), platform_x[i]);
+  for (size_t i = 0; i < platform_x.size(); ++i) EXPECT_DOUBLE_EQ(Game->Platforms[i]->X, platform_x[i]);
 }
 
 TEST_F(ResumeTest, UnreadableSnapshotOpensTheMainMenu) {

@@ -51,10 +51,8 @@ TEST(Soak, RandomPlayKeepsTheRules) {
         "seed %u: %d frames (%d by the bot), %d processes (%d minimised, %d quits), %d games, %d level "
         "starts, %d levels complete, %d lives lost, %d games over, %d deliveries, %d table entries, %d "
         "records sent (%d waited several frames, %d outlived their process), %d replays played again; %d "
-        "rule breaks%s
-        ",
-        s,
-        r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
+        "rule breaks%s\n",
+        s, r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
         c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent, r.heldSends,
         r.sendsAcrossRestarts, r.replaysChecked, r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
     for (const soak::Failure& f : r.failures) ADD_FAILURE() << f.Describe();
