@@ -2,8 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameplay/replay_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
+
+#include "gameplay/crc32.h"
 
 namespace {
 
@@ -13,21 +20,6 @@ constexpr size_t kRestartSize = 12;
 constexpr size_t kMarkSize = 16;
 constexpr uint32_t kEndedFlag = 1;
 constexpr int kShortRuns = 15;  // length codes 0..14 are runs of 1..15 frames
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void Put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v));
@@ -224,4 +216,41 @@ bool DecodeReplay(const uint8_t* p, size_t size, TReplay& replay, std::string& w
     replay.LevelMarks.push_back(m);
   }
   return DecodeRuns(at, run_bytes, frames, replay.Inputs, why);
+}
+
+bool ReadFileBounded(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why,
+                     bool* missing) {
+  if (missing != nullptr) *missing = false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (missing != nullptr) *missing = errno == ENOENT;
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a file";
+    ok = false;
+  } else if (static_cast<uint64_t>(st.st_size) > limit) {
+    why = "it is larger than " + std::to_string(limit) + " bytes";
+    ok = false;
+  } else {
+    bytes.assign(static_cast<size_t>(st.st_size), 0);
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        why = n < 0 ? std::strerror(errno) : "it ends early";
+        ok = false;
+      } else {
+        done += static_cast<size_t>(n);
+      }
+    }
+  }
+  close(fd);
+  return ok;
 }

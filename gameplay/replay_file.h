@@ -104,3 +104,10 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, TReplay& replay, std::strin
 inline bool DecodeReplay(const std::vector<uint8_t>& bytes, TReplay& replay, std::string& why) {
   return DecodeReplay(bytes.data(), bytes.size(), replay, why);
 }
+
+// The whole of the file at `path`, a regular file of at most `limit` bytes;
+// false with the reason in `why` (and `*missing` set when there is no such
+// file). Replay files and their index come from anywhere: nothing larger is
+// read.
+bool ReadFileBounded(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why,
+                     bool* missing = nullptr);

@@ -22,6 +22,7 @@
 #include "creatures/demutator.h"
 #include "creatures/enemy.h"
 #include "creatures/morv.h"
+#include "gameplay/crc32.h"
 #include "gameplay/game.h"
 #include "gameplay/level_platform.h"
 #include "gameplay/play_clock.h"
@@ -155,22 +156,6 @@ struct Commit {
   uint64_t generation = 0;
   FileStamp files[kFileCount];
 };
-
-// CRC-32 (the one of zip and PNG: reflected, polynomial 0xEDB88320).
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void PutU32(Bytes& b, size_t at, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));

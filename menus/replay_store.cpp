@@ -45,44 +45,6 @@ bool Printable(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
-// The whole file, at most `limit` bytes.
-bool ReadBounded(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why,
-                 bool& missing) {
-  missing = false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "it is not a file";
-    ok = false;
-  } else if (static_cast<uint64_t>(st.st_size) > limit) {
-    why = "it is larger than " + std::to_string(limit) + " bytes";
-    ok = false;
-  } else {
-    bytes.assign(static_cast<size_t>(st.st_size), 0);
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        why = n < 0 ? std::strerror(errno) : "it ends early";
-        ok = false;
-      } else {
-        done += static_cast<size_t>(n);
-      }
-    }
-  }
-  close(fd);
-  return ok;
-}
-
 void WriteIndex(const TReplayIndex& index) {
   const std::vector<uint8_t> bytes = EncodeReplayIndex(index);
   WriteFileWhole(UserFile(kIndexFile), bytes.data(), bytes.size());
@@ -191,7 +153,7 @@ TReplayIndex ReadReplayIndex() {
   std::string why;
   bool missing = false;
   TReplayIndex index;
-  if (ReadBounded(path, kReplayIndexSize, bytes, why, missing) &&
+  if (ReadFileBounded(path, kReplayIndexSize, bytes, why, &missing) &&
       DecodeReplayIndex(bytes.data(), bytes.size(), index, why))
     return index;
   if (!missing)
@@ -303,7 +265,7 @@ void PruneReplays(const std::string& keep) {
 bool LoadReplayFile(const std::string& path, TReplay& replay, std::string& why) {
   std::vector<uint8_t> bytes;
   bool missing = false;
-  if (!ReadBounded(path, kMaxReplayBytes, bytes, why, missing)) {
+  if (!ReadFileBounded(path, kMaxReplayBytes, bytes, why, &missing)) {
     why = "it cannot be read: " + why;
     return false;
   }

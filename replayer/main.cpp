@@ -37,41 +37,6 @@ int Refuse(const std::string& file, const std::string& why) {
   return kExitUnreadable;
 }
 
-// The whole file, at most kMaxReplayBytes; false with the reason.
-bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "it is not a file";
-    ok = false;
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxReplayBytes) {
-    why = "it is larger than " + std::to_string(kMaxReplayBytes) + " bytes";
-    ok = false;
-  } else {
-    bytes.assign(static_cast<size_t>(st.st_size), 0);
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        why = n < 0 ? std::strerror(errno) : "it ends early";
-        ok = false;
-      } else {
-        done += static_cast<size_t>(n);
-      }
-    }
-  }
-  close(fd);
-  return ok;
-}
-
 // A new game object with its resources, as a new process makes it.
 void FreshGame() {
   delete Game;
@@ -93,7 +58,7 @@ int main(int argc, char** argv) {
   const std::string file = argv[1];
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!ReadReplayBytes(file, bytes, why)) return Refuse(file, "cannot be read: " + why);
+  if (!ReadFileBounded(file, kMaxReplayBytes, bytes, why)) return Refuse(file, "cannot be read: " + why);
   TReplay replay;
   if (!DecodeReplay(bytes, replay, why)) return Refuse(file, why);
   why = TReplayDriver::Unplayable(replay);
