@@ -101,7 +101,9 @@ class TGame : public TLevelPhase {
   void PlaceUfo();
 
   // Engine objects of the playing screen, once per process (game_resources.cpp).
-  void CreateGameResources();
+  // `show_loading`: the loading picture is put up while they are made (not
+  // while a start minimised waits for its window).
+  void CreateGameResources(bool show_loading = true);
   void ShowGameSprites();
   void HideGameSprites();
   // The hero on the middle layer, in front of the level (play).

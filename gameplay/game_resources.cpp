@@ -47,7 +47,7 @@ constexpr BlobGroup kBlobGroups[] = {
 
 }  // namespace
 
-void TGame::CreateGameResources() {
+void TGame::CreateGameResources(bool show_loading) {
   UfoGravity[0] = 0;
   UfoGravity[1] = 3;
   UfoGravity[2] = 8;
@@ -73,8 +73,10 @@ void TGame::CreateGameResources() {
   OutTimeSound = iSoundCreate("sound\\out_time.wav", 0);
 
   // The loading picture stays up while the rest loads.
-  iSpriteShow(LoadingSprite);
-  iSpriteRender(LoadingSprite, -1);
+  if (show_loading) {
+    iSpriteShow(LoadingSprite);
+    iSpriteRender(LoadingSprite, -1);
+  }
 
   SetLevel(0);
   SetScore(0);

@@ -123,7 +123,7 @@ void ThreeImpactInit() {
   // that is not there.
   // The playing screen's objects are made here too, behind the loading
   // picture, so that no frame of the game has to.
-  if (!Game->ResourcesCreated) Game->CreateGameResources();
+  if (!Game->ResourcesCreated) Game->CreateGameResources(!WaitingForWindow());
   if (IsSnapshotState(GameState)) {
     if (RestoreGameSnapshot()) {
       PlaceRestoredGame();

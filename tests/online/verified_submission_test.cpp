@@ -71,7 +71,8 @@ TEST(VerifiedSubmission, ARecordedGameSentToOurServerIsVerifiedOnce) {
   ASSERT_FALSE(replay.empty());
   const int32_t score = Game->GetScore();
 
-  ScoreServerProcess server({"--replayer", MORV_TEST_REPLAYER, "--verify-workers", "1"});
+  ScoreServerProcess server({"--replayer", MORV_TEST_REPLAYER, "--verify-workers", "1", "--replay-memory-mb",
+                             MORV_TEST_REPLAY_MEMORY_MB});
   const SubmissionLink saved = SubmissionServer;
   SubmissionServer.root = server.Root();
 
