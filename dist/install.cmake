@@ -23,6 +23,7 @@ file(MAKE_DIRECTORY ${morv_dist_out})
 configure_file(${morv_dist}/morvworld.desktop.in ${morv_dist_out}/${MORV_APP_ID}.desktop @ONLY)
 configure_file(${morv_dist}/metainfo.xml.in ${morv_dist_out}/${MORV_APP_ID}.metainfo.xml @ONLY)
 configure_file(${morv_dist}/morvworld.6 ${morv_dist_out}/morvworld.6 @ONLY)
+configure_file(${morv_dist}/morvworld-replay.6 ${morv_dist_out}/morvworld-replay.6 @ONLY)
 
 # The manual page and the changelog go compressed, as Debian has them.
 find_program(MORV_GZIP gzip REQUIRED)
@@ -30,11 +31,16 @@ add_custom_command(OUTPUT ${morv_dist_out}/morvworld.6.gz
   COMMAND ${MORV_GZIP} -9 -n -c ${morv_dist_out}/morvworld.6 > ${morv_dist_out}/morvworld.6.gz
   DEPENDS ${morv_dist_out}/morvworld.6
   COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${morv_dist_out}/morvworld-replay.6.gz
+  COMMAND ${MORV_GZIP} -9 -n -c ${morv_dist_out}/morvworld-replay.6 > ${morv_dist_out}/morvworld-replay.6.gz
+  DEPENDS ${morv_dist_out}/morvworld-replay.6
+  COMMENT "Compressing the replayer's manual page")
 add_custom_command(OUTPUT ${morv_dist_out}/changelog.gz
   COMMAND ${MORV_GZIP} -9 -n -c ${morv_dist}/changelog > ${morv_dist_out}/changelog.gz
   DEPENDS ${morv_dist}/changelog
   COMMENT "Compressing the changelog")
-add_custom_target(morv_dist_docs ALL DEPENDS ${morv_dist_out}/morvworld.6.gz ${morv_dist_out}/changelog.gz)
+add_custom_target(morv_dist_docs ALL DEPENDS ${morv_dist_out}/morvworld.6.gz
+                  ${morv_dist_out}/morvworld-replay.6.gz ${morv_dist_out}/changelog.gz)
 
 # The installed program, morvworld (made in shell/).
 install(TARGETS morvworld RUNTIME DESTINATION bin)
@@ -56,7 +62,7 @@ install(FILES ${MORV_GAME_DIR}/play.url DESTINATION share/morvworld)
 install(FILES ${morv_dist_out}/${MORV_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${morv_dist_out}/${MORV_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION share/icons)
-install(FILES ${morv_dist_out}/morvworld.6.gz DESTINATION share/man/man6)
+install(FILES ${morv_dist_out}/morvworld.6.gz ${morv_dist_out}/morvworld-replay.6.gz DESTINATION share/man/man6)
 install(FILES ${morv_dist}/copyright ${morv_dist_out}/changelog.gz DESTINATION share/doc/morvworld)
 
 # Pictures of the real game for the AppStream metadata (headless, no display):

@@ -135,7 +135,7 @@ mkdir -p "$tmp/debian"
 cp -a "$P" "$tmp/debian/usr"
 cmake -DMORV_LAYOUT_ROOT="$tmp/debian" -P "$(dirname "$script")/../../dist/deb_layout.cmake" >/dev/null
 D="$tmp/debian/usr"
-for f in games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe \
+for f in games/morvworld games/morvworld-replay lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe \
          share/games/morvworld/data/MainMenu.dat share/games/morvworld/play.url; do
   [ -f "$D/$f" ] || fail "Debian layout: no $f"
 done
