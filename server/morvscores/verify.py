@@ -49,7 +49,9 @@ TIMEOUT_RETRY = 30.0       # seconds before a job that ran out of wall time is t
 
 class Limits:
     def __init__(self, cpu_seconds=30, memory_mb=512, wall_seconds=60, user=None):
-        if cpu_seconds < 1 or memory_mb < 16 or wall_seconds < 1:
+        # memory_mb 0: no address-space limit, for replayers built with a
+        # sanitizer, which reserve terabytes of it (the tests' builds only).
+        if cpu_seconds < 1 or (memory_mb != 0 and memory_mb < 16) or wall_seconds < 1:
             raise ValueError("the replayer's limits are too small")
         self.cpu_seconds = int(cpu_seconds)
         self.memory_bytes = int(memory_mb) * 1024 * 1024
@@ -86,7 +88,8 @@ def _sandbox(limits, uid, gid, isolate_net):
         _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
         _libc.prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0)
         resource.setrlimit(resource.RLIMIT_CPU, (limits.cpu_seconds, limits.cpu_seconds + 1))
-        resource.setrlimit(resource.RLIMIT_AS, (limits.memory_bytes, limits.memory_bytes))
+        if limits.memory_bytes:
+            resource.setrlimit(resource.RLIMIT_AS, (limits.memory_bytes, limits.memory_bytes))
         resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
