@@ -192,6 +192,11 @@ def serve(args, settings):
                 # One request a connection for our own class: the game opens a
                 # new connection for each.
                 "keepalive": 0 if args.worker_class == "priority" else 2,
+                # Connections one worker holds (read or queued) before its event
+                # loop stops taking more: gthread's 1000 would stall our loop,
+                # which must take every request in to rank it and to drop the
+                # ones nobody waits for any more.
+                "worker_connections": max(1000, 2 * args.backlog),
                 "proc_name": "morv-score-server",
                 "errorlog": "-",
                 "loglevel": "warning" if args.quiet else "info",

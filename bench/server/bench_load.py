@@ -104,7 +104,10 @@ async def get(host, port, target, connect_timeout, request_timeout, client, body
     finally:
         writer.close()
     if status != 200:
-        raise Failure("HTTP %d" % status)
+        # The server's reason tells an early turn-away ("busy") from a
+        # request dropped after waiting too long.
+        reason = body.strip().split("|", 1)[1][:40] if body.startswith("ERROR|") else ""
+        raise Failure("HTTP %d %s" % (status, reason) if reason else "HTTP %d" % status)
     return body
 
 
@@ -199,16 +202,61 @@ def report(label, results, wall, rows):
     return len(ok) == len(results) and rows == len(ok), len(ok) if consistent else -1
 
 
-def hog():
+def hog(own_session):
+    if own_session:
+        # Another program on the machine, as a user's job or another service
+        # is: a session of its own. Where the kernel shares the CPU among
+        # sessions first (autogroups), a hog in the benchmark's session would
+        # instead take its share from the server's own processes.
+        os.setsid()
     while True:
         pass
+
+
+def process_tree(root):
+    """The pids of root and of all its descendants."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(ppid, []).append(int(entry))
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def cpu_seconds(pids):
+    """{pid: user + system CPU seconds} of the processes that still run."""
+    tick = os.sysconf("SC_CLK_TCK")
+    out = {}
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        out[pid] = (int(fields[11]) + int(fields[12])) / tick
+    return out
+
+
+def load_text():
+    return "load average %.2f %.2f %.2f" % os.getloadavg()
 
 
 class CpuHogs:
     """N processes that keep a core each busy while the burst runs."""
 
-    def __init__(self, count):
-        self.procs = [multiprocessing.Process(target=hog, daemon=True) for _ in range(count)]
+    def __init__(self, count, own_session=True):
+        self.procs = [multiprocessing.Process(target=hog, args=(own_session,), daemon=True)
+                      for _ in range(count)]
 
     def __enter__(self):
         for p in self.procs:
@@ -231,8 +279,14 @@ def run_against(label, url, args, hogs=0):
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
-        with CpuHogs(hogs):
+        load_before = load_text()
+        server_before = cpu_seconds(process_tree(server.proc.pid))
+        client_before = os.times()
+        with CpuHogs(hogs, args.hog_session == "own"):
             results, wall = asyncio.run(burst(parts.hostname, parts.port, args))
+        client_after = os.times()
+        server_after = cpu_seconds(process_tree(server.proc.pid))
+        load_after = load_text()
     finally:
         server.stop()
     s = store.open_store(url)
@@ -240,11 +294,18 @@ def run_against(label, url, args, hogs=0):
         rows = s.count()
     finally:
         s.close()
-    return report("%s, %d %s workers x %d threads, %d games at once%s, %d CPU hogs"
-                  % (label, args.workers, args.worker_class,
-                     args.threads if args.worker_class != "sync" else 1, args.games,
-                     " with replays" if args.replays else "", hogs),
-                  results, wall, rows)
+    outcome = report("%s, %d %s workers x %d threads, %d games at once%s, %d CPU hogs%s"
+                     % (label, args.workers, args.worker_class,
+                        args.threads if args.worker_class != "sync" else 1, args.games,
+                        " with replays" if args.replays else "", hogs,
+                        " (%s session)" % args.hog_session if hogs else ""),
+                     results, wall, rows)
+    server_cpu = sum(t - server_before.get(pid, 0.0) for pid, t in server_after.items())
+    client_cpu = (client_after.user + client_after.system) - (client_before.user + client_before.system)
+    print("CPU over the burst: server %.1f s (%.0f%% of a core), benchmark client %.1f s; "
+          "before: %s; after: %s" % (server_cpu, 100.0 * server_cpu / wall if wall else 0.0,
+                                     client_cpu, load_before, load_after))
+    return outcome
 
 
 def fresh_database(engine, tmp, pg):
@@ -321,6 +382,10 @@ def main():
     parser.add_argument("--game-timeout", type=float, default=20.0, help="the whole game's limit")
     parser.add_argument("--replays", action="store_true", help="each game sends a replay")
     parser.add_argument("--cpu-hogs", type=int, default=0, help="CPU-bound processes beside the server")
+    parser.add_argument("--hog-session", choices=["own", "shared"], default="own",
+                        help="own: each CPU hog in a session of its own, as another program "
+                             "on the machine; shared: in the session of the benchmark and the "
+                             "server (default: %(default)s)")
     parser.add_argument("--compare", action="store_true",
                         help="unloaded, then with --cpu-hogs (at least 2): does the goodput hold?")
     parser.add_argument("--verify-throughput", metavar="GAMES_DIR",

@@ -19,6 +19,7 @@ current lease can write a job's result, so a job is verified once.
 """
 
 import contextlib
+import fcntl
 import hashlib
 import os
 import re
@@ -312,7 +313,13 @@ class ScoreStore:
 
 class SQLiteStore(ScoreStore):
     """One file; one connection per thread; writers take the file's lock at the
-    start of their transaction (BEGIN IMMEDIATE) and wait for it."""
+    start of their transaction (BEGIN IMMEDIATE).
+
+    Writers queue for a lock file beside the database (flock) before they
+    begin: the kernel wakes the next writer the moment the last one is done.
+    SQLite's own wait polls, sleeping up to 100 ms between tries, so under
+    many writers the file would stand unlocked while they all sleep, and a
+    busy machine made that much worse."""
 
     engine = "sqlite"
     SQL = {
@@ -358,8 +365,25 @@ class SQLiteStore(ScoreStore):
         self.path = path
         self._local = threading.local()
         self._open = []
+        self._open_fds = []
         self._lock = threading.Lock()
         self._connection()  # a file that cannot be opened fails here, not at the first request
+
+    def _writer_lock(self):
+        """This thread's descriptor of the writers' lock file, or None where
+        there is none to have (a database in memory, a folder we cannot
+        write): SQLite's own wait is left then."""
+        fd = getattr(self._local, "writer_fd", None)
+        if fd is None and not self.path.startswith((":memory:", "file:")):
+            try:
+                fd = os.open(self.path + "-writer", os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o644)
+            except OSError:
+                fd = -1
+            self._local.writer_fd = fd
+            if fd >= 0:
+                with self._lock:
+                    self._open_fds.append(fd)
+        return fd if fd is not None and fd >= 0 else None
 
     def _connection(self):
         conn = getattr(self._local, "conn", None)
@@ -380,21 +404,28 @@ class SQLiteStore(ScoreStore):
 
     @contextlib.contextmanager
     def _transaction(self, write):
+        lock = self._writer_lock() if write else None
+        if lock is not None:
+            fcntl.flock(lock, fcntl.LOCK_EX)
         try:
-            conn = self._connection()
-            cur = conn.cursor()
-            cur.execute("BEGIN IMMEDIATE" if write else "BEGIN")
-        except sqlite3.Error as e:
-            raise StoreError(str(e)) from e
-        try:
-            yield cur
-            cur.execute("COMMIT")
-        except BaseException as e:
-            if conn.in_transaction:
-                conn.execute("ROLLBACK")
-            if isinstance(e, sqlite3.Error):
+            try:
+                conn = self._connection()
+                cur = conn.cursor()
+                cur.execute("BEGIN IMMEDIATE" if write else "BEGIN")
+            except sqlite3.Error as e:
                 raise StoreError(str(e)) from e
-            raise
+            try:
+                yield cur
+                cur.execute("COMMIT")
+            except BaseException as e:
+                if conn.in_transaction:
+                    conn.execute("ROLLBACK")
+                if isinstance(e, sqlite3.Error):
+                    raise StoreError(str(e)) from e
+                raise
+        finally:
+            if lock is not None:
+                fcntl.flock(lock, fcntl.LOCK_UN)
 
     def _run_script(self, cur, text):
         statement = ""
@@ -413,6 +444,9 @@ class SQLiteStore(ScoreStore):
             for conn in self._open:
                 conn.close()
             self._open.clear()
+            for fd in self._open_fds:
+                os.close(fd)
+            self._open_fds.clear()
         self._local = threading.local()
 
 

@@ -81,6 +81,51 @@ def request_complete(buf):
     return len(buf) >= end + 4 + length
 
 
+class ServiceRate:
+    """The rate at which a worker serves requests while it has a queue: its
+    capacity, which the admission of new games is measured against.
+
+    Only a window with requests waiting at its start and at its end tells the
+    capacity (an idle worker serves what comes, not what it could), and a
+    busy window in which nothing was done yet tells nothing either: at the
+    start of a burst the event loop is still taking the connections in, and
+    a rate of 0 then would turn the whole burst away. A stalled worker is
+    not left out by this: its queue's requests run past the games' limit
+    and are dropped without work."""
+
+    def __init__(self, window=RATE_WINDOW):
+        self.window = window
+        self.per_second = None
+        self._since = None  # (time, served, busy) at the start of the window
+
+    def sample(self, now, served, busy):
+        if self._since is None:
+            self._since = (now, served, busy)
+            return
+        since, served_then, busy_then = self._since
+        if now - since < self.window:
+            return
+        self._since = (now, served, busy)
+        done = served - served_then
+        if not (busy_then and busy) or done <= 0:
+            return
+        current = done / (now - since)
+        self.per_second = current if self.per_second is None else \
+            0.8 * self.per_second + 0.2 * current
+
+
+def too_busy(waiting, new_games, rate, threads):
+    """Whether a new game that joins a queue of `waiting` requests, of which
+    `new_games` are version requests, could not get its version reply in
+    time: each game waiting for it brings two requests that go first (its
+    replay and its record). No rate known yet, or fewer requests than
+    threads: the game is taken."""
+    if rate is None or waiting < threads:
+        return False
+    ahead = waiting + FOLLOW_UPS * new_games
+    return ahead / rate > GIVE_UP_AFTER * ADMIT_WITHIN
+
+
 class BufferedConn(TConn):
     def __init__(self, cfg, sock, client, server):
         super().__init__(cfg, sock, client, server)
@@ -107,8 +152,7 @@ class PriorityThreadWorker(ThreadWorker):
         self._runners = []
         self._served = 0
         self._new_games = 0      # version requests in the queue
-        self._rate = None        # requests served a second, lately
-        self._rate_since = (time.monotonic(), 0)
+        self._rate = ServiceRate()
         self.turned_away = 0
         super().init_process()
 
@@ -212,32 +256,19 @@ class PriorityThreadWorker(ThreadWorker):
                 self._served += 1
 
     def _too_busy(self):
-        """True when a request queued now would wait more than half of what
-        a game waits."""
+        """True when a version request queued now would wait longer than a
+        game waits for its version reply."""
         with self._lock:
             waiting = len(self._queue)
             new_games = self._new_games
-        if self._rate is None or waiting < self.cfg.threads:
-            return False
-        ahead = waiting + FOLLOW_UPS * new_games
-        return ahead / max(self._rate, 0.5) > GIVE_UP_AFTER * ADMIT_WITHIN
+        return too_busy(waiting, new_games, self._rate.per_second, self.cfg.threads)
 
     def _measure_rate(self):
-        """The rate of served requests over the last quarter second or more
-        (called from the event loop)."""
-        now = time.monotonic()
-        since, served_then = self._rate_since
-        if now - since < RATE_WINDOW:
-            return
+        """Called from the event loop at each turn."""
         with self._lock:
             served = self._served
-        with self._lock:
             busy = bool(self._queue)
-        current = (served - served_then) / (now - since)
-        self._rate_since = (now, served)
-        if not busy and current == 0:
-            return  # idle: nothing learnt
-        self._rate = current if self._rate is None else 0.8 * self._rate + 0.2 * current
+        self._rate.sample(time.monotonic(), served, busy)
 
     def murder_keepalived(self):
         """Closes the connections that have not sent a whole request in time
