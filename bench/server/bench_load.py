@@ -270,6 +270,17 @@ class CpuHogs:
             p.join()
 
 
+def database_pids(args):
+    """The PostgreSQL cluster's processes (its postmaster's tree), if any."""
+    if args.pg is None:
+        return []
+    try:
+        with open(os.path.join(args.pg.data, "postmaster.pid")) as f:
+            return process_tree(int(f.readline()))
+    except (OSError, ValueError):
+        return []
+
+
 def run_against(label, url, args, hogs=0):
     server = ServerProcess(url, "--backlog", str(args.backlog), "--trusted-proxy", "127.0.0.1",
                            "--worker-class", args.worker_class,
@@ -281,11 +292,13 @@ def run_against(label, url, args, hogs=0):
         time.sleep(1.0)  # the workers are up
         load_before = load_text()
         server_before = cpu_seconds(process_tree(server.proc.pid))
+        db_before = cpu_seconds(database_pids(args))
         client_before = os.times()
         with CpuHogs(hogs, args.hog_session == "own"):
             results, wall = asyncio.run(burst(parts.hostname, parts.port, args))
         client_after = os.times()
         server_after = cpu_seconds(process_tree(server.proc.pid))
+        db_after = cpu_seconds(database_pids(args))
         load_after = load_text()
     finally:
         server.stop()
@@ -302,8 +315,10 @@ def run_against(label, url, args, hogs=0):
                      results, wall, rows)
     server_cpu = sum(t - server_before.get(pid, 0.0) for pid, t in server_after.items())
     client_cpu = (client_after.user + client_after.system) - (client_before.user + client_before.system)
-    print("CPU over the burst: server %.1f s (%.0f%% of a core), benchmark client %.1f s; "
+    db_cpu = sum(t - db_before.get(pid, 0.0) for pid, t in db_after.items())
+    print("CPU over the burst: server %.1f s (%.0f%% of a core)%s, benchmark client %.1f s; "
           "before: %s; after: %s" % (server_cpu, 100.0 * server_cpu / wall if wall else 0.0,
+                                     ", PostgreSQL %.1f s" % db_cpu if db_after else "",
                                      client_cpu, load_before, load_after))
     return outcome
 
@@ -420,10 +435,11 @@ def main():
                                                     capture_output=True, text=True).stdout)
         engines = ["sqlite", "postgresql"] if args.engine == "both" else [args.engine]
         pg = None
+        args.pg = None
         try:
             if "postgresql" in engines:
                 from throwaway_postgres import ThrowawayPostgres
-                pg = ThrowawayPostgres(durable=not args.pg_no_sync)
+                pg = args.pg = ThrowawayPostgres(durable=not args.pg_no_sync)
                 os.environ.update(pg.environment())
             for engine in engines:
                 label = "SQLite" if engine == "sqlite" else \

@@ -451,8 +451,11 @@ class SQLiteStore(ScoreStore):
 
 
 class PostgresStore(ScoreStore):
-    """A pool of connections of at most max_connections; a thread that finds
-    them all busy waits for one."""
+    """A pool of connections of at most max_connections, opened as they are
+    first needed and then kept; a thread that finds them all busy waits for
+    one. (psycopg2's own pool closes every connection beyond its minimum as
+    it comes back, so under load each request paid for a new connection: a
+    backend started and a password exchange.)"""
 
     engine = "postgresql"
     SQL = {
@@ -508,27 +511,54 @@ class PostgresStore(ScoreStore):
     def __init__(self, dsn, max_connections=4):
         try:
             import psycopg2
-            import psycopg2.pool
         except ImportError as e:
             raise StoreError("PostgreSQL needs psycopg2 (Debian: python3-psycopg2)") from e
         self._pg = psycopg2
         self._dsn = dsn
         self._max = max(1, max_connections)
         self._slots = threading.BoundedSemaphore(self._max)
+        self._pool_lock = threading.Lock()
+        self._idle = []      # connections ready for a transaction
+        self._all = set()    # every open connection, idle or in use
+        self._closed = False
+        # One at once: a database that cannot be reached fails here.
+        self._put(self._connect(), lost=False)
+
+    def _connect(self):
         try:
-            self._pool = psycopg2.pool.ThreadedConnectionPool(
-                1, self._max, dsn, **self.CONNECT_OPTIONS)
-        except psycopg2.Error as e:
-            raise StoreError("cannot connect to %s: %s" % (describe_url(dsn), e)) from e
+            conn = self._pg.connect(self._dsn, **self.CONNECT_OPTIONS)
+        except self._pg.Error as e:
+            raise StoreError("cannot connect to %s: %s" % (describe_url(self._dsn), e)) from e
+        with self._pool_lock:
+            self._all.add(conn)
+        return conn
+
+    def _get(self):
+        with self._pool_lock:
+            if self._closed:
+                raise StoreError("the store is closed")
+            if self._idle:
+                return self._idle.pop()
+        return self._connect()
+
+    def _put(self, conn, lost):
+        with self._pool_lock:
+            if not (lost or conn.closed or self._closed):
+                self._idle.append(conn)
+                return
+            self._all.discard(conn)
+        conn.close()
+
+    def open_connections(self):
+        """How many connections the pool holds open (for tests)."""
+        with self._pool_lock:
+            return len(self._all)
 
     @contextlib.contextmanager
     def _transaction(self, write):
         pg = self._pg
         with self._slots:
-            try:
-                conn = self._pool.getconn()
-            except pg.Error as e:
-                raise StoreError(str(e)) from e
+            conn = self._get()
             lost = False
             try:
                 with conn:  # commits at the end, rolls back on an error
@@ -540,7 +570,7 @@ class PostgresStore(ScoreStore):
             except pg.Error as e:
                 raise StoreError(str(e)) from e
             finally:
-                self._pool.putconn(conn, close=lost or bool(conn.closed))
+                self._put(conn, lost)
 
     def _lock_client(self, cur, client):
         digest = hashlib.blake2b(client.encode("utf-8"), digest_size=4).digest()
@@ -557,7 +587,13 @@ class PostgresStore(ScoreStore):
         return self._pg.Binary(body)
 
     def close(self):
-        self._pool.closeall()
+        with self._pool_lock:
+            self._closed = True
+            conns = list(self._all)
+            self._all.clear()
+            self._idle.clear()
+        for conn in conns:
+            conn.close()
 
 
 def sqlite_path(url):

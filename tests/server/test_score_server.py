@@ -141,6 +141,72 @@ class Store(unittest.TestCase):
         self.assertEqual([r.name for r in self.store.page(1, 2)], ["D", "A"])
 
 
+class Connections(unittest.TestCase):
+    """How the store holds its database under many threads at once."""
+
+    def setUp(self):
+        self.db = Database()
+
+    def tearDown(self):
+        self.db.cleanup()
+
+    @unittest.skipUnless(ENGINE == "postgresql", "PostgreSQL's connection pool")
+    def test_the_pool_keeps_its_connections_under_load(self):
+        # Eight threads on four connections, round after round: the same four
+        # backends serve them all, none is closed and opened again.
+        s = self.db.open(connections=4)
+        try:
+            def backend(i):
+                with s._transaction(write=False) as cur:
+                    cur.execute("SELECT pg_backend_pid(), pg_sleep(0.02)")
+                    return cur.fetchone()[0]
+            seen = set()
+            for _ in range(5):
+                seen.update(at_once(8, backend))
+            self.assertLessEqual(len(seen), 4, seen)
+            self.assertEqual(s.open_connections(), len(seen))
+        finally:
+            s.close()
+        self.assertEqual(s.open_connections(), 0)
+
+    @unittest.skipUnless(ENGINE == "sqlite", "SQLite's writers' lock")
+    def test_writers_queue_on_the_lock_file_and_readers_do_not(self):
+        # Another process holds the writers' lock: a write waits for it (it
+        # does not poll the database file meanwhile), a read goes ahead, and
+        # the write is done once the lock is let go.
+        import subprocess
+        import sys
+        s = self.db.open()
+        holder = subprocess.Popen(
+            [sys.executable, "-c", "import fcntl, os, sys\n"
+             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+             "fcntl.flock(fd, fcntl.LOCK_EX)\nprint('held', flush=True)\nsys.stdin.readline()\n",
+             store.sqlite_path(self.db.url) + "-writer"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        written = []
+        writer = threading.Thread(
+            target=lambda: written.append(s.issue_token("t", "1.1.1.1", 0.0, 600, 100)))
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), "held")
+            writer.start()
+            writer.join(0.5)
+            self.assertTrue(writer.is_alive(), "the write did not wait for the lock")
+            self.assertEqual(s.count(), 0)
+            self.assertEqual(s.pending_tokens("1.1.1.1", 1.0), 0)
+            holder.stdin.write("go\n")
+            holder.stdin.flush()
+            writer.join(10)
+            self.assertEqual(written, [True])
+            self.assertEqual(s.pending_tokens("1.1.1.1", 1.0), 1)
+        finally:
+            if holder.poll() is None:
+                holder.kill()
+            holder.wait()
+            holder.stdin.close()
+            holder.stdout.close()
+            writer.join(10)
+            s.close()
+
 class Replays(unittest.TestCase):
     """Replays, the records that link to them, and the jobs of their check."""
 
