@@ -77,6 +77,11 @@ def parse_args(argv):
                         default=float(env.get("MORV_GIVE_UP_AFTER", webapp.GIVE_UP_AFTER)),
                         help="seconds a game waits for an answer: a request that waited longer "
                              "is answered at once with 503 (default: %(default)s)")
+    parser.add_argument("--game-deadline", type=float,
+                        default=float(env.get("MORV_GAME_DEADLINE", 20.0)),
+                        help="seconds the game's whole submission may take (its three "
+                             "requests): a new game that could not finish in it is answered "
+                             "503 (default: %(default)s)")
     parser.add_argument("--verify-workers", type=int, default=int(env.get("MORV_VERIFY_WORKERS", 1)),
                         help="verification workers started with the server; 0: none, they run "
                              "elsewhere (morv_verify_worker.py); more than 1 needs PostgreSQL "
@@ -96,6 +101,8 @@ def parse_args(argv):
     args = parser.parse_args(argv)
     if args.workers < 1 or args.threads < 1 or args.backlog < 1:
         parser.error("workers, threads and backlog must be at least 1")
+    if args.game_deadline <= 0:
+        parser.error("--game-deadline must be positive")
     if args.verify_workers < 0:
         parser.error("--verify-workers must not be negative")
     if args.verify_workers > 1 and not is_postgres(args.db):
@@ -154,7 +161,9 @@ def serve(args, settings):
     from gunicorn.app.base import BaseApplication
 
     from morvscores import worker as priority_worker
-    priority_worker.GIVE_UP_AFTER = args.give_up_after  # the workers are forked from here
+    # The workers are forked from here.
+    priority_worker.GIVE_UP_AFTER = args.give_up_after
+    priority_worker.GAME_DEADLINE = args.game_deadline
 
     verifiers = []
     threaded = args.worker_class in ("priority", "gthread")

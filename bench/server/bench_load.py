@@ -118,10 +118,23 @@ async def game(i, host, port, args, start):
     # Each game from an address of its own (198.18.0.0/15 is set aside for
     # benchmarks; it only appears in the header, nothing is sent there).
     client = "198.18.%d.%d" % (i // 250, 1 + i % 250)
+    stages = {}  # the seconds each request took, and the gaps the client left between them
+
+    async def timed(stage, request):
+        gap_from = stages.pop("_end", None)
+        if gap_from is not None:
+            stages["client gap"] = stages.get("client gap", 0.0) + loop.time() - gap_from
+        t = loop.time()
+        try:
+            return await request
+        finally:
+            stages[stage] = loop.time() - t
+            stages["_end"] = loop.time()
+
     try:
         try:
-            reply = await get(host, port, "/cgi/version.pl?version&prg=MorvWorld",
-                              args.connect_timeout, args.request_timeout, client)
+            reply = await timed("version", get(host, port, "/cgi/version.pl?version&prg=MorvWorld",
+                                               args.connect_timeout, args.request_timeout, client))
         except Failure as e:
             raise Failure("version request: %s" % e)
         if not reply.startswith("OK"):
@@ -132,9 +145,9 @@ async def game(i, host, port, args, start):
             # A replay of about a minute's play: its header and distinct bytes.
             replay = replaykit.header(args.rules_version) + struct.pack("<I", i) + os.urandom(1000)
             try:
-                sent = await get(host, port, "/cgi/replay.pl?prg=MorvWorld&p=" + token,
-                                 args.connect_timeout, request_left(args, loop, began), client,
-                                 body=replay)
+                sent = await timed("replay", get(
+                    host, port, "/cgi/replay.pl?prg=MorvWorld&p=" + token,
+                    args.connect_timeout, request_left(args, loop, began), client, body=replay))
             except Failure as e:
                 raise Failure("replay request: %s" % e)
             if sent != "OK":
@@ -142,15 +155,18 @@ async def game(i, host, port, args, start):
         raw = record(name=("B%d" % i).encode(), score=str(random.randrange(100000)).encode(),
                      token=token.encode(), country=b"Bench")
         try:
-            sent = await get(host, port, "/cgi/version.pl?hs&prg=MorvWorld&inf=" + encode(raw),
-                             args.connect_timeout, request_left(args, loop, began), client)
+            sent = await timed("score", get(
+                host, port, "/cgi/version.pl?hs&prg=MorvWorld&inf=" + encode(raw),
+                args.connect_timeout, request_left(args, loop, began), client))
         except Failure as e:
             raise Failure("score request: %s" % e)
         if sent != "OK":
             raise Failure("score reply %r" % sent[:20])
-        return loop.time() - began, None
+        stages.pop("_end", None)
+        return loop.time() - began, None, stages
     except Failure as e:
-        return loop.time() - began, str(e)
+        stages.pop("_end", None)
+        return loop.time() - began, str(e), stages
 
 
 def request_left(args, loop, began):
@@ -178,9 +194,9 @@ def percentile(values, p):
 def report(label, results, wall, rows):
     """Prints the burst's figures; returns (all succeeded and stored once,
     successes, the last success's time)."""
-    ok = [t for t, err in results if err is None]
+    ok = [t for t, err, _ in results if err is None]
     failures = {}
-    for _, err in results:
+    for _, err, _ in results:
         if err is not None:
             failures[err] = failures.get(err, 0) + 1
     print("== %s" % label)
@@ -190,6 +206,13 @@ def report(label, results, wall, rows):
           % (wall, percentile(ok, 50), percentile(ok, 99), max(ok) if ok else float("nan"),
              statistics.mean(ok) if ok else float("nan")))
     print("goodput %.1f games/s over the burst" % (len(ok) / wall if wall else 0.0))
+    parts = []
+    for stage in ("version", "replay", "score", "client gap"):
+        took = [st[stage] for _, _, st in results if stage in st]
+        if took:
+            parts.append("%s p50 %.3f s p99 %.3f s (%d)" % (stage, percentile(took, 50),
+                                                           percentile(took, 99), len(took)))
+    print("each request, every game that sent it: " + "; ".join(parts))
     if rows is None:
         return len(ok) == len(results), len(ok)
     # A score request that timed out at the game may still have been stored
@@ -285,6 +308,7 @@ def run_against(label, url, args, hogs=0):
     server = ServerProcess(url, "--backlog", str(args.backlog), "--trusted-proxy", "127.0.0.1",
                            "--worker-class", args.worker_class,
                            "--give-up-after", str(args.request_timeout),
+                           "--game-deadline", str(args.game_timeout),
                            "--verify-workers", "0", "--replayer", args.rules_replayer,
                            workers=args.workers, threads=args.threads)
     try:

@@ -12,12 +12,14 @@ is nearly done), the pages next, new version requests last; the threads
 take the queue's first. The application then drops what its client has
 given up (app.py).
 
-When the queue holds more than the worker can serve before a new game would
-give up (each game waiting for its version reply brings two more requests
-that go first; over the rate at which requests have been served lately), a
-new version request is answered at once with 503 by the event loop: a game
-admitted then could not finish, and its work would delay the games that can.
-The game shows "Can't connect" and keeps its result for another try.
+A new version request is answered at once with 503, by the event loop or
+by the runner that takes it, when its game could not finish in time: when
+the queue ahead of it (each game waiting for its version reply and each game
+under way brings two requests that go first), at the rate the worker has
+served lately, would keep it past three quarters of what a game waits; or
+when, taken at last, its replay and record would come too late. Its work
+would only delay the games that can finish. The game shows "Can't connect"
+and keeps its result for another try.
 """
 
 import errno
@@ -28,21 +30,26 @@ import selectors
 import socket
 import threading
 import time
+from collections import deque
 from functools import partial
 
 from gunicorn.workers.gthread import TConn, ThreadWorker
 
+from .app import waited_seconds
 from .replays import MAX_REPLAY_BYTES
 
 HEAD_TIMEOUT = 10.0        # seconds a connection may take to send its request
 MAX_HEAD = 16 * 1024       # a request head longer than this is handed on for the parser to refuse
 READ_CHUNK = 65536
+ACCEPT_BATCH = 64          # connections taken from the backlog at one turn of the loop
 CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n", re.IGNORECASE)
 
-# The seconds a game waits for one answer (the launcher sets it from
-# --give-up-after before the workers start); a new game is turned away when
-# the queue would keep it waiting more than ADMIT_WITHIN of it.
+# The seconds a game waits for one answer and for its whole submission (the
+# launcher sets them from --give-up-after and --game-deadline before the
+# workers start); a new game is turned away when the queue would keep it
+# waiting more than ADMIT_WITHIN of the first.
 GIVE_UP_AFTER = 15.0
+GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
 FOLLOW_UPS = 2  # the replay and the record of a game that has its token
 RATE_WINDOW = 0.25  # seconds over which the rate of served requests is measured
@@ -81,56 +88,99 @@ def request_complete(buf):
     return len(buf) >= end + 4 + length
 
 
-class ServiceRate:
-    """The rate at which a worker serves requests while it has a queue: its
-    capacity, which the admission of new games is measured against.
+class Admission:
+    """Decides whether a worker can still serve a new game in time.
 
-    Only a window with requests waiting at its start and at its end tells the
-    capacity (an idle worker serves what comes, not what it could), and a
-    busy window in which nothing was done yet tells nothing either: at the
-    start of a burst the event loop is still taking the connections in, and
-    a rate of 0 then would turn the whole burst away. A stalled worker is
-    not left out by this: its queue's requests run past the games' limit
-    and are dropped without work."""
+    It measures the rate at which the worker serves requests while it has a
+    queue: its capacity. Only a window with requests waiting at its start and
+    at its end tells it (an idle worker serves what comes, not what it
+    could), and a window in which nothing was done yet tells nothing either:
+    at the start of a burst the event loop is still taking the connections
+    in, and a rate of 0 then would turn the whole burst away. (A stalled
+    worker is not left out by this: its queue's requests run past the games'
+    limit and are dropped without work.)
+
+    It also counts the games under way: those given a version reply here
+    whose replay and record have not come yet. That count is the replies
+    given less half the replays and records come in (the workers of a server
+    share the connections alike, so what one worker gave out comes back to
+    it on the whole), never below 0 nor above the replies given within the
+    time a game waits, since an older game has given up.
+
+    A game asking for its version waits for the queue ahead of it, and each
+    game ahead of it and each game under way brings two requests that go
+    first. Until the rate is known, every game is taken."""
 
     def __init__(self, window=RATE_WINDOW):
         self.window = window
-        self.per_second = None
-        self._since = None  # (time, served, busy) at the start of the window
+        self.per_second = None      # requests served a second while busy, lately
+        self._served = 0
+        self._since = None          # (time, served, busy) at the start of the window
+        self._balance = 0.0         # games under way
+        self._replies = deque()     # when each version reply was given
 
-    def sample(self, now, served, busy):
+    def served(self, rank, now):
+        """A runner answered a request of this rank."""
+        self._served += 1
+        if rank == NEW_GAME:
+            self._balance += 1
+            self._replies.append(now)
+
+    def arrived(self, rank, now):
+        """A whole request came in."""
+        if rank == GAME_FINISHING:
+            self._balance -= 1.0 / FOLLOW_UPS
+
+    def sample(self, now, busy):
+        """Called now and then (each turn of the event loop): busy when
+        requests wait in the queue."""
         if self._since is None:
-            self._since = (now, served, busy)
+            self._since = (now, self._served, busy)
             return
         since, served_then, busy_then = self._since
         if now - since < self.window:
             return
-        self._since = (now, served, busy)
-        done = served - served_then
+        self._since = (now, self._served, busy)
+        done = self._served - served_then
         if not (busy_then and busy) or done <= 0:
             return
         current = done / (now - since)
         self.per_second = current if self.per_second is None else \
             0.8 * self.per_second + 0.2 * current
 
+    def under_way(self, now):
+        """Games that have their token and whose requests are still to come."""
+        while self._replies and self._replies[0] < now - GIVE_UP_AFTER:
+            self._replies.popleft()
+        self._balance = min(max(self._balance, 0.0), float(len(self._replies)))
+        return self._balance
 
-def too_busy(waiting, new_games, rate, threads):
-    """Whether a new game that joins a queue of `waiting` requests, of which
-    `new_games` are version requests, could not get its version reply in
-    time: each game waiting for it brings two requests that go first (its
-    replay and its record). No rate known yet, or fewer requests than
-    threads: the game is taken."""
-    if rate is None or waiting < threads:
-        return False
-    ahead = waiting + FOLLOW_UPS * new_games
-    return ahead / rate > GIVE_UP_AFTER * ADMIT_WITHIN
+    def turn_away(self, queued, now, threads):
+        """At arrival: True when a version request could not be answered in
+        time; queued: {rank: requests in the queue}."""
+        waiting = sum(queued.values())
+        if self.per_second is None or waiting < threads:
+            return False
+        ahead = waiting + FOLLOW_UPS * (queued.get(NEW_GAME, 0) + self.under_way(now))
+        return ahead / self.per_second > GIVE_UP_AFTER * ADMIT_WITHIN
+
+    def too_late(self, waited, queued, now):
+        """When a runner takes a version request that has waited `waited`
+        seconds: True when its game could not send its replay and record
+        before its whole submission's time is up, so its token would only be
+        work for nothing."""
+        if self.per_second is None:
+            return False
+        ahead = queued.get(GAME_FINISHING, 0) + FOLLOW_UPS * (self.under_way(now) + 1)
+        return waited + ahead / self.per_second > GAME_DEADLINE
 
 
 class BufferedConn(TConn):
     def __init__(self, cfg, sock, client, server):
         super().__init__(cfg, sock, client, server)
         self.buf = bytearray()
-        self.deadline = time.monotonic() + HEAD_TIMEOUT
+        self.queued = time.monotonic()
+        self.deadline = self.queued + HEAD_TIMEOUT
 
     def init(self):
         super().init()
@@ -150,9 +200,8 @@ class PriorityThreadWorker(ThreadWorker):
         self._order = itertools.count()
         self._reading = {}
         self._runners = []
-        self._served = 0
-        self._new_games = 0      # version requests in the queue
-        self._rate = ServiceRate()
+        self._queued = {GAME_FINISHING: 0, PAGE: 0, NEW_GAME: 0}  # requests in the queue by rank
+        self._admission = Admission()
         self.turned_away = 0
         super().init_process()
 
@@ -172,17 +221,24 @@ class PriorityThreadWorker(ThreadWorker):
                 runner.join(self.cfg.graceful_timeout)
 
     def accept(self, server, listener):
-        try:
-            sock, client = listener.accept()
-        except EnvironmentError as e:
-            if e.errno not in (errno.EAGAIN, errno.ECONNABORTED, errno.EWOULDBLOCK):
-                raise
-            return
-        conn = BufferedConn(self.cfg, sock, client, server)
-        with self._lock:
-            self.nr_conns += 1
-            self._reading[sock] = conn
-            self.poller.register(sock, selectors.EVENT_READ, partial(self._readable, conn))
+        """Takes in what waits in the listen backlog, up to ACCEPT_BATCH at a
+        turn of the loop: a game's replay and record must not wait there,
+        unseen, behind a burst of new games (one connection a turn, as
+        gthread takes them, left them there for seconds)."""
+        for _ in range(ACCEPT_BATCH):
+            if self.nr_conns >= self.worker_connections:
+                return
+            try:
+                sock, client = listener.accept()
+            except EnvironmentError as e:
+                if e.errno not in (errno.EAGAIN, errno.ECONNABORTED, errno.EWOULDBLOCK):
+                    raise
+                return
+            conn = BufferedConn(self.cfg, sock, client, server)
+            with self._lock:
+                self.nr_conns += 1
+                self._reading[sock] = conn
+                self.poller.register(sock, selectors.EVENT_READ, partial(self._readable, conn))
 
     def _close(self, conn):
         with self._lock:
@@ -213,25 +269,31 @@ class PriorityThreadWorker(ThreadWorker):
         if not request_complete(conn.buf):
             return
         rank = priority(bytes(conn.buf[:512]))
-        if rank == NEW_GAME and self._too_busy():
-            with self._lock:
-                self._reading.pop(sock, None)
-                self.poller.unregister(sock)
-            try:
-                sock.send(BUSY_REPLY)
-                sock.shutdown(socket.SHUT_WR)
-            except OSError:
-                pass
-            self.turned_away += 1
-            self._close(conn)
-            return
-        with self._ready:
+        with self._lock:
             self._reading.pop(sock, None)
             self.poller.unregister(sock)
+            now = time.monotonic()
+            self._admission.arrived(rank, now)
+            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now,
+                                                                       self.cfg.threads)
+        if turn_away:
+            self._turn_away(conn)
+            return
+        with self._ready:
             heapq.heappush(self._queue, (rank, next(self._order), conn))
-            if rank == NEW_GAME:
-                self._new_games += 1
+            conn.queued = time.monotonic()
+            self._queued[rank] += 1
             self._ready.notify()
+
+    def _turn_away(self, conn):
+        """Answers 503 at once, without the application."""
+        try:
+            conn.sock.send(BUSY_REPLY)
+            conn.sock.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass
+        self.turned_away += 1
+        self._close(conn)
 
     def _runner(self):
         """Serves the queue's first request, one after the other, until the
@@ -243,8 +305,13 @@ class PriorityThreadWorker(ThreadWorker):
                 if not self._queue:
                     return
                 rank, _, conn = heapq.heappop(self._queue)
-                if rank == NEW_GAME:
-                    self._new_games -= 1
+                self._queued[rank] -= 1
+                start = time.monotonic()
+                late = rank == NEW_GAME and self._admission.too_late(
+                    self._waited(conn, start), self._queued, start)
+            if late:
+                self._turn_away(conn)
+                continue
             try:
                 conn.init()
                 self.handle(conn)
@@ -253,29 +320,21 @@ class PriorityThreadWorker(ThreadWorker):
             # Every connection ends after its one request (no keep-alive).
             self._close(conn)
             with self._lock:
-                self._served += 1
+                self._admission.served(rank, time.monotonic())
 
-    def _too_busy(self):
-        """True when a version request queued now would wait longer than a
-        game waits for its version reply."""
-        with self._lock:
-            waiting = len(self._queue)
-            new_games = self._new_games
-        return too_busy(waiting, new_games, self._rate.per_second, self.cfg.threads)
-
-    def _measure_rate(self):
-        """Called from the event loop at each turn."""
-        with self._lock:
-            served = self._served
-            busy = bool(self._queue)
-        self._rate.sample(time.monotonic(), served, busy)
+    @staticmethod
+    def _waited(conn, now):
+        """Seconds since the request came whole: the kernel's clock of the
+        connection, which counts the listen backlog too, or the queue's."""
+        waited = waited_seconds(conn.sock)
+        return waited if waited is not None else now - conn.queued
 
     def murder_keepalived(self):
         """Closes the connections that have not sent a whole request in time
         (called by the event loop at each turn)."""
-        self._measure_rate()
         now = time.monotonic()
         with self._lock:
+            self._admission.sample(now, bool(self._queue))
             late = [c for c in self._reading.values() if c.deadline < now]
         for conn in late:
             self._drop(conn)
