@@ -107,6 +107,7 @@ def parse_args(argv):
         parser.error("--verify-workers must not be negative")
     if args.verify_workers > 1 and not is_postgres(args.db):
         parser.error("more than one verification worker needs PostgreSQL (SQLite has one writer)")
+    morv_verify_worker.check_nice(parser, args)
     if args.lease is not None and args.lease <= args.replay_wall_seconds:
         parser.error("--lease must be longer than --replay-wall-seconds")
     try:

@@ -46,6 +46,9 @@ def add_replayer_options(parser):
                         help="wall time of one replay (default: %(default)s)")
     parser.add_argument("--replay-user", default=env.get("MORV_REPLAY_USER"),
                         help="user the replayer runs as when the worker runs as root (default: nobody)")
+    parser.add_argument("--verify-nice", type=int, default=int(env.get("MORV_VERIFY_NICE", 10)),
+                        help="niceness of the verification workers and their replays, 0-19: "
+                             "they yield the CPU to the server's requests (default: %(default)s)")
     parser.add_argument("--lease", type=float, default=None,
                         help="seconds a worker holds a job before another may take it "
                              "(default: the wall-time limit + 60)")
@@ -56,7 +59,8 @@ def replayer_arguments(args):
     out = ["--replayers", args.replayers,
            "--replay-cpu-seconds", str(args.replay_cpu_seconds),
            "--replay-memory-mb", str(args.replay_memory_mb),
-           "--replay-wall-seconds", str(args.replay_wall_seconds)]
+           "--replay-wall-seconds", str(args.replay_wall_seconds),
+           "--verify-nice", str(args.verify_nice)]
     for binary in args.replayer:
         out += ["--replayer", binary]
     if args.replay_user:
@@ -89,7 +93,25 @@ def parse_args(argv):
         parser.error(str(e))
     if args.lease is not None and args.lease <= args.replay_wall_seconds:
         parser.error("--lease must be longer than --replay-wall-seconds")
+    check_nice(parser, args)
     return args
+
+
+def check_nice(parser, args):
+    if not 0 <= args.verify_nice <= 19:
+        parser.error("--verify-nice must be between 0 and 19")
+
+
+def lower_priority(niceness):
+    """Raises this process's niceness to at least niceness (its replays
+    inherit it): a verification is never as urgent as a game waiting for its
+    answer, and on a busy machine it would take the CPU from one."""
+    try:
+        current = os.nice(0)
+        if current < niceness:
+            os.nice(niceness - current)
+    except OSError as e:
+        log.warning("cannot lower the workers' priority: %s", e)
 
 
 def die_with_parent():
@@ -183,6 +205,7 @@ def main(argv=None):
                         format="[%(asctime)s] [verify %(process)d] [%(levelname)s] %(message)s")
     if args.die_with_parent:
         die_with_parent()
+    lower_priority(args.verify_nice)
     if (args.workers > 1 or args.supervise) and not args.until_empty:
         return supervise(args, argv)
     return run_one(args)

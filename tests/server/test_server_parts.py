@@ -319,6 +319,8 @@ class Launcher(unittest.TestCase):
             "no workers": (["--workers", "0"], "workers"),
             "two verifiers on SQLite": (["--verify-workers", "2"], "PostgreSQL"),
             "lease within the wall time": (["--lease", "10", "--replay-wall-seconds", "20"], "lease"),
+            "negative niceness": (["--verify-nice", "-5"], "--verify-nice"),
+            "no game deadline": (["--game-deadline", "0"], "--game-deadline"),
         }
         for label, (options, message) in cases.items():
             with self.subTest(label):
@@ -328,6 +330,50 @@ class Launcher(unittest.TestCase):
                 self.assertIn(message, done.stderr)
                 self.assertNotIn(":pw@", done.stderr)
                 self.assertEqual(done.stdout, "")
+
+
+class VerifyPriority(unittest.TestCase):
+    def test_workers_and_their_replays_yield_the_cpu_to_the_server(self):
+        # A replayer that notes the niceness it runs at; one job a case,
+        # taken by a worker that stops when the queue is empty.
+        own = os.nice(0)
+        with tempfile.TemporaryDirectory() as tmp:
+            os.chmod(tmp, 0o755)  # the replayer may run as nobody
+            notes = os.path.join(tmp, "notes")
+            os.mkdir(notes)
+            os.chmod(notes, 0o777)
+            replayer = replaykit.script(tmp, "replayer", """
+                import os, sys
+                if sys.argv[1:] == ["--rules-version"]:
+                    print(1)
+                    sys.exit(0)
+                with open(os.path.join(%r, "nice"), "a") as f:
+                    f.write("%%d\\n" %% os.nice(0))
+                print("score 5 level 1 lives 3 frames 10")
+                """ % notes)
+            db = "sqlite:///" + os.path.join(tmp, "s.sqlite3")
+            s = store.open_store(db)
+            s.migrate()
+            cases = [([], max(own, 10)), (["--verify-nice", "15"], max(own, 15)),
+                     (["--verify-nice", "0"], own)]
+            try:
+                for i, (options, expected) in enumerate(cases):
+                    with self.subTest(options=options):
+                        token = "t%d" % i
+                        s.issue_token(token, "1.1.1.1", time.time(), 600, 10)
+                        self.assertEqual(s.add_replay(token, time.time(), replaykit.header(1) + b"%d" % i, 1),
+                                         store.REPLAY_STORED)
+                        self.assertTrue(s.submit(token, time.time(), "Ann", 5, "x"))
+                        done = subprocess.run(
+                            [sys.executable, os.path.join(os.path.dirname(SERVER), "morv_verify_worker.py"),
+                             "--db", db, "--until-empty", "--replayer", replayer] + options,
+                            capture_output=True, text=True, timeout=120)
+                        self.assertEqual(done.returncode, 0, done.stderr)
+                        with open(os.path.join(notes, "nice")) as f:
+                            self.assertEqual(int(f.read().split()[-1]), expected)
+                self.assertEqual(s.statuses(), {"verified": len(cases)})
+            finally:
+                s.close()
 
 
 class ReplayHeader(unittest.TestCase):
@@ -474,6 +520,98 @@ class RequestQueue(unittest.TestCase):
         for buf, whole in cases:
             with self.subTest(buf[:60]):
                 self.assertEqual(worker.request_complete(bytearray(buf)), whole)
+
+
+class Admission(unittest.TestCase):
+    """When a worker turns a new game away, from what it has served."""
+
+    def learnt(self, windows, start_busy=True):
+        """An Admission that saw windows of (requests served, busy at the end)."""
+        a = worker.Admission(window=0.25)
+        now = 100.0
+        a.sample(now, start_busy)
+        for served, busy in windows:
+            for _ in range(served):
+                a.served(worker.PAGE, now)
+            now += 0.25
+            a.sample(now, busy)
+        return a
+
+    def test_only_busy_windows_that_served_something_tell_the_rate(self):
+        cases = [
+            # (windows, start busy, rate learnt)
+            ([], True, None),
+            ([(0, True)], True, None),            # a burst's start: nothing done yet
+            ([(0, True), (0, True)], True, None),
+            ([(10, False)], True, None),          # the queue ran dry: not the capacity
+            ([(10, True)], False, None),          # it was idle at the start
+            ([(10, True)], True, 40.0),
+            ([(0, True), (10, True)], True, 40.0),
+            ([(10, True), (20, True)], True, 0.8 * 40.0 + 0.2 * 80.0),
+        ]
+        for windows, start_busy, rate in cases:
+            with self.subTest(windows=windows, start_busy=start_busy):
+                got = self.learnt(windows, start_busy).per_second
+                if rate is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, rate)
+
+    def test_games_under_way_are_replies_given_less_the_requests_come_back(self):
+        a = worker.Admission()
+        limit = worker.GIVE_UP_AFTER
+        for _ in range(10):
+            a.served(worker.NEW_GAME, 0.0)
+        self.assertEqual(a.under_way(0.0), 10)
+        for _ in range(6):                     # three games sent replay and record
+            a.arrived(worker.GAME_FINISHING, 1.0)
+        a.arrived(worker.PAGE, 1.0)            # a page is no game's
+        self.assertEqual(a.under_way(1.0), 7)
+        for _ in range(30):                    # more come back than went out here
+            a.arrived(worker.GAME_FINISHING, 2.0)
+        self.assertEqual(a.under_way(2.0), 0)
+        for _ in range(4):
+            a.served(worker.NEW_GAME, 3.0)
+        self.assertEqual(a.under_way(3.0), 4)
+        # Past the time a game waits, a game that never came back is gone.
+        self.assertEqual(a.under_way(3.0 + limit + 0.1), 0)
+
+    def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
+        limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
+        version_limit = limit * worker.ADMIT_WITHIN
+        cases = [
+            # (rate, under way, queued by rank, threads, turned away at arrival)
+            (None, 0, {worker.NEW_GAME: 100000}, 4, False),   # nothing known: taken
+            (100.0, 0, {worker.NEW_GAME: 3}, 4, False),       # fewer than the threads
+            (100.0, 0, {worker.NEW_GAME: int(100 * version_limit / 3) - 1}, 4, False),
+            (100.0, 0, {worker.NEW_GAME: int(100 * version_limit / 3) + 2}, 4, True),
+            # Games under way bring their requests ahead of a new game.
+            (100.0, 100 * version_limit / 2, {worker.NEW_GAME: 5}, 4, True),
+            (100.0, 0, {worker.GAME_FINISHING: int(100 * version_limit) + 1}, 4, True),
+        ]
+        for rate, under_way, queued, threads, away in cases:
+            with self.subTest(rate=rate, under_way=under_way, queued=queued):
+                a = worker.Admission()
+                a.per_second = rate
+                for _ in range(int(under_way)):
+                    a.served(worker.NEW_GAME, 0.0)
+                self.assertEqual(a.turn_away(queued, 0.0, threads), away)
+        late_cases = [
+            # (rate, under way, finishing queued, waited, too late when taken)
+            (None, 0, 0, deadline + 5, False),
+            (100.0, 0, 0, deadline - 1, False),
+            (100.0, 0, 0, deadline - 0.01, True),        # its two requests take 0.02 s
+            (100.0, 300, 0, deadline - 6, True),         # 602 requests ahead: 6.02 s
+            (100.0, 300, 0, deadline - 6.1, False),
+            (100.0, 0, 500, deadline - 5.0, True),       # 502 requests ahead: 5.02 s
+        ]
+        for rate, under_way, finishing, waited, late in late_cases:
+            with self.subTest(rate=rate, under_way=under_way, finishing=finishing, waited=waited):
+                a = worker.Admission()
+                a.per_second = rate
+                for _ in range(under_way):
+                    a.served(worker.NEW_GAME, 0.0)
+                self.assertEqual(a.too_late(waited, {worker.GAME_FINISHING: finishing}, 0.0), late)
 
 
 class SlowClients(unittest.TestCase):
