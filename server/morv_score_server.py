@@ -21,6 +21,7 @@ otherwise.
 
 import argparse
 import logging
+import multiprocessing
 import os
 import signal
 import subprocess
@@ -165,6 +166,7 @@ def serve(args, settings):
     # The workers are forked from here.
     priority_worker.GIVE_UP_AFTER = args.give_up_after
     priority_worker.GAME_DEADLINE = args.game_deadline
+    priority_worker.SHARED_COUNT = (multiprocessing.RawArray("d", 2), multiprocessing.Lock())
 
     verifiers = []
     threaded = args.worker_class in ("priority", "gthread")

@@ -309,7 +309,9 @@ def run_against(label, url, args, hogs=0):
                            "--worker-class", args.worker_class,
                            "--give-up-after", str(args.request_timeout),
                            "--game-deadline", str(args.game_timeout),
-                           "--verify-workers", "0", "--replayer", args.rules_replayer,
+                           "--verify-workers", str(args.verifiers), "--replayer", args.rules_replayer,
+                           *(["--verify-nice", str(args.verify_nice)]
+                             if args.verify_nice is not None else []),
                            workers=args.workers, threads=args.threads)
     try:
         parts = urllib.parse.urlsplit(server.root)
@@ -331,11 +333,14 @@ def run_against(label, url, args, hogs=0):
         rows = s.count()
     finally:
         s.close()
-    outcome = report("%s, %d %s workers x %d threads, %d games at once%s, %d CPU hogs%s"
+    outcome = report("%s, %d %s workers x %d threads, %d games at once%s, %d CPU hogs%s%s"
                      % (label, args.workers, args.worker_class,
                         args.threads if args.worker_class != "sync" else 1, args.games,
                         " with replays" if args.replays else "", hogs,
-                        " (%s session)" % args.hog_session if hogs else ""),
+                        " (%s session)" % args.hog_session if hogs else "",
+                        ", %d verification worker(s)%s" % (
+                            args.verifiers, " at niceness %d" % args.verify_nice
+                            if args.verify_nice is not None else "") if args.verifiers else ""),
                      results, wall, rows)
     server_cpu = sum(t - server_before.get(pid, 0.0) for pid, t in server_after.items())
     client_cpu = (client_after.user + client_after.system) - (client_before.user + client_before.system)
@@ -421,6 +426,12 @@ def main():
     parser.add_argument("--game-timeout", type=float, default=20.0, help="the whole game's limit")
     parser.add_argument("--replays", action="store_true", help="each game sends a replay")
     parser.add_argument("--cpu-hogs", type=int, default=0, help="CPU-bound processes beside the server")
+    parser.add_argument("--verifiers", type=int, default=0,
+                        help="verification workers the server runs during the burst: they play "
+                             "the burst's replays (made-up ones, which the replayer refuses) "
+                             "with --replayer, else with a stand-in script")
+    parser.add_argument("--verify-nice", type=int,
+                        help="their niceness (the server's default unless given)")
     parser.add_argument("--hog-session", choices=["own", "shared"], default="own",
                         help="own: each CPU hog in a session of its own, as another program "
                              "on the machine; shared: in the session of the benchmark and the "

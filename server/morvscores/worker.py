@@ -22,6 +22,7 @@ would only delay the games that can finish. The game shows "Can't connect"
 and keeps its result for another try.
 """
 
+import array
 import errno
 import heapq
 import itertools
@@ -30,7 +31,6 @@ import selectors
 import socket
 import threading
 import time
-from collections import deque
 from functools import partial
 
 from gunicorn.workers.gthread import TConn, ThreadWorker
@@ -53,6 +53,10 @@ GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
 FOLLOW_UPS = 2  # the replay and the record of a game that has its token
 RATE_WINDOW = 0.25  # seconds over which the rate of served requests is measured
+UNDER_WAY_HALF_LIFE = 30.0  # seconds in which the count of games under way fades by half
+# The count of games under way and its lock, shared by the workers (the
+# launcher makes them before the workers are forked); None: each its own.
+SHARED_COUNT = None
 BUSY_REPLY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
               b"Content-Length: 11\r\nRetry-After: 10\r\nCache-Control: no-store\r\n"
               b"Connection: close\r\n\r\nERROR|busy\n")
@@ -100,36 +104,53 @@ class Admission:
     worker is not left out by this: its queue's requests run past the games'
     limit and are dropped without work.)
 
-    It also counts the games under way: those given a version reply here
-    whose replay and record have not come yet. That count is the replies
-    given less half the replays and records come in (the workers of a server
-    share the connections alike, so what one worker gave out comes back to
-    it on the whole), never below 0 nor above the replies given within the
-    time a game waits, since an older game has given up.
+    It also counts the games under way: those given a version reply whose
+    replay and record have not come yet, over the whole server (all its
+    workers share the count, since a game's requests may come to any of
+    them): the replies given less half the replays and records come in. A
+    game that never comes back would stay counted, so the count fades by
+    half every UNDER_WAY_HALF_LIFE seconds.
 
     A game asking for its version waits for the queue ahead of it, and each
-    game ahead of it and each game under way brings two requests that go
-    first. Until the rate is known, every game is taken."""
+    game ahead of it and this worker's share of the games under way bring
+    two requests that go first. Until the rate is known, every game is
+    taken."""
 
-    def __init__(self, window=RATE_WINDOW):
+    def __init__(self, window=RATE_WINDOW, shared=None, workers=1):
         self.window = window
         self.per_second = None      # requests served a second while busy, lately
         self._served = 0
         self._since = None          # (time, served, busy) at the start of the window
-        self._balance = 0.0         # games under way
-        self._replies = deque()     # when each version reply was given
+        # [games under way, when last faded] and its lock, shared by the
+        # server's workers; this worker's own when it has none.
+        self._count, self._count_lock = shared or (array.array("d", [0.0, 0.0]),
+                                                  threading.Lock())
+        self.workers = max(1, workers)
+
+    def _add(self, games, now):
+        with self._count_lock:
+            count, at = self._count[0], self._count[1]
+            if now > at:
+                count *= 0.5 ** ((now - at) / UNDER_WAY_HALF_LIFE) if at else 1.0
+                self._count[1] = now
+            self._count[0] = count + games
+            return self._count[0]
 
     def served(self, rank, now):
         """A runner answered a request of this rank."""
         self._served += 1
         if rank == NEW_GAME:
-            self._balance += 1
-            self._replies.append(now)
+            self._add(1.0, now)
 
     def arrived(self, rank, now):
         """A whole request came in."""
         if rank == GAME_FINISHING:
-            self._balance -= 1.0 / FOLLOW_UPS
+            self._add(-1.0 / FOLLOW_UPS, now)
+
+    def under_way(self, now):
+        """This worker's share of the games that have their token and whose
+        requests are still to come."""
+        return max(0.0, self._add(0.0, now)) / self.workers
 
     def sample(self, now, busy):
         """Called now and then (each turn of the event loop): busy when
@@ -147,13 +168,6 @@ class Admission:
         current = done / (now - since)
         self.per_second = current if self.per_second is None else \
             0.8 * self.per_second + 0.2 * current
-
-    def under_way(self, now):
-        """Games that have their token and whose requests are still to come."""
-        while self._replies and self._replies[0] < now - GIVE_UP_AFTER:
-            self._replies.popleft()
-        self._balance = min(max(self._balance, 0.0), float(len(self._replies)))
-        return self._balance
 
     def turn_away(self, queued, now, threads):
         """At arrival: True when a version request could not be answered in
@@ -201,7 +215,7 @@ class PriorityThreadWorker(ThreadWorker):
         self._reading = {}
         self._runners = []
         self._queued = {GAME_FINISHING: 0, PAGE: 0, NEW_GAME: 0}  # requests in the queue by rank
-        self._admission = Admission()
+        self._admission = Admission(shared=SHARED_COUNT, workers=self.cfg.workers)
         self.turned_away = 0
         super().init_process()
 

@@ -6,6 +6,7 @@ the game's text, the pages, client addresses, database URLs, an old SQLite
 file, the launcher's options, the replay header, the replayer's sandbox and
 the reading of its answer, and the request queue of the worker class."""
 
+import array
 import html.parser
 import json
 import os
@@ -15,6 +16,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -558,23 +560,26 @@ class Admission(unittest.TestCase):
                     self.assertAlmostEqual(got, rate)
 
     def test_games_under_way_are_replies_given_less_the_requests_come_back(self):
-        a = worker.Admission()
-        limit = worker.GIVE_UP_AFTER
+        # Two workers of one server share the count; each takes half of it.
+        shared = (array.array("d", [0.0, 0.0]), threading.Lock())
+        one, other = (worker.Admission(shared=shared, workers=2) for _ in range(2))
+        half_life = worker.UNDER_WAY_HALF_LIFE
         for _ in range(10):
-            a.served(worker.NEW_GAME, 0.0)
-        self.assertEqual(a.under_way(0.0), 10)
+            one.served(worker.NEW_GAME, 1.0)
+        self.assertEqual(other.under_way(1.0), 5)
         for _ in range(6):                     # three games sent replay and record
-            a.arrived(worker.GAME_FINISHING, 1.0)
-        a.arrived(worker.PAGE, 1.0)            # a page is no game's
-        self.assertEqual(a.under_way(1.0), 7)
-        for _ in range(30):                    # more come back than went out here
-            a.arrived(worker.GAME_FINISHING, 2.0)
-        self.assertEqual(a.under_way(2.0), 0)
-        for _ in range(4):
-            a.served(worker.NEW_GAME, 3.0)
-        self.assertEqual(a.under_way(3.0), 4)
-        # Past the time a game waits, a game that never came back is gone.
-        self.assertEqual(a.under_way(3.0 + limit + 0.1), 0)
+            other.arrived(worker.GAME_FINISHING, 1.0)
+        other.arrived(worker.PAGE, 1.0)        # a page is no game's
+        one.served(worker.PAGE, 1.0)
+        self.assertEqual(one.under_way(1.0), 3.5)
+        for _ in range(14):                    # the other seven came back
+            one.arrived(worker.GAME_FINISHING, 1.0)
+        self.assertEqual(one.under_way(1.0), 0)
+        # A game that never comes back fades from the count.
+        for _ in range(8):
+            other.served(worker.NEW_GAME, 1.0)
+        self.assertAlmostEqual(one.under_way(1.0 + half_life), 2)
+        self.assertLess(one.under_way(1.0 + 10 * half_life), 0.01)
 
     def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
         limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
@@ -594,8 +599,8 @@ class Admission(unittest.TestCase):
                 a = worker.Admission()
                 a.per_second = rate
                 for _ in range(int(under_way)):
-                    a.served(worker.NEW_GAME, 0.0)
-                self.assertEqual(a.turn_away(queued, 0.0, threads), away)
+                    a.served(worker.NEW_GAME, 1.0)
+                self.assertEqual(a.turn_away(queued, 1.0, threads), away)
         late_cases = [
             # (rate, under way, finishing queued, waited, too late when taken)
             (None, 0, 0, deadline + 5, False),
@@ -610,8 +615,8 @@ class Admission(unittest.TestCase):
                 a = worker.Admission()
                 a.per_second = rate
                 for _ in range(under_way):
-                    a.served(worker.NEW_GAME, 0.0)
-                self.assertEqual(a.too_late(waited, {worker.GAME_FINISHING: finishing}, 0.0), late)
+                    a.served(worker.NEW_GAME, 1.0)
+                self.assertEqual(a.too_late(waited, {worker.GAME_FINISHING: finishing}, 1.0), late)
 
 
 class SlowClients(unittest.TestCase):
