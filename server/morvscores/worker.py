@@ -26,6 +26,7 @@ import array
 import errno
 import heapq
 import itertools
+import logging
 import re
 import selectors
 import socket
@@ -37,6 +38,8 @@ from gunicorn.workers.gthread import TConn, ThreadWorker
 
 from .app import waited_seconds
 from .replays import MAX_REPLAY_BYTES
+
+log = logging.getLogger("morvscores")
 
 HEAD_TIMEOUT = 10.0        # seconds a connection may take to send its request
 MAX_HEAD = 16 * 1024       # a request head longer than this is handed on for the parser to refuse
@@ -54,6 +57,7 @@ ADMIT_WITHIN = 0.75
 FOLLOW_UPS = 2  # the replay and the record of a game that has its token
 RATE_WINDOW = 0.25  # seconds over which the rate of served requests is measured
 UNDER_WAY_HALF_LIFE = 30.0  # seconds in which the count of games under way fades by half
+SHARED_LOCK_WAIT = 0.5      # seconds; the shared count's lock is held for microseconds
 # The count of games under way and its lock, shared by the workers (the
 # launcher makes them before the workers are forked); None: each its own.
 SHARED_COUNT = None
@@ -128,13 +132,22 @@ class Admission:
         self.workers = max(1, workers)
 
     def _add(self, games, now):
-        with self._count_lock:
+        # A worker killed while it held the shared lock (gunicorn kills a
+        # worker that stops answering) would leave it held for good: after a
+        # wait far longer than anyone holds it, this worker counts alone.
+        if not self._count_lock.acquire(timeout=SHARED_LOCK_WAIT):
+            log.warning("the shared count of games under way is locked; this worker counts alone")
+            self._count, self._count_lock = array.array("d", [0.0, 0.0]), threading.Lock()
+            self._count_lock.acquire()
+        try:
             count, at = self._count[0], self._count[1]
             if now > at:
                 count *= 0.5 ** ((now - at) / UNDER_WAY_HALF_LIFE) if at else 1.0
                 self._count[1] = now
             self._count[0] = count + games
             return self._count[0]
+        finally:
+            self._count_lock.release()
 
     def served(self, rank, now):
         """A runner answered a request of this rank."""

@@ -19,6 +19,7 @@ import tempfile
 import threading
 import time
 import unittest
+import unittest.mock
 
 import replaykit
 from serverkit import ALPHABET, KEY, OTHER_KEY, SERVER, ServerProcess, encode, record
@@ -580,6 +581,16 @@ class Admission(unittest.TestCase):
             other.served(worker.NEW_GAME, 1.0)
         self.assertAlmostEqual(one.under_way(1.0 + half_life), 2)
         self.assertLess(one.under_way(1.0 + 10 * half_life), 0.01)
+
+    def test_a_shared_count_left_locked_by_a_killed_worker_stops_nobody(self):
+        held = threading.Lock()
+        held.acquire()  # as a worker killed while it held the lock leaves it
+        a = worker.Admission(shared=(array.array("d", [0.0, 0.0]), held), workers=1)
+        with unittest.mock.patch.object(worker, "SHARED_LOCK_WAIT", 0.05), \
+                self.assertLogs("morvscores", "WARNING"):
+            a.served(worker.NEW_GAME, 1.0)
+        a.served(worker.NEW_GAME, 1.0)
+        self.assertEqual(a.under_way(1.0), 2)
 
     def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
         limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
