@@ -18,19 +18,20 @@ bash scripts/setup.sh
 bash scripts/format.sh --check
 reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
 jobs="$(nproc)"
+# The test builds link with lld (several times faster than ld.bfd on the
+# sanitizer builds' many programs); the package keeps Debian's default linker.
+lld=-fuse-ld=lld
+fast_link=(-DCMAKE_EXE_LINKER_FLAGS="$lld" -DCMAKE_SHARED_LINKER_FLAGS="$lld"
+           -DCMAKE_MODULE_LINKER_FLAGS="$lld")
 
 # The sanitizer build also keeps the strict warnings clean.
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=address,undefined \
-      -DMORV_WERROR=ON -DMORV_STRICT_WARNINGS=ON -DMORV_BENCHMARKS=OFF >/dev/null
+      -DMORV_WERROR=ON -DMORV_STRICT_WARNINGS=ON -DMORV_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
-# Replays written by that Debug build play the same game in Release, with
-# -O2 -march=native and on aarch64 (a cross build run by qemu-user).
-bash scripts/replay_portability.sh build/asan/bin/write_replays
-
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
-      -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF >/dev/null
+      -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
 cmake --build build/tsan --target morv_thread_tests -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
 
@@ -48,3 +49,9 @@ dpkg-deb -x "$package" build/reproducible/unpacked
 (cd build/reproducible/unpacked/usr &&
   hardening-check --nocfprotection games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe)
 lintian --pedantic --info --fail-on error,warning "$package"
+
+# Replays written by the Debug build play the same game in Release (the
+# package's replayer), with -O2 -march=native and on aarch64 (a cross build
+# run by qemu-user).
+MORV_RELEASE_REPLAYER=build/reproducible/a/bin/morvworld-replay MORV_LINKER_FLAGS="$lld" \
+  bash scripts/replay_portability.sh build/asan/bin/write_replays
