@@ -47,26 +47,50 @@ asan_build() {
   cmake --build build/asan -j"$jobs"
 }
 step "AddressSanitizer build" asan_build
-step "AddressSanitizer tests" env ASAN_OPTIONS=detect_leaks=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 tsan_build() {
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
         -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
   cmake --build build/tsan --target morv_thread_tests -j"$jobs"
 }
-step "ThreadSanitizer build" tsan_build
+# The Debian package: the same bytes from two folders (scripts/check_reproducible.sh).
+package_build() { bash scripts/check_reproducible.sh build/reproducible; }
+
+# background NAME FUNCTION: builds at a low priority beside the tests, on
+# the time they leave the cores idle (many of them wait on servers and
+# windows); its output goes to build/NAME.log. finish NAME waits for it.
+declare -A background_pids
+background() {
+  mkdir -p build
+  (renice -n 10 -p "$BASHPID" >/dev/null && "$2") >"build/$1.log" 2>&1 &
+  background_pids[$1]=$!
+}
+finish() {
+  if ! wait "${background_pids[$1]}"; then
+    tail -n 40 "build/$1.log"
+    echo "FAILED: $1 (build/$1.log)"
+    return 1
+  fi
+}
+background tsan-build tsan_build
+background package-build package_build
+
+step "AddressSanitizer tests" env ASAN_OPTIONS=detect_leaks=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+step "ThreadSanitizer build (rest)" finish tsan-build
 step "ThreadSanitizer tests" env TSAN_OPTIONS=halt_on_error=1 \
   ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
 
 # A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
 step "fuzzing" bash scripts/fuzz.sh 4
 
-# The Debian package: the same bytes from two folders, hardened programs, and
-# lintian (pedantic) without an error or a warning. (Debian 12's start files
-# carry no control-flow marks, so no program of it shows control-flow
-# protection: hardening-check leaves that out.)
-step "package built twice" bash scripts/check_reproducible.sh build/reproducible
+# The package's programs are hardened and lintian (pedantic) finds no error
+# and no warning. (Debian 12's start files carry no control-flow marks, so no
+# program of it shows control-flow protection: hardening-check leaves that
+# out.)
+step "package built twice (rest)" finish package-build
+tail -n 1 build/package-build.log
 package_checks() {
   local package
   package="$(ls build/reproducible/a/morvworld_*.deb)"
