@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   delete Game;
   Game = nullptr;
   if (!matched) {
-    std::fprintf(stderr, "morvworld-replay: %s: play departs from the replay at frame %u: %s.\n", file.c_str(),
-                 departure, reason.c_str());
+    std::fprintf(stderr, "morvworld-replay: %s: play departs from the replay at frame %u: %s.\n",
+                 file.c_str(), departure, reason.c_str());
     return kExitDeparted;
   }
   return 0;

@@ -10,10 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "format: clang-format not installed (scripts/setup.sh)"; exit 1; }
 
-folders=(platform shell gameplay hero creatures menus online assets tests bench fuzz dist web)
+folders=(platform shell gameplay hero creatures menus online replayer assets tests bench fuzz dist web)
 mapfile -t files < <(git ls-files -- "${folders[@]}" | grep -E '\.(cpp|h)$')
 
 if [ "${1:-}" = "--check" ]; then
+  # All files at once, in batches on every core; only when some batch fails
+  # is each file looked at alone to name it.
+  if printf '%s\0' "${files[@]}" |
+       xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run --Werror >/dev/null 2>&1; then
+    exit 0
+  fi
   unformatted=0
   for f in "${files[@]}"; do
     if ! clang-format --dry-run --Werror "$f" 2>/dev/null; then

@@ -17,7 +17,8 @@ fi
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMORV_FUZZ=ON -DMORV_BENCHMARKS=OFF \
   -DMORV_SANITIZE=address,undefined -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -O1" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+  -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 cmake --build "$build" --target morv_fuzz engine_files -j"$(nproc)" >/dev/null
 
 # Seed inputs: the generated pictures, font, packs and play.url of this
@@ -48,22 +49,39 @@ if [ -x "$build/fuzz/fuzz_snapshot" ]; then
   MORV_FUZZ_SEED="$seeds/snapshot/level2" "$build/fuzz/fuzz_snapshot" >/dev/null 2>&1 || true
 fi
 
-failed=0
-for target in picture font asset_pack records play_url version_reply snapshot replay; do
-  exe="$build/fuzz/fuzz_$target"
-  [ -x "$exe" ] || { echo "fuzz_$target: not built"; continue; }
-  corpus="$build/corpus/$target"
-  crashes="$build/crashes/$target"
+# Each target runs on one core: as many run at once as there are cores, and
+# their lines come out in the targets' order.
+fuzz_one() {
+  local target="$1" exe="$build/fuzz/fuzz_$1"
+  [ -x "$exe" ] || { echo "fuzz_$target: not built" >"$build/fuzz_$target.result"; return 0; }
+  local corpus="$build/corpus/$target" crashes="$build/crashes/$target"
   mkdir -p "$corpus" "$crashes"
   # Standard error of the game code (reports of damaged files) is muted;
   # sanitizer reports go to files beside the crashing inputs.
   if ASAN_OPTIONS=detect_leaks=1:log_path="$crashes/report" UBSAN_OPTIONS=log_path="$crashes/report" "$exe" -max_total_time="$seconds" -rss_limit_mb=1024 \
        -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix="$crashes/" "$corpus" "$seeds/$target" \
        >"$build/fuzz_$target.log" 2>&1; then
-    echo "fuzz_$target: $(grep -Eo 'Done [0-9]+ runs' "$build/fuzz_$target.log" | tail -1) in ${seconds}s, no crash"
+    echo "fuzz_$target: $(grep -Eo 'Done [0-9]+ runs' "$build/fuzz_$target.log" | tail -1) in ${seconds}s, no crash" >"$build/fuzz_$target.result"
   else
-    echo "fuzz_$target: FAILED, see $build/fuzz_$target.log and $crashes"
-    failed=1
+    echo "fuzz_$target: FAILED, see $build/fuzz_$target.log and $crashes" >"$build/fuzz_$target.result"
   fi
+}
+
+targets=(picture font asset_pack records play_url version_reply snapshot replay)
+running=0
+for target in "${targets[@]}"; do
+  rm -f "$build/fuzz_$target.result"
+  fuzz_one "$target" &
+  running=$((running + 1))
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+failed=0
+for target in "${targets[@]}"; do
+  cat "$build/fuzz_$target.result"
+  grep -q FAILED "$build/fuzz_$target.result" && failed=1
 done
 exit "$failed"

@@ -8,6 +8,10 @@
 # Release (-O3), with -O2 -march=native, and for aarch64
 # (g++-aarch64-linux-gnu, run by qemu-user) must each end every replay with
 # its recorded outcome and level hashes (exit 0).
+# MORV_RELEASE_REPLAYER names a Release replayer already built (the test
+# command's package build has one), which then is not built again.
+# MORV_LINKER_FLAGS are added to the test builds' link (the test command
+# links them with lld).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,12 +39,17 @@ play_all() {
   echo "$name: ${#seeds[@]} replays played"
 }
 
-cmake -S . -B build/replay-release -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF >/dev/null
-cmake --build build/replay-release --target morvworld-replay -j"$jobs" >/dev/null
-play_all "Release (-O3)" build/replay-release/bin/morvworld-replay
+link=(-DCMAKE_EXE_LINKER_FLAGS="${MORV_LINKER_FLAGS:-}")
+release="${MORV_RELEASE_REPLAYER:-}"
+if [ -z "$release" ]; then
+  cmake -S . -B build/replay-release -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF "${link[@]}" >/dev/null
+  cmake --build build/replay-release --target morvworld-replay -j"$jobs" >/dev/null
+  release=build/replay-release/bin/morvworld-replay
+fi
+play_all "Release (-O3)" "$release"
 
 cmake -S . -B build/replay-native -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O2 -march=native" \
-      -DMORV_TESTS=OFF >/dev/null
+      -DMORV_TESTS=OFF "${link[@]}" >/dev/null
 cmake --build build/replay-native --target morvworld-replay -j"$jobs" >/dev/null
 play_all "-O2 -march=native" build/replay-native/bin/morvworld-replay
 

@@ -18,6 +18,7 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev fakeroot file devscripts reuse
   nginx
   clang libclang-rt-14-dev clang-format
+  ccache lld
   g++-aarch64-linux-gnu qemu-user
 )
 

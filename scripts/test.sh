@@ -4,47 +4,107 @@
 #
 # Sets up, builds and runs every test: all of them under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and those that start threads under
-# ThreadSanitizer as well (that build makes only their programs).
+# ThreadSanitizer as well (that build makes only their programs). Ends with
+# the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Every include points down its floors (cheap: before anything is set up or
-# built).
-bash scripts/check_layers.sh
-# Play reads no clock, no other random source and no transcendental.
-bash scripts/check_play_purity.sh
-bash scripts/setup.sh
+
+# step NAME COMMAND...: runs a step and notes its time for the summary.
+timings=()
+step() {
+  local name="$1" start="$SECONDS"
+  shift
+  "$@"
+  timings+=("$(printf '%5d s  %s' $((SECONDS - start)) "$name")")
+}
+summary() {
+  local status=$?
+  [ ${#timings[@]} -eq 0 ] || printf 'time of each step:\n%s\n%5d s  in all\n' \
+    "$(printf '%s\n' "${timings[@]}")" "$SECONDS"
+  return "$status"
+}
+trap summary EXIT
+
+# Every include points down its floors, and play reads no clock, no other
+# random source and no transcendental (cheap: before anything is set up).
+step "layers and play purity" bash -c 'bash scripts/check_layers.sh && bash scripts/check_play_purity.sh'
+step "packages" bash scripts/setup.sh
 # Every source is in the project's format (.clang-format), and every file
 # says its copyright and licence (REUSE: SPDX headers, .reuse/dep5, LICENSES/).
-bash scripts/format.sh --check
-reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }
+step "format and licences" bash -c 'bash scripts/format.sh --check &&
+  { reuse lint --quiet || { reuse lint | tail -n 20; exit 1; }; }'
 jobs="$(nproc)"
+# The test builds link with lld (several times faster than ld.bfd on the
+# sanitizer builds' many programs); the package keeps Debian's default linker.
+lld=-fuse-ld=lld
+fast_link=(-DCMAKE_EXE_LINKER_FLAGS="$lld" -DCMAKE_SHARED_LINKER_FLAGS="$lld"
+           -DCMAKE_MODULE_LINKER_FLAGS="$lld")
 
 # The sanitizer build also keeps the strict warnings clean.
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=address,undefined \
-      -DMORV_WERROR=ON -DMORV_STRICT_WARNINGS=ON -DMORV_BENCHMARKS=OFF >/dev/null
-cmake --build build/asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j"$jobs"
+asan_build() {
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=address,undefined \
+        -DMORV_WERROR=ON -DMORV_STRICT_WARNINGS=ON -DMORV_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
+  cmake --build build/asan -j"$jobs"
+}
+step "AddressSanitizer build" asan_build
 
-# Replays written by that Debug build play the same game in Release, with
-# -O2 -march=native and on aarch64 (a cross build run by qemu-user).
-bash scripts/replay_portability.sh build/asan/bin/write_replays
+tsan_build() {
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
+        -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
+  cmake --build build/tsan --target morv_thread_tests -j"$jobs"
+}
+# The Debian package: the same bytes from two folders (scripts/check_reproducible.sh).
+package_build() { bash scripts/check_reproducible.sh build/reproducible; }
 
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=thread \
-      -DMORV_WERROR=ON -DMORV_BENCHMARKS=OFF >/dev/null
-cmake --build build/tsan --target morv_thread_tests -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
+# background NAME FUNCTION: builds at a low priority beside the tests, on
+# the time they leave the cores idle (many of them wait on servers and
+# windows); its output goes to build/NAME.log. finish NAME waits for it.
+declare -A background_pids
+background() {
+  mkdir -p build
+  (renice -n 10 -p "$BASHPID" >/dev/null && "$2") >"build/$1.log" 2>&1 &
+  background_pids[$1]=$!
+}
+finish() {
+  if ! wait "${background_pids[$1]}"; then
+    tail -n 40 "build/$1.log"
+    echo "FAILED: $1 (build/$1.log)"
+    return 1
+  fi
+}
+background tsan-build tsan_build
+background package-build package_build
+
+step "AddressSanitizer tests" env ASAN_OPTIONS=detect_leaks=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+step "ThreadSanitizer build (rest)" finish tsan-build
+step "ThreadSanitizer tests" env TSAN_OPTIONS=halt_on_error=1 \
+  ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
 
 # A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
-bash scripts/fuzz.sh 4
+step "fuzzing" bash scripts/fuzz.sh 4
 
-# The Debian package: the same bytes from two folders, hardened programs, and
-# lintian (pedantic) without an error or a warning. (Debian 12's start files
-# carry no control-flow marks, so no program of it shows control-flow
-# protection: hardening-check leaves that out.)
-bash scripts/check_reproducible.sh build/reproducible
-package="$(ls build/reproducible/a/morvworld_*.deb)"
-rm -rf build/reproducible/unpacked
-dpkg-deb -x "$package" build/reproducible/unpacked
-(cd build/reproducible/unpacked/usr &&
-  hardening-check --nocfprotection games/morvworld lib/games/morvworld/lib3impact.so libexec/morvworld/morv-gl-probe)
-lintian --pedantic --info --fail-on error,warning "$package"
+# The package's programs are hardened and lintian (pedantic) finds no error
+# and no warning. (Debian 12's start files carry no control-flow marks, so no
+# program of it shows control-flow protection: hardening-check leaves that
+# out.)
+step "package built twice (rest)" finish package-build
+tail -n 1 build/package-build.log
+package_checks() {
+  local package
+  package="$(ls build/reproducible/a/morvworld_*.deb)"
+  rm -rf build/reproducible/unpacked
+  dpkg-deb -x "$package" build/reproducible/unpacked
+  (cd build/reproducible/unpacked/usr &&
+    hardening-check --nocfprotection games/morvworld lib/games/morvworld/lib3impact.so \
+      libexec/morvworld/morv-gl-probe)
+  lintian --pedantic --info --fail-on error,warning "$package"
+}
+step "hardening and lintian" package_checks
+
+# Replays written by the Debug build play the same game in Release (the
+# package's replayer), with -O2 -march=native and on aarch64 (a cross build
+# run by qemu-user).
+step "replay portability" env MORV_RELEASE_REPLAYER=build/reproducible/a/bin/morvworld-replay \
+  MORV_LINKER_FLAGS="$lld" bash scripts/replay_portability.sh build/asan/bin/write_replays

@@ -9,28 +9,9 @@
 set -euo pipefail
 
 src="$1"
-check="$src/scripts/check_layers.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-
-# A copy of the code folders, with `line` inserted as line 2 of `file`
-# (nothing planted when `file` is empty).
-fresh_copy() {
-  local file="$1" line="$2"
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree"
-  for d in platform gameplay hero creatures menus online shell; do cp -r "$src/$d" "$work/tree/"; done
-  if [ -n "$file" ]; then
-    [ -f "$work/tree/$file" ] || { fail "no file $file to plant in"; return 1; }
-    sed -i "1a $line" "$work/tree/$file"
-  fi
-}
+# shellcheck source=tests/layers/planted_cases.sh
+source "$(dirname "$0")/planted_cases.sh"
+copy_paths=(platform gameplay hero creatures menus online shell)
 
 # name | file to plant in | line planted | expected status | text the report must hold
 cases=(
@@ -45,22 +26,5 @@ cases=(
   "down: the shell includes platform|shell/keyboard.cpp|#include \"platform/paths.h\"|0|every include points down"
 )
 
-for c in "${cases[@]}"; do
-  IFS='|' read -r name file line expected text <<<"$c"
-  fresh_copy "$file" "$line" || continue
-  status=0
-  report="$(bash "$check" "$work/tree" 2>&1)" || status=$?
-  if [ "$status" != "$expected" ]; then
-    fail "$name: exit status $status, expected $expected"$'\n'"$report"
-  elif [[ "$report" != *"$text"* ]]; then
-    fail "$name: the report does not say \"$text\""$'\n'"$report"
-  else
-    echo "ok: $name"
-  fi
-done
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures case(s) failed"
-  exit 1
-fi
-echo "all cases passed"
+run_planted_cases "$src/scripts/check_layers.sh" "$src"
