@@ -153,8 +153,8 @@ class ReplayRestartTest : public RestartTest {
       ASSERT_TRUE(TReplayDriver::Unplayable(replay).empty());
       while (driver.Step()) replayed[driver.Frame()] = PlayStateHash(*Game);
       if (!driver.Departed()) replayed[driver.Frame()] = PlayStateHash(*Game);
-      EXPECT_FALSE(driver.Departed()) << "departs at frame " << driver.DepartureFrame() << ": "
-                                      << driver.DepartureReason();
+      EXPECT_FALSE(driver.Departed())
+          << "departs at frame " << driver.DepartureFrame() << ": " << driver.DepartureReason();
       EXPECT_EQ(driver.Outcome(), live);
     }
     delete Game;

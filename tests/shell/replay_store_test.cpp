@@ -76,9 +76,9 @@ TEST_F(ReplayStoreTest, FileNamesComeFromTheBytesAndOnlyThoseAreAccepted) {
   // The suffix of replay files everywhere (the server, the scripts).
   EXPECT_EQ(a.substr(a.size() - 5), ".mwrp") << a;
   EXPECT_TRUE(IsReplayFileName("replay-0123456789abcdef.mwrp"));
-  for (const char* bad : {"", "replay-0123456789abcdef.mw", "replay-0123456789abcdef.mwr",
-                          "replay-0123456789ABCDEF.mwrp", "../replay-0123456789abcdef.mwrp",
-                          "replay-0123456789abcde/.mwrp", "x.mwrp"})
+  for (const char* bad :
+       {"", "replay-0123456789abcdef.mw", "replay-0123456789abcdef.mwr", "replay-0123456789ABCDEF.mwrp",
+        "../replay-0123456789abcdef.mwrp", "replay-0123456789abcde/.mwrp", "x.mwrp"})
     EXPECT_FALSE(IsReplayFileName(bad)) << bad;
 }
 
