@@ -26,7 +26,7 @@ constexpr uint16_t kIndexFormat = 1;
 constexpr size_t kPlaceSize = 48;
 constexpr size_t kNameField = 31;
 constexpr const char* kPrefix = "replay-";
-constexpr const char* kSuffix = ".mwr";
+constexpr const char* kSuffix = ".mwrp";
 
 void PutU16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at] = static_cast<uint8_t>(v);

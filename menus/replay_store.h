@@ -21,7 +21,7 @@
 // A place gives its replay only while the table holds that same entry there:
 // an index left behind by a table written without it (an older program, a
 // write that failed) gives no replay rather than a wrong one. File names are
-// only those this store makes ("replay-" 16 hex digits ".mwr"), so an index
+// only those this store makes ("replay-" 16 hex digits ".mwrp"), so an index
 // never names a file outside the folder. A damaged index counts as empty.
 #pragma once
 #include <array>

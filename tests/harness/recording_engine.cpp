@@ -402,7 +402,7 @@ bool RecordingEngine::PrintedThisFrame(const std::string& text) const {
 }
 
 int RecordingEngine::Calls(const std::string& name) const {
-  auto it = counts.find(name);
+  auto it = counts.find(std::string_view(name));
   return it == counts.end() ? 0 : it->second;
 }
 

@@ -40,6 +40,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace harness {
@@ -177,11 +179,13 @@ class RecordingEngine {
 
   // Internal: the next handle and the call counters.
   int NewHandle() { return nextHandle++; }
-  void Count(const char* name) { ++counts[name]; }
+  // `name` is a literal: the counters keep a view of it, and a count costs
+  // no allocation (the level bot's scratch play makes millions).
+  void Count(const char* name) { ++counts[std::string_view(name)]; }
 
  private:
   int nextHandle = 1;
-  std::map<std::string, int> counts;
+  std::unordered_map<std::string_view, int> counts;
 };
 
 // Binds the recording engine through LibInit (once) and resets it. Returns

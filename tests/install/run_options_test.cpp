@@ -125,15 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RendererApart", {"--renderer", "opengl"}, -1, -1, "", ""},
         LineCase{"RendererUnknown", {"--renderer=vulkan"}, 2, -1, "", "unknown renderer 'vulkan'"},
         LineCase{"RendererWithoutName", {"--renderer"}, 2, -1, "", "needs a name"},
-        LineCase{"Replay", {"--replay", "game.mwr"}, -1, -1, "", ""},
+        LineCase{"Replay", {"--replay", "game.mwrp"}, -1, -1, "", ""},
         LineCase{"ReplayWithoutFile", {"--replay"}, 2, -1, "", "needs a file"},
         LineCase{"ReplayEmpty", {"--replay="}, 2, -1, "", "needs a file"},
         LineCase{"HelpListsReplay", {"--help"}, 0, -1, "--replay FILE", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CommandLine, ReplayFileIsKeptInBothSpellings) {
-  EXPECT_EQ(Parse({"--replay", "a.mwr"}).options.replay, "a.mwr");
-  EXPECT_EQ(Parse({"--replay=b.mwr", "--windowed"}).options.replay, "b.mwr");
+  EXPECT_EQ(Parse({"--replay", "a.mwrp"}).options.replay, "a.mwrp");
+  EXPECT_EQ(Parse({"--replay=b.mwrp", "--windowed"}).options.replay, "b.mwrp");
   EXPECT_EQ(Parse({}).options.replay, "");
 }
 

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kFrameLimit = 40000;
+// Enough for the bot to complete the first level of the seeds below.
+constexpr int kBotLevelFrames = 2500;
 
 class ReplayGame : public GameTest {
  protected:
@@ -75,19 +77,22 @@ class ReplayGame : public GameTest {
     ASSERT_TRUE(Recorder().Current().Ended) << "seed " << seed << ": the game did not end";
   }
 
-  // The level bot plays the first levels, then loses every life.
-  void PlayBotGame(uint32_t seed, int levels) {
+  // The level bot plays the first level through its end; then the hero
+  // runs left off the start platform, life after life, until the game is
+  // over. The level starts in the frame that asks for it, as the front end
+  // starts it.
+  void PlayBotGame(uint32_t seed) {
     NewGame(seed);
     bot::LevelBot bot(*game, *eng);
-    // The next level starts in the frame that asks for it, as the front end
-    // starts it, whatever the bot does next.
+    // The bot stops at the level start, which is taken below.
     bot.AfterFrame = [this] {
-      StartLevelIfAsked();
-      hashes.push_back(PlayStateHash(*game));
+      if (GameState != gsLevelStart) hashes.push_back(PlayStateHash(*game));
     };
-    for (int level = 0; level < levels && !game->GameOver; ++level) bot.PlayLevel(3000);
-    if (!game->GameOver) bot.LoseAllLives(20000);
-    for (int i = 0; i < kFrameLimit && !Recorder().Current().Ended; ++i) LiveFrame(0, false);
+    ASSERT_TRUE(bot.PlayLevel(kBotLevelFrames)) << "seed " << seed << ": the bot did not complete level 1";
+    StartLevelIfAsked();
+    hashes.push_back(PlayStateHash(*game));
+    ASSERT_EQ(game->GetLevel(), 2);
+    for (int i = 0; i < kFrameLimit && !Recorder().Current().Ended; ++i) LiveFrame(1, false);
     ASSERT_TRUE(Recorder().Current().Ended) << "seed " << seed << ": the game did not end";
   }
 
@@ -177,14 +182,21 @@ TEST_F(ReplayGame, RandomKeyGamesReplayFrameByFrame) {
   }
 }
 
-// Too slow in a Debug build on a loaded machine (over 10 minutes): switched
-// off until the bot game is made shorter.
-TEST_F(ReplayGame, DISABLED_BotGamesReplayFrameByFrame) {
-  for (uint32_t seed : {4u}) {
+// The bot stomps, gathers and delivers creatures and completes the level: the
+// replay holds a level end reached by play like a player's. The bot's
+// planning is what costs, so the seeds are ones whose first level it
+// completes in a few moves.
+TEST_F(ReplayGame, BotGamesReplayFrameByFrame) {
+  for (uint32_t seed : {26u}) {
     SCOPED_TRACE(seed);
     hashes.clear();
-    PlayBotGame(seed, 1);
+    PlayBotGame(seed);
+    if (HasFatalFailure()) return;
     const TReplay replay = ThroughAFile();
+    // Level 1 completed, and the end of the game on level 2.
+    ASSERT_EQ(replay.LevelMarks.size(), 2u);
+    EXPECT_EQ(replay.LevelMarks[0].Level, 1);
+    EXPECT_EQ(replay.Outcome.Level, 2);
     ReplayAndCompare(replay, "bot");
   }
 }

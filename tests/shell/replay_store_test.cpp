@@ -73,8 +73,12 @@ TEST_F(ReplayStoreTest, FileNamesComeFromTheBytesAndOnlyThoseAreAccepted) {
   EXPECT_EQ(a, ReplayFileName(ReplayBytes(1)));
   EXPECT_NE(a, ReplayFileName(ReplayBytes(2)));
   EXPECT_TRUE(IsReplayFileName(a));
-  for (const char* bad : {"", "replay-0123456789abcdef.mw", "replay-0123456789ABCDEF.mwr",
-                          "../replay-0123456789abcdef.mwr", "replay-0123456789abcde/.mwr", "x.mwr"})
+  // The suffix of replay files everywhere (the server, the scripts).
+  EXPECT_EQ(a.substr(a.size() - 5), ".mwrp") << a;
+  EXPECT_TRUE(IsReplayFileName("replay-0123456789abcdef.mwrp"));
+  for (const char* bad :
+       {"", "replay-0123456789abcdef.mw", "replay-0123456789abcdef.mwr", "replay-0123456789ABCDEF.mwrp",
+        "../replay-0123456789abcdef.mwrp", "replay-0123456789abcde/.mwrp", "x.mwrp"})
     EXPECT_FALSE(IsReplayFileName(bad)) << bad;
 }
 
@@ -237,7 +241,7 @@ TEST_F(ReplayStoreTest, ReplaysThatCannotBePlayedAreRefusedWithTheirReason) {
   other_rules.RulesVersion = kRulesVersion + 1;
   std::vector<uint8_t> flipped = ReplayBytes(3);
   flipped[20] ^= 0x40;
-  fs::create_directories(Folder() + "/folder.mwr");
+  fs::create_directories(Folder() + "/folder.mwrp");
 
   struct Case {
     const char* what;
@@ -245,12 +249,12 @@ TEST_F(ReplayStoreTest, ReplaysThatCannotBePlayedAreRefusedWithTheirReason) {
     std::vector<uint8_t> bytes;  // written to path unless empty
   };
   const Case cases[] = {
-      {"missing", Folder() + "/none.mwr", {}},
-      {"a folder", Folder() + "/folder.mwr", {}},
-      {"garbage", Folder() + "/garbage.mwr", {'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'p', 'l', 'a', 'y'}},
-      {"damaged", Folder() + "/flipped.mwr", flipped},
-      {"unfinished", Folder() + "/unfinished.mwr", EncodeReplay(unfinished)},
-      {"other rules", Folder() + "/rules.mwr", EncodeReplay(other_rules)},
+      {"missing", Folder() + "/none.mwrp", {}},
+      {"a folder", Folder() + "/folder.mwrp", {}},
+      {"garbage", Folder() + "/garbage.mwrp", {'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'p', 'l', 'a', 'y'}},
+      {"damaged", Folder() + "/flipped.mwrp", flipped},
+      {"unfinished", Folder() + "/unfinished.mwrp", EncodeReplay(unfinished)},
+      {"other rules", Folder() + "/rules.mwrp", EncodeReplay(other_rules)},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) WriteBytes(c.path, c.bytes);

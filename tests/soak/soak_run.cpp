@@ -286,6 +286,13 @@ class Soak {
     form_ = std::make_unique<TMainForm>();
     MainForm = form_.get();
     RandSeed(static_cast<uint32_t>(rng_()));
+    // A new process starts with the play clock at 0 and nothing recorded;
+    // the restore puts back the replay so far of a game it restores. Kept
+    // from the process (or the run of another seed) before, they made a new
+    // game go on with an unfinished recording, whose replay then departed.
+    SetPlayFrames(0);
+    Recorder() = TReplayRecorder{};
+    replays_checked_ = 0;
     held_.clear();
     bot_.reset();
     closing_ = -1;
@@ -443,16 +450,7 @@ class Soak {
     eng_->Sprite(LoadingSprite) = loading;
     eng_->Sprite(GameOverSprite) = game_over;
     ++result_.replaysChecked;
-    // A game rebuilt by a self-restart can still depart from its replay (seen
-    // with a restart in the pause): counted and printed until that is mended;
-    // a game without a restart must match.
-    if (!matched && !replay.Restarts.empty()) {
-      ++result_.replaysDepartedAfterRestart;
-      std::printf("soak: the replay of a game with %zu self-restart(s) %s\n", replay.Restarts.size(),
-                  why.c_str());
-    } else if (!matched) {
-      Report({{"replay-matches", "the replay of the game that ended " + why, false}});
-    }
+    if (!matched) Report({{"replay-matches", "the replay of the game that ended " + why, false}});
   }
 
   void Report(const std::vector<Violation>& violations) {
@@ -838,7 +836,7 @@ class Soak {
   std::mt19937 rng_;
   Result result_;
   Invariants invariants_;
-  uint64_t replays_checked_ = Recorder().FinishedCount();
+  uint64_t replays_checked_ = 0;  // games of this process played again
   harness::RecordingEngine* eng_ = nullptr;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<LoopbackServer> server_;

@@ -44,10 +44,9 @@ struct Result {
   int processes = 0;  // starts of the game (the first included)
   int minimisedStarts = 0;
   int quits = 0;
-  int replaysChecked = 0;               // games that ended, played again from their replays
-  int replaysDepartedAfterRestart = 0;  // of those, games with a self-restart that departed
-  int heldSends = 0;                    // exchanges that lasted several frames
-  int sendsAcrossRestarts = 0;          // exchanges still running when the process ended
+  int replaysChecked = 0;       // games that ended, played again from their replays
+  int heldSends = 0;            // exchanges that lasted several frames
+  int sendsAcrossRestarts = 0;  // exchanges still running when the process ended
   Invariants::Coverage coverage;
   bool stoppedEarly = false;  // a rule broke that makes the next frame unsafe
 };

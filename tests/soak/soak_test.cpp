@@ -50,12 +50,11 @@ TEST(Soak, RandomPlayKeepsTheRules) {
     std::printf(
         "seed %u: %d frames (%d by the bot), %d processes (%d minimised, %d quits), %d games, %d level "
         "starts, %d levels complete, %d lives lost, %d games over, %d deliveries, %d table entries, %d "
-        "records sent (%d waited several frames, %d outlived their process), %d replays played again (%d "
-        "with a self-restart departed); %d rule breaks%s\n",
+        "records sent (%d waited several frames, %d outlived their process), %d replays played again; %d "
+        "rule breaks%s\n",
         s, r.frames, r.botFrames, r.processes, r.minimisedStarts, r.quits, c.games, c.levelStarts,
         c.levelsCompleted, c.livesLost, c.gamesOver, c.deliveries, c.tableEntries, c.recordsSent, r.heldSends,
-        r.sendsAcrossRestarts, r.replaysChecked, r.replaysDepartedAfterRestart, r.failuresTotal,
-        r.stoppedEarly ? " (stopped early)" : "");
+        r.sendsAcrossRestarts, r.replaysChecked, r.failuresTotal, r.stoppedEarly ? " (stopped early)" : "");
     for (const soak::Failure& f : r.failures) ADD_FAILURE() << f.Describe();
     total.games += c.games;
     total.levelStarts += c.levelStarts;
