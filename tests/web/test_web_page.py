@@ -17,6 +17,7 @@ skipped.
 import base64
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -217,24 +218,41 @@ class WebPageTest(unittest.TestCase):
         self.browser.reload()
         self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
                               % MAIN_MENU, timeout=120)
-        # A game with a score: the hero runs right (jumping now and then)
-        # until he has picked something up.
-        self.new_game()
-        self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
-        self.browser.key("ArrowRight", True)
-        try:
-            end = time.monotonic() + 40
-            while self.probe(7) <= 0 and time.monotonic() < end:
-                self.browser.press("ArrowUp", 0.3)
-                time.sleep(0.7)
-        finally:
-            self.browser.key("ArrowRight", False)
-        self.assertGreater(self.probe(7), 0, "the hero picked nothing up")
-        # Leaving the game ends it as at game over: the name entry.
-        self.browser.press("Escape")
-        self.wait_state(CONFIRM_EXIT_TO_MENU, what="after Esc")
-        self.answer_yes()
-        self.wait_state(NAME_ENTRY_NAME, what="after leaving the game")
+        # A game played to its end with a score (the replay of a game left
+        # before its end is not kept): the hero runs right, jumping, until he
+        # has picked something up; then he runs about at random (held arrows
+        # that change now and then, jumps), which the creatures soon end. A
+        # game that ends without a score goes back to the main menu, and
+        # another one is played.
+        moves = random.Random(SEED)
+        for _ in range(4):
+            self.new_game()
+            self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
+            held = set()
+            try:
+                end = time.monotonic() + 300
+                while self.probe(0) not in (NAME_ENTRY_NAME, MAIN_MENU) and time.monotonic() < end:
+                    if self.probe(0) != PLAYING:
+                        time.sleep(0.2)
+                        continue
+                    if self.probe(7) <= 0:
+                        want = {"ArrowRight"}
+                    else:
+                        want = {k for k in ("ArrowLeft", "ArrowRight", "ArrowDown") if moves.random() < 0.4}
+                    for k in held - want:
+                        self.browser.key(k, False)
+                    for k in want - held:
+                        self.browser.key(k, True)
+                    held = want
+                    if moves.random() < 0.5:
+                        self.browser.press("ArrowUp", 0.1)
+                    time.sleep(moves.uniform(0.1, 0.5))
+            finally:
+                for k in held:
+                    self.browser.key(k, False)
+            if self.probe(0) != MAIN_MENU:
+                break
+        self.wait_state(NAME_ENTRY_NAME, timeout=5, what="after the game's end")
         score = self.probe(7)
         self.browser.type_text("webster")
         self.browser.press("Enter")

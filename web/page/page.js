@@ -113,7 +113,9 @@
     canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => { status.textContent = text.replace(/\(\d+\/\d+\)$/, ''); },
+    // The loader's progress; once it is done, what is to be said of the
+    // replay of the address, if anything.
+    setStatus: (text) => { status.textContent = text.replace(/\(\d+\/\d+\)$/, '') || page.replayError; },
     monitorRunDependencies: () => {},
     onRuntimeInitialized: () => { status.textContent = page.replayError; page.started = true; canvas.focus(); },
     onAbort: (what) => { status.textContent = 'Morv World stopped: ' + what; },
