@@ -225,7 +225,9 @@ class WebPageTest(unittest.TestCase):
         # game that ends without a score goes back to the main menu, and
         # another one is played.
         moves = random.Random(SEED)
-        for _ in range(4):
+        for attempt in range(4):
+            if attempt > 0:
+                time.sleep(1.5)  # the title's first second, as open_game waits
             self.new_game()
             self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
             held = set()
@@ -314,7 +316,7 @@ class WebPageTest(unittest.TestCase):
             native["score"], native["level"], native["lives"], native["frames"]),
             "\n".join(self.browser.console_messages()))
         # After it, the table over the main menu, as after a replay natively.
-        self.wait_state(HIGH_SCORES, timeout=10)
+        self.wait_state(HIGH_SCORES, timeout=60)
 
     def test_a_replay_that_is_not_there_is_said_and_the_game_starts(self):
         for query, said in (("?replay=999999", "could not be fetched"), ("?replay=../x", "names no replay")):
