@@ -45,6 +45,9 @@ out="${MORV_WEB_OUTPUT:-$root/build/web}"
 web_build="${MORV_WEB_BUILD:-$root/build/web-cmake}"
 launcher=()
 if command -v ccache >/dev/null; then
+  # Paths inside the clone are hashed relative to it: another clone (or the
+  # same one elsewhere) finds the same objects in the cache.
+  export CCACHE_BASEDIR="$root"
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 emcmake cmake -S web -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DMORV_WEB_LIBS="$libs" \

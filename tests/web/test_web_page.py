@@ -225,9 +225,8 @@ class WebPageTest(unittest.TestCase):
         # game that ends without a score goes back to the main menu, and
         # another one is played.
         moves = random.Random(SEED)
-        for attempt in range(4):
-            if attempt > 0:
-                time.sleep(1.5)  # the title's first second, as open_game waits
+        for _ in range(4):
+            time.sleep(1.5)  # the title's first second, as open_game waits
             self.new_game()
             self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
             held = set()
