@@ -39,8 +39,18 @@ cmake --build "$native" --target morv_assets -j"$jobs"
 libs="$(bash web/build_libraries.sh | tail -n 1)"
 
 out="${MORV_WEB_OUTPUT:-$root/build/web}"
+# The build folder is kept: a second run compiles only what changed, and
+# em++ goes through ccache (when installed), so a fresh folder with the same
+# sources compiles from the cache.
 web_build="${MORV_WEB_BUILD:-$root/build/web-cmake}"
+launcher=()
+if command -v ccache >/dev/null; then
+  # Paths inside the clone are hashed relative to it: another clone (or the
+  # same one elsewhere) finds the same objects in the cache.
+  export CCACHE_BASEDIR="$root"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 emcmake cmake -S web -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DMORV_WEB_LIBS="$libs" \
-  -DMORV_NATIVE_BUILD="$native" -DMORV_WEB_OUTPUT="$out" >/dev/null
+  -DMORV_NATIVE_BUILD="$native" -DMORV_WEB_OUTPUT="$out" "${launcher[@]}" >/dev/null
 cmake --build "$web_build" -j"$jobs"
 echo "The web version is in $out (index.html)."

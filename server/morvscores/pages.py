@@ -54,7 +54,7 @@ tbody.first tr:nth-child(-n+3) td:nth-child(2) { font-weight: bold; }
 .mark.verified { color: #0c2a10; background: #7fe08a; }
 .mark.unverified { color: #3a2a00; background: #e8d27a; }
 .mark.rejected { color: #fff; background: #c2413a; }
-a.replay { margin-left: 6px; }
+a.replay, a.play { margin-left: 6px; }
 nav.view { margin: 0 0 10px; }
 nav.pages { display: flex; justify-content: space-between; align-items: center; gap: 12px;
   margin-top: 14px; flex-wrap: wrap; }
@@ -136,12 +136,18 @@ def replay_path(replay_id):
     return "/replays/%d.mwrp" % replay_id
 
 
+def play_path(replay_id):
+    """The web version's page that plays the replay (play.py)."""
+    return "/play/?replay=%d" % replay_id
+
+
 def _mark(row):
     text, title = MARKS.get(row.status, MARKS["unverified"])
     cell = '<span class="mark %s" title="%s">%s</span>' % (
         html.escape(row.status), html.escape(title), html.escape(text))
     if row.replay_id is not None:
         cell += ' <a class="replay" href="%s" download>replay</a>' % replay_path(row.replay_id)
+        cell += ' <a class="play" href="%s">play</a>' % play_path(row.replay_id)
     return cell
 
 

@@ -211,7 +211,7 @@ class Pages(unittest.TestCase):
         self.assertEqual(HtmlChecker().check(page), [])
         self.assertIn('<td><span class="mark verified" title="its replay plays to this score">'
                       '\u2713 verified</span> <a class="replay" href="/replays/12.mwrp" download>'
-                      'replay</a></td>', page)
+                      'replay</a> <a class="play" href="/play/?replay=12">play</a></td>', page)
         self.assertIn('<td><span class="mark unverified" title="no replay checked yet">unverified'
                       '</span></td>', page)
         self.assertIn('<span class="mark rejected"', page)

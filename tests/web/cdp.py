@@ -26,6 +26,11 @@ KEYS = {
     "ArrowDown": ("ArrowDown", 40, ""),
     "F12": ("F12", 123, ""),
 }
+# Letters and digits: key "a" is KeyA with the virtual key code of "A".
+for _c in "abcdefghijklmnopqrstuvwxyz":
+    KEYS[_c] = ("Key" + _c.upper(), ord(_c.upper()), _c)
+for _c in "0123456789":
+    KEYS[_c] = ("Digit" + _c, ord(_c), _c)
 
 
 class CdpError(RuntimeError):
@@ -172,6 +177,12 @@ class Chromium:
         self.key(key, True)
         time.sleep(hold)
         self.key(key, False)
+
+    def type_text(self, text, hold=0.06):
+        """Lower-case letters and digits, one key press each."""
+        for c in text:
+            self.press(c, hold)
+            time.sleep(hold)
 
     def mouse(self, kind, x, y):
         params = {"type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none"}

@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web version played in headless Chromium, served by the score server at
 /play/: the title, a new game, the hero running right, the first level
-beside the native game's, settings that survive a reload, and a score sent
-from the page to the server.
+beside the native game's, settings that survive a reload, a game played in
+the page and sent with its replay to the server, and a replay written by the
+native game watched in the page to the same end.
 
 Run by CTest (tests/web/CMakeLists.txt) with MORV_WEB_TEST_BUILD (a native
 build with its generated data) and MORV_WEB_REFERENCE (web_native_reference)
-in the environment. It builds the web version first (scripts/web.sh); when
+(and MORV_WEB_PLAYER_FILES, MORV_WEB_WRITE_REPLAYS) in the environment.
+It builds the web version first (scripts/web.sh); when
 Emscripten cannot be installed it exits with 77, which CTest counts as
 skipped.
 """
@@ -15,6 +17,7 @@ skipped.
 import base64
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -33,7 +36,9 @@ from cdp import Chromium  # noqa: E402
 
 BUILD = os.environ.get("MORV_WEB_TEST_BUILD", os.path.join(ROOT, "build", "dev"))
 REFERENCE = os.environ.get("MORV_WEB_REFERENCE", os.path.join(BUILD, "bin", "web_native_reference"))
-PENDING_FILES = os.environ.get("MORV_WEB_PENDING_FILES", os.path.join(BUILD, "bin", "web_pending_files"))
+PLAYER_FILES = os.environ.get("MORV_WEB_PLAYER_FILES", os.path.join(BUILD, "bin", "web_player_files"))
+REPLAYER = os.environ.get("MORV_WEB_REPLAYER", os.path.join(BUILD, "bin", "morvworld-replay"))
+WRITE_REPLAYS = os.environ.get("MORV_WEB_WRITE_REPLAYS", os.path.join(BUILD, "bin", "write_replays"))
 # A web version built already (MORV_WEB_TEST_PREBUILT) is tested as it is.
 PREBUILT = os.environ.get("MORV_WEB_TEST_PREBUILT")
 WEB_DIR = PREBUILT or os.path.join(BUILD, "web")
@@ -43,6 +48,10 @@ CANVAS = {"x": 0, "y": 0, "width": 800, "height": 600}
 
 # Front-end states (menus/game_state.h).
 MAIN_MENU, OPTIONS, LEVEL_START, PLAYING, CONFIRM_SUBMIT = 3, 4, 15, 2, 22
+HIGH_SCORES, CONFIRM_EXIT_TO_MENU, NAME_ENTRY, NAME_ENTRY_NAME, WATCH_REPLAY = 10, 14, 17, 18, 26
+TABLE_PAGE = "/cgi/version.pl?prg=MorvWorld&show&type=0"
+# The native replay watched in the page: its seed (a short game).
+REPLAY_SEED = 5
 
 # How far two pictures may differ: ImageMagick's normalised root mean
 # square error over the whole canvas. The same scene in both builds differs
@@ -86,7 +95,9 @@ class WebPageTest(unittest.TestCase):
         subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", REFERENCE, os.path.join(BUILD, "game"),
                         cls.native, str(SEED), str(LEVEL_FRAMES)], check=True, timeout=300,
                        stdout=subprocess.DEVNULL)
+        # The server takes replays and verifies them with the game's replayer.
         cls.server = serverkit.ServerProcess("sqlite:///" + os.path.join(cls.tmp, "scores.db"),
+                                             "--replayers", cls.tmp, "--replayer", REPLAYER,
                                              env={"MORV_PLAY_DIR": WEB_DIR})
         cls.log = open(os.path.join(cls.tmp, "chromium.log"), "w")
         cls.browser = Chromium(log=cls.log)
@@ -161,38 +172,156 @@ class WebPageTest(unittest.TestCase):
         # The measure tells scenes apart: the title is far from the level.
         self.assertGreater(rmse(page, os.path.join(self.native, "title.png")), 2 * SAME_SCENE)
 
-    @unittest.skip("not finished: a start in the send dialog also needs the game's snapshot files, "
-                   "which web_pending_files does not write yet")
-    def test_a_score_sent_from_the_page_reaches_the_server(self):
-        # A game stopped in the send dialog with a result waiting, in the
-        # files the native game writes, put into the page's saves.
-        files = os.path.join(self.tmp, "pending")
-        subprocess.run([PENDING_FILES, files, "Webster", "4321", "Norway"], check=True)
-        self.open_game()
+    def put_save(self, name, path):
+        """Copies a file into the page's saves (data/<name>) and waits until
+        it is in IndexedDB."""
         synced = self.browser.evaluate("MorvPage.savesSynced")
-        for name in ("boss.dat", "submit.dat"):
-            with open(os.path.join(files, "data", name), "rb") as f:
-                data = base64.b64encode(f.read()).decode()
-            self.browser.evaluate(
-                "Module.FS.writeFile('/save/data/%s', Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0)))"
-                % (name, data))
-        self.browser.wait_for("MorvPage.savesSynced >= %d && !MorvPage.savesPending" % (synced + 2))
-        # The next start opens the send dialog with that result.
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode()
+        self.browser.evaluate(
+            "Module.FS.writeFile('/save/data/%s', Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0)))"
+            % (name, data))
+        self.browser.wait_for("MorvPage.savesSynced > %d && !MorvPage.savesPending" % synced)
+
+    def answer_yes(self):
+        """YES in the dialog shown (the arrows move the answer)."""
+        if self.probe(8) != 1:
+            self.browser.press("ArrowLeft")
+            self.browser.wait_for("Module._morv_web_probe(8) === 1", timeout=5)
+        self.browser.press("Enter")
+
+    def wait_state(self, state, timeout=30, what=""):
+        try:
+            self.browser.wait_for("Module._morv_web_probe(0) === %d" % state, timeout=timeout)
+        except Exception:
+            self.shot("failed_state_%d" % state)
+            self.fail("state %s, not %d %s; the page said: %s" % (
+                self.probe(0), state, what, self.browser.console_messages()[-5:]))
+
+    def rows(self, name):
+        """The server's rows (every status) of the player `name`."""
+        return [e for e in json.loads(self.server.get("/scores.json?all")[1])["scores"]
+                if e["name"].lower() == name]
+
+    def wait_verified(self, name, timeout=120):
+        end = time.monotonic() + timeout
+        while self.rows(name)[0]["status"] == "unverified" and time.monotonic() < end:
+            time.sleep(0.5)
+        self.assertEqual(self.rows(name)[0]["status"], "verified")
+
+    def test_a_game_played_in_the_page_is_sent_with_its_replay(self):
+        # A table of zero scores: any score earns a place.
+        files = os.path.join(self.tmp, "player")
+        subprocess.run([PLAYER_FILES, files], check=True)
+        self.open_game("?seed=%d" % SEED)
+        self.put_save("records.dat", os.path.join(files, "data", "records.dat"))
         self.browser.reload()
         self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
-                              % CONFIRM_SUBMIT, timeout=120)
-        self.assertNotIn("Webster", self.server.get("/scores.json")[1])
-        self.browser.press("Enter")  # YES
-        # Sent: the page is back in the main menu, and the server has it.
+                              % MAIN_MENU, timeout=120)
+        # A game played to its end with a score (the replay of a game left
+        # before its end is not kept): the hero runs right, jumping, until he
+        # has picked something up; then he runs about at random (held arrows
+        # that change now and then, jumps), which the creatures soon end. A
+        # game that ends without a score goes back to the main menu, and
+        # another one is played.
+        moves = random.Random(SEED)
+        for _ in range(4):
+            time.sleep(1.5)  # the title's first second, as open_game waits
+            self.new_game()
+            self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
+            held = set()
+            try:
+                end = time.monotonic() + 300
+                while self.probe(0) not in (NAME_ENTRY_NAME, MAIN_MENU) and time.monotonic() < end:
+                    if self.probe(0) != PLAYING:
+                        time.sleep(0.2)
+                        continue
+                    if self.probe(7) <= 0:
+                        want = {"ArrowRight"}
+                    else:
+                        want = {k for k in ("ArrowLeft", "ArrowRight", "ArrowDown") if moves.random() < 0.4}
+                    for k in held - want:
+                        self.browser.key(k, False)
+                    for k in want - held:
+                        self.browser.key(k, True)
+                    held = want
+                    if moves.random() < 0.5:
+                        self.browser.press("ArrowUp", 0.1)
+                    time.sleep(moves.uniform(0.1, 0.5))
+            finally:
+                for k in held:
+                    self.browser.key(k, False)
+            if self.probe(0) != MAIN_MENU:
+                break
+        self.wait_state(NAME_ENTRY_NAME, timeout=5, what="after the game's end")
+        score = self.probe(7)
+        self.browser.type_text("webster")
+        self.browser.press("Enter")
+        self.wait_state(NAME_ENTRY)
+        self.browser.press("ArrowDown")
+        self.browser.press("ArrowDown")
+        self.browser.press("Enter")  # OK
+        self.wait_state(CONFIRM_SUBMIT, what="after OK")
+        self.assertNotIn("webster", self.server.get("/scores.json")[1].lower())
+        self.answer_yes()
+        # Sent: the page is back in the main menu, and the server has the
+        # row with the game's replay.
+        self.wait_state(MAIN_MENU, what="after YES")
+        rows = self.rows("webster")
+        self.assertEqual(len(rows), 1, rows)
+        self.assertEqual(rows[0]["score"], score)
+        self.assertIn("replay", rows[0])
+        status, replay, _ = self.server.get_bytes(rows[0]["replay"])
+        self.assertEqual(status, 200)
+        self.assertEqual(replay[:4], b"MWRP")
+        # The native replayer plays the page's game to the same score.
+        self.wait_verified("webster")
+
+    def test_a_native_replay_plays_to_the_same_end_in_the_page(self):
+        # The native game's replay of a short game, with the outcome it
+        # recorded, sent to the server as a game would send it.
+        folder = os.path.join(self.tmp, "replays")
+        os.makedirs(folder, exist_ok=True)
+        line = subprocess.run([WRITE_REPLAYS, folder, str(REPLAY_SEED)], check=True, stdout=subprocess.PIPE,
+                              text=True).stdout.strip().splitlines()[-1]
+        words = line.split(": ", 1)[1].split()
+        native = {words[i]: int(words[i + 1]) for i in range(0, len(words), 2)}
+        with open(os.path.join(folder, "%d.mwrp" % REPLAY_SEED), "rb") as f:
+            replay = f.read()
+        token = self.server.token()
+        self.assertEqual(self.server.post_replay(token, replay)[0], 200)
+        self.assertEqual(self.server.send(name="Replayed", score=str(native["score"]), token=token)[0], 200)
+        self.wait_verified("replayed")
+        row = self.rows("replayed")[0]
+        replay_id = int(row["replay"].split("/")[-1].split(".")[0])
+
+        # The table's page links it to the page that plays it.
+        self.assertIn('href="/play/?replay=%d"' % replay_id, self.server.get(TABLE_PAGE)[1])
+
+        self.browser.navigate(self.server.root + "/play/?replay=%d" % replay_id)
+        self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
+                              % WATCH_REPLAY, timeout=120)
+        time.sleep(2)
+        self.shot("replay_web")
+        self.browser.press("4")  # four frames of play a frame
         try:
-            self.browser.wait_for("Module._morv_web_probe(0) === %d" % MAIN_MENU, timeout=30)
+            self.browser.wait_for("MorvPage.replayOutcome !== null", timeout=native["frames"] / 75 / 4 + 60)
         except Exception:
-            self.shot("submission_web")
-            self.fail("state %s after YES; the page said: %s" % (
-                self.probe(0), self.browser.console_messages()[-5:]))
-        table = json.loads(self.server.get("/scores.json")[1])
-        self.assertIn("Webster", json.dumps(table))
-        self.assertIn("4321", json.dumps(table))
+            self.fail("the replay did not end; the page said: %s" % self.browser.console_messages()[-5:])
+        outcome = self.browser.evaluate("MorvPage.replayOutcome")
+        self.assertFalse(outcome["departed"])
+        self.assertEqual({k: outcome[k] for k in native}, native)
+        self.assertIn("MorvWorld: the replay is over: score %d level %d lives %d frames %d" % (
+            native["score"], native["level"], native["lives"], native["frames"]),
+            "\n".join(self.browser.console_messages()))
+        # After it, the table over the main menu, as after a replay natively.
+        self.wait_state(HIGH_SCORES, timeout=60)
+
+    def test_a_replay_that_is_not_there_is_said_and_the_game_starts(self):
+        for query, said in (("?replay=999999", "could not be fetched"), ("?replay=../x", "names no replay")):
+            with self.subTest(query=query):
+                self.open_game(query)
+                self.assertIn(said, self.browser.evaluate("document.getElementById('status').textContent"))
 
     def test_settings_survive_a_reload(self):
         # A wider window: the canvas is letterboxed to 1000x750 at x 50, and

@@ -3,8 +3,10 @@
 //
 // The page around the game: the canvas and the module's settings, full
 // screen, the boss key's cover, sound that starts with the first key or
-// click, opening pages and leaving. The game calls window.MorvPage
-// (web/src/page.cpp); the saves' store is set up by web/src/main_web.cpp.
+// click, opening pages and leaving, and the replay named in the address
+// (?replay=<id>: the site's /replays/<id>.mwrp, watched in the page). The
+// game calls window.MorvPage (web/src/page.cpp); the saves' store is set up
+// by web/src/main_web.cpp.
 'use strict';
 
 (function () {
@@ -20,6 +22,12 @@
     started: false,
     endedAt: null,
     leavingTo: null,
+    // The replay's outcome once it has been watched to its end (the page's
+    // tests wait for it): {score, level, lives, frames, departed}.
+    replayOutcome: null,
+    // The bytes of the replay of the address, or null (none, or it could
+    // not be fetched); the game starts once this is settled.
+    replayFile: Promise.resolve(null),
 
     setFullscreen(on) {
       if (on && !document.fullscreenElement) {
@@ -51,7 +59,35 @@
 
     ended() { page.endedAt = Date.now(); },
     failed(message) { status.textContent = 'Morv World could not start: ' + message; },
+    replayOver(outcome) {
+      page.replayOutcome = outcome;
+      status.textContent = '';
+    },
+    replayError: '',
+    replayFailed(why) {
+      page.replayError = 'This replay cannot be watched: ' + why;
+      status.textContent = page.replayError;
+    },
   };
+
+  // Only a plain number names a replay; anything else is not fetched.
+  const replayId = new URLSearchParams(window.location.search).get('replay');
+  if (replayId !== null) {
+    if (/^[0-9]{1,18}$/.test(replayId)) {
+      page.replayFile = fetch('/replays/' + replayId + '.mwrp', { credentials: 'same-origin' })
+        .then((r) => {
+          if (!r.ok) throw new Error('the server answered ' + r.status);
+          return r.arrayBuffer();
+        })
+        .then((b) => new Uint8Array(b))
+        .catch((e) => {
+          page.replayFailed('it could not be fetched (' + e.message + ')');
+          return null;
+        });
+    } else {
+      page.replayFailed('"' + replayId + '" names no replay');
+    }
+  }
   window.MorvPage = page;
 
   const uncover = () => { if (!cover.hidden) cover.hidden = true; };
@@ -77,9 +113,11 @@
     canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => { status.textContent = text.replace(/\(\d+\/\d+\)$/, ''); },
+    // The loader's progress; once it is done, what is to be said of the
+    // replay of the address, if anything.
+    setStatus: (text) => { status.textContent = text.replace(/\(\d+\/\d+\)$/, '') || page.replayError; },
     monitorRunDependencies: () => {},
-    onRuntimeInitialized: () => { status.textContent = ''; page.started = true; canvas.focus(); },
+    onRuntimeInitialized: () => { status.textContent = page.replayError; page.started = true; canvas.focus(); },
     onAbort: (what) => { status.textContent = 'Morv World stopped: ' + what; },
   };
 })();

@@ -20,3 +20,7 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 }  // namespace std
 #endif
+
+// glibc's malloc_trim (the engine gives freed memory back after a level);
+// the page's C library has none, and a WebAssembly memory never shrinks.
+#define malloc_trim(pad) static_cast<void>(pad)

@@ -5,21 +5,29 @@
 // the game on the page's one thread, one browser frame at a time. Each frame
 // runs as many 1/75 s passes as the time since the last frame holds, so the
 // game keeps its own rate on any display, and draws the last of them.
+// With ?replay=<id> in the address the page first fetches that replay from
+// the site and watches it (web/page/page.js puts it at kWebReplayFile).
 #include <emscripten.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "gameplay/game.h"
 #include "hero/hero.h"
+#include "menus/exit_menu.h"
 #include "menus/game_state.h"
 #include "menus/records.h"
+#include "menus/replay_store.h"
 #include "platform/engine_binding.h"
+#include "platform/engine_tasks.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "shell/main_form.h"
 #include "shell/run_options.h"
 #include "shell/ui_loop.h"
+#include "shell/watch_screen.h"
 #include "web_host.h"
 
 namespace {
@@ -37,6 +45,27 @@ long g_passes = 0;
 long g_level_start_pass = -1;
 // Time spent in the passes, in microseconds (the benchmark reads it).
 double g_pass_us = 0;
+
+// The replay of the address, read before the game starts, and whether its
+// end has been told to the page.
+TReplay g_replay;
+bool g_replay_told = true;
+
+// Once a replay watched in the page is over: its outcome goes to the page
+// (MorvPage.replayOver) and to the console.
+void TellReplayEnd() {
+  if (g_replay_told) return;
+  const TReplayDriver* driver = WatchScreen().Driver();
+  if (driver == nullptr || !driver->Over()) return;
+  g_replay_told = true;
+  const TReplayOutcome o = driver->Outcome();
+  std::printf("MorvWorld: the replay is over: score %d level %d lives %d frames %u%s\n", o.Score, o.Level,
+              o.Lives, o.Frames, driver->Departed() ? " (departed from its game)" : "");
+  // clang-format off
+  EM_ASM({ window.MorvPage.replayOver({score: $0, level: $1, lives: $2, frames: $3 >>> 0, departed: $4 !== 0}); },
+         o.Score, o.Level, o.Lives, o.Frames, driver->Departed() ? 1 : 0);
+  // clang-format on
+}
 
 // The generator's seed given in the address (?seed=N), else -1.
 // clang-format off
@@ -67,6 +96,7 @@ void Frame() {
     WebUiPass();
     const bool running = WebEngineHostPass(i == passes - 1);
     g_pass_us += (emscripten_get_now() - start) * 1000;
+    TellReplayEnd();
     if (!running) {
       emscripten_cancel_main_loop();
       EM_ASM({ window.MorvPage.ended(); });
@@ -91,6 +121,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morv_web_start() {
   }
   // A seed in the address makes the levels those of a native run with it.
   if (const double seed = morv_page_seed(); seed >= 0) RandSeed(static_cast<uint32_t>(seed));
+  // A replay of the address is watched from the first frame; one that cannot
+  // be played is said on the page, and the game starts as usual.
+  if (access(kWebReplayFile, F_OK) == 0) {
+    std::string why;
+    if (LoadReplayFile(kWebReplayFile, g_replay, why)) {
+      g_replay_told = false;
+      PostToEngine([] { WatchScreen().Begin(g_replay, false); });
+    } else {
+      std::fprintf(stderr, "MorvWorld: the replay cannot be watched: %s.\n", why.c_str());
+      EM_ASM({ window.MorvPage.replayFailed(UTF8ToString($0)); }, why.c_str());
+    }
+    unlink(kWebReplayFile);
+  }
   // The form is shown: its activation (the first song) comes in the first
   // frame's user-interface pass.
   PostToUi([] { MainForm->FormActivate(); });
@@ -100,7 +143,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morv_web_start() {
 // What the page's tests look at: 0 the front end's state, 1 the passes
 // since the level started (-1 outside play), 2 the hero's x in thousandths,
 // 3 the field's scroll, 4 the sound setting, 5 the passes so far, 6 the
-// milliseconds spent in them.
+// milliseconds spent in them, 7 the game's score, 8 1 when the dialogs'
+// answer is YES.
 extern "C" EMSCRIPTEN_KEEPALIVE int morv_web_probe(int what) {
   const THero* hero = Game != nullptr ? Game->Hero : nullptr;
   switch (what) {
@@ -111,6 +155,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int morv_web_probe(int what) {
     case 4: return Settings.Sound;
     case 5: return static_cast<int>(g_passes);
     case 6: return static_cast<int>(g_pass_us / 1000);
+    case 7: return Game != nullptr ? Game->GetScore() : 0;
+    case 8: return ExitMenu != nullptr && ExitMenu->Selection == TExitMenu::kYes ? 1 : 0;
     default: return 0;
   }
 }
@@ -170,9 +216,13 @@ int main() {
     FS.mount(IDBFS, {}, dir);
     FS.syncfs(true, (err) => {
       if (err) console.warn('Morv World: the saves could not be read: ' + err);
-      Module._morv_web_start();
+      // The replay of the address (fetched meanwhile), then the game.
+      page.replayFile.then((bytes) => {
+        if (bytes) FS.writeFile(UTF8ToString($1), bytes);
+        Module._morv_web_start();
+      });
     });
-  }, kWebSaveDir);
+  }, kWebSaveDir, kWebReplayFile);
   // clang-format on
   return 0;
 }

@@ -76,6 +76,10 @@ void SwitchDisplayMode() {
 
 void QuitGame() { Interrupt(kInterruptQuit); }
 
+// The page watches a replay of its address without ending after it (the
+// table comes back); were it asked to end, it leaves as quitting does.
+void EndProgram() { Interrupt(kInterruptQuit); }
+
 bool StartProgramAgain() { return false; }
 
 void CloseAndStartAgainTimerFired() { MainForm->Close(); }

@@ -29,3 +29,6 @@ int PageWindowMinimized();
 inline constexpr const char* kWebSaveDir = "/save";
 // The folder of the packed data (data/, sound/).
 inline constexpr const char* kWebGameDir = "/game";
+// Where the page puts the replay named in its address before the game starts
+// (outside the saves: it is not kept).
+inline constexpr const char* kWebReplayFile = "/tmp/watch.mwrp";
