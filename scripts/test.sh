@@ -108,3 +108,9 @@ step "hardening and lintian" package_checks
 # run by qemu-user).
 step "replay portability" env MORV_RELEASE_REPLAYER=build/reproducible/a/bin/morvworld-replay \
   MORV_LINKER_FLAGS="$lld" bash scripts/replay_portability.sh build/asan/bin/write_replays
+
+# The web version, built from the same sources with Emscripten, played in
+# headless Chromium: the title, a level, the settings across a reload, a
+# game sent to a real score server and verified, a native replay played in
+# the page (scripts/web_test.sh).
+step "web page" bash scripts/web_test.sh build/asan
