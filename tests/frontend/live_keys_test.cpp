@@ -181,28 +181,34 @@ TEST_P(QuickKeysTest, TheMainMenuSeesEachQuickKeyOnceAndAltEnterAsOneChord) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainMenu, QuickKeysTest,
-    ::testing::Values(
-        QuickKeysCase{"AltEnterInOneFrameLetGoInReverse", {{AltDown, ReturnDown, ReturnUp, AltUp}},
-                      Outcome::DisplaySwitch},
-        // xdotool's "key alt+Return" lets go in the order it pressed.
-        QuickKeysCase{"AltEnterInOneFrameAltLetGoFirst", {{AltDown, ReturnDown, AltUp, ReturnUp}},
-                      Outcome::DisplaySwitch},
-        QuickKeysCase{"RightAltEnterInOneFrame", {{RightAltDown, ReturnDown, ReturnUp, RightAltUp}},
-                      Outcome::DisplaySwitch},
-        // The chord spans a frame: Alt is seen alone in one frame, and the
-        // Return pressed while it was held comes with Alt let go before the
-        // next.
-        QuickKeysCase{"AltHeldOverAFrameThenReturnTappedAndAltLetGo", {{AltDown}, {ReturnDown, AltUp, ReturnUp}},
-                      Outcome::DisplaySwitch},
-        QuickKeysCase{"AltHeldOverAFrameThenReturnTappedThenAltLetGo", {{AltDown}, {ReturnDown, ReturnUp, AltUp}},
-                      Outcome::DisplaySwitch},
-        QuickKeysCase{"ReturnTappedInOneFrame", {{ReturnDown, ReturnUp}}, Outcome::NewGame},
-        // Alt tapped and let go before Return went down is no chord.
-        QuickKeysCase{"AltTappedThenReturnTappedInTheNextFrame", {{AltDown, AltUp}, {ReturnDown, ReturnUp}},
-                      Outcome::NewGame},
-        QuickKeysCase{"AltLetGoInTheFrameBeforeReturn", {{AltDown}, {AltUp}, {ReturnDown, ReturnUp}},
-                      Outcome::NewGame},
-        QuickKeysCase{"ArrowTappedInOneFrame", {{ArrowDown, ArrowUp}}, Outcome::SecondItem}),
+    ::testing::Values(QuickKeysCase{"AltEnterInOneFrameLetGoInReverse",
+                                    {{AltDown, ReturnDown, ReturnUp, AltUp}},
+                                    Outcome::DisplaySwitch},
+                      // xdotool's "key alt+Return" lets go in the order it pressed.
+                      QuickKeysCase{"AltEnterInOneFrameAltLetGoFirst",
+                                    {{AltDown, ReturnDown, AltUp, ReturnUp}},
+                                    Outcome::DisplaySwitch},
+                      QuickKeysCase{"RightAltEnterInOneFrame",
+                                    {{RightAltDown, ReturnDown, ReturnUp, RightAltUp}},
+                                    Outcome::DisplaySwitch},
+                      // The chord spans a frame: Alt is seen alone in one frame, and the
+                      // Return pressed while it was held comes with Alt let go before the
+                      // next.
+                      QuickKeysCase{"AltHeldOverAFrameThenReturnTappedAndAltLetGo",
+                                    {{AltDown}, {ReturnDown, AltUp, ReturnUp}},
+                                    Outcome::DisplaySwitch},
+                      QuickKeysCase{"AltHeldOverAFrameThenReturnTappedThenAltLetGo",
+                                    {{AltDown}, {ReturnDown, ReturnUp, AltUp}},
+                                    Outcome::DisplaySwitch},
+                      QuickKeysCase{"ReturnTappedInOneFrame", {{ReturnDown, ReturnUp}}, Outcome::NewGame},
+                      // Alt tapped and let go before Return went down is no chord.
+                      QuickKeysCase{"AltTappedThenReturnTappedInTheNextFrame",
+                                    {{AltDown, AltUp}, {ReturnDown, ReturnUp}},
+                                    Outcome::NewGame},
+                      QuickKeysCase{"AltLetGoInTheFrameBeforeReturn",
+                                    {{AltDown}, {AltUp}, {ReturnDown, ReturnUp}},
+                                    Outcome::NewGame},
+                      QuickKeysCase{"ArrowTappedInOneFrame", {{ArrowDown, ArrowUp}}, Outcome::SecondItem}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

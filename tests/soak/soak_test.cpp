@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/soak/soak_run.h"
 
@@ -79,6 +81,68 @@ TEST(Soak, RandomPlayKeepsTheRules) {
       EXPECT_GT(replays, 0);
     }
   }
+}
+
+// The rule of one row per game, fed rows as the soak's server keeps them:
+// (game serial, replay) in order, and the rows that must break it.
+struct RowsCase {
+  const char* name;
+  struct Row {
+    int serial;
+    std::string replay;
+  };
+  std::vector<Row> rows;
+  std::vector<int> breaking;  // indices into rows
+};
+
+TEST(SoakRules, OneGameGivesAtMostOneRowOnTheServer) {
+  const RowsCase cases[] = {
+      {"two games, one row each", {{1, "replay one"}, {2, "replay two"}}, {}},
+      {"games without replays", {{1, ""}, {2, ""}, {3, ""}}, {}},
+      {"one game sent twice", {{1, "replay one"}, {1, "replay one"}}, {1}},
+      {"one game sent twice without its replay", {{4, ""}, {4, ""}}, {1}},
+      {"one game sent three times", {{1, "r"}, {2, "s"}, {1, "r"}, {1, "r"}}, {2, 3}},
+      // The soak took the repeat for another game (or for none), the server
+      // knows it by its replay.
+      {"the same replay for two serials", {{1, "replay one"}, {2, "replay one"}}, {1}},
+      {"the same replay with no game in progress", {{1, "replay one"}, {-1, "replay one"}}, {1}},
+      {"rows with no game in progress and no replay", {{-1, ""}, {-1, ""}}, {}},
+  };
+  for (const RowsCase& c : cases) {
+    soak::RowsPerGame rule;
+    std::vector<int> broke;
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const std::vector<soak::Violation> v = rule.Row(c.rows[i].serial, c.rows[i].replay, "row");
+      for (const soak::Violation& one : v) EXPECT_EQ(one.rule, "one-row-per-game") << c.name;
+      EXPECT_LE(v.size(), 1u) << c.name << ": one repeat reported once";
+      if (!v.empty()) broke.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(broke, c.breaking) << c.name;
+  }
+}
+
+// The rule is wired to the soak's server: with the server planted to keep
+// every record twice, the first seed that sends a record breaks it.
+TEST(Soak, AServerThatKeepsARecordTwiceBreaksTheRuleOfOneRowPerGame) {
+  int sent = 0;
+  bool broke = false;
+  for (uint32_t seed = 3; seed < 12 && sent == 0; ++seed) {
+    soak::Options options;
+    options.seed = seed;
+    options.frames = kFramesPerSeed;
+    options.botFrames = kBotFramesPerSeed;
+    options.serverKeepsRowsTwice = true;
+    const soak::Result r = soak::Run(options);
+    sent = r.coverage.recordsSent;
+    for (const soak::Failure& f : r.failures) {
+      if (f.rule == "one-row-per-game")
+        broke = true;
+      else
+        ADD_FAILURE() << f.Describe();
+    }
+  }
+  ASSERT_GT(sent, 0) << "no seed reached a submission: choose other seeds";
+  EXPECT_TRUE(broke);
 }
 
 }  // namespace
