@@ -333,6 +333,12 @@ int iFontCreate(const char* file, int /*camera*/) {
       std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated()));
 }
 
+void engFontPrepare(int font, const float* scale) {
+  Engine* e = Ready();
+  if (e == nullptr) return;
+  if (eng::Font* f = e->fonts.Get(font)) f->Prepare(Component(scale, 0, 1.f), Component(scale, 1, 1.f));
+}
+
 void iPrintColorSet(float r, float g, float b, float a) {
   Engine* e = E();
   if (e == nullptr) return;

@@ -111,6 +111,12 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
   return atlases_.back();
 }
 
+void Font::Prepare(float scale_x, float scale_y) {
+  if (scale_x <= 0.f || scale_y <= 0.f) return;
+  const float cap = static_cast<float>(data_.cap_height);
+  AtlasFor(kPixelsPerUnit * scale_x / cap, kPixelsPerUnit * scale_y / cap);
+}
+
 float Font::Width(std::string_view text, float scale_x, float /*scale_y*/, float spacing) {
   const float f = kPixelsPerUnit * scale_x / static_cast<float>(data_.cap_height);
   const float extra = spacing * scale_x * kSpacingUnit * kPixelsPerUnit;

@@ -29,6 +29,12 @@ class Font {
   Font& operator=(const Font&) = delete;
   ~Font();
 
+  // Makes the copy of the atlas for print scale (sx, sy) now (nothing for a
+  // size drawn from the master): the first text of a new size would make
+  // it, which costs that frame several milliseconds.
+  void Prepare(float scale_x, float scale_y);
+  // The copies made so far (sizes other than the master's).
+  size_t Copies() const { return atlases_.size(); }
   // Width in canvas pixels of `text` at print scale (sx, sy).
   float Width(std::string_view text, float scale_x, float scale_y, float spacing);
   // Draws `text` from its left end at canvas x, its vertical middle at canvas y.

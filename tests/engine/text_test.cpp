@@ -3,7 +3,13 @@
 //
 // Texts: drawn in the frame in which they were printed, then dropped; the
 // font's size, position and colour on the canvas.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
+#include "font.h"
+#include "font_file.h"
 
 namespace {
 
@@ -100,5 +106,48 @@ TEST_F(TextTest, PrintColourTintsTheFill) {
 }
 
 TEST_F(TextTest, MissingFontGivesNoHandle) { EXPECT_EQ(iFontCreate("data\\_font\\none.wid", camera_), 0); }
+
+// The font's copies for smaller sizes: one a size, made by Prepare or by
+// the first text drawn at that size, never twice; a size at or above the
+// master's capital height draws from the master.
+struct CopiesStep {
+  bool prepare;  // else a text drawn
+  float scale;
+  size_t copies;  // after the step
+};
+
+TEST(FontCopies, APreparedSizeIsMadeOnceAndItsTextsMakeNoOther) {
+  const std::string lib = MORV_ENGINE_LIBRARY;
+  eng::FontData data;
+  std::string why;
+  ASSERT_TRUE(eng::ReadFontFile(lib.substr(0, lib.rfind('/')) + "/data/_font/Bountiful.wid", &data, &why))
+      << why;
+  // The least scale whose capital height reaches the master's.
+  const float master = static_cast<float>(data.cap_height) / 25.f;
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(canvas, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    eng::Font font(renderer, std::move(data), false);
+    const std::vector<CopiesStep> steps = {
+        {true, 0.5f, 1},        {false, 0.5f, 1}, {true, 0.5f, 1}, {true, 0.8f, 2},
+        {false, 0.8f, 2},       {false, 0.3f, 3}, {true, 0.3f, 3}, {true, master, 3},
+        {false, master * 2, 3}, {true, 0.f, 3},   {true, -1.f, 3},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const CopiesStep& step = steps[i];
+      if (step.prepare) {
+        font.Prepare(step.scale, step.scale);
+      } else {
+        font.Draw(renderer, "SCORE", 100, 100, step.scale, step.scale, 0.1f, eng::TextColor{});
+      }
+      EXPECT_EQ(font.Copies(), step.copies)
+          << "step " << i << ": " << (step.prepare ? "prepared " : "drawn at ") << step.scale;
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(canvas);
+}
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace harness {
@@ -160,6 +161,8 @@ class RecordingEngine {
   std::map<int, SongRec> songs;
   std::map<int, std::string> fonts;
   std::vector<PrintRec> prints;  // this frame
+  // Print sizes made ahead (engFontPrepare): font, scale x, scale y.
+  std::set<std::tuple<int, float, float>> preparedTextSizes;
   float printColor[4] = {1, 1, 1, 1};
   float cameraLocation[3] = {0, 0, 0};
   int exitCalls = 0;

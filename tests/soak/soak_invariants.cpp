@@ -146,6 +146,10 @@ std::vector<Violation> Invariants::AfterFrame(const harness::RecordingEngine& en
   CheckSettings(out);
   CheckScreenSprites(eng, out);
   CheckWayOut(out);
+  for (Violation& v : CheckTextSizes(eng)) {
+    v.detail += " (" + StateText() + ")";
+    out.push_back(std::move(v));
+  }
   firstFrame_ = false;
   prevState_ = State();
   return out;
@@ -374,6 +378,18 @@ void Invariants::CheckTable(std::vector<Violation>& out) {
                    false});
   gamesEntered_.insert(gameSerial_);
   entries_.push_back({gameSerial_, name, score});
+}
+
+std::vector<Violation> CheckTextSizes(const harness::RecordingEngine& eng) {
+  std::vector<Violation> out;
+  for (const harness::PrintRec& p : eng.prints) {
+    if (eng.preparedTextSizes.count({p.font, p.scaleX, p.scaleY}) != 0) continue;
+    std::ostringstream what;
+    what << "\"" << p.text << "\" printed at scale " << p.scaleX << " x " << p.scaleY
+         << ", a size not made at start-up";
+    out.push_back({"text-size-prepared", what.str(), false});
+  }
+  return out;
 }
 
 std::vector<Violation> RowsPerGame::Row(int serial, const std::string& replay, const std::string& what) {

@@ -8,7 +8,7 @@
 // through APPLY (and the display switch); the sprites shown (panels, the
 // dialog frame, the cursor, the hero's layer) are those of the current
 // screen; no screen stays without a way out; one game gives at most one
-// row on the server.
+// row on the server; every text is printed at a size made at start-up.
 // The game keeps moving its fields around; where a field lives is known in
 // ReadPhase and nowhere else.
 #pragma once
@@ -48,6 +48,10 @@ struct Violation {
   std::string detail;  // what was seen
   bool fatal = false;  // the next frame would read out of bounds: stop
 };
+
+// Every text of the frame is printed at a size whose copy of the font was
+// made ahead (engFontPrepare at start-up), so that no frame makes one.
+std::vector<Violation> CheckTextSizes(const harness::RecordingEngine& eng);
 
 // One game gives at most one row on the server. Each row the server keeps
 // is counted against its game twice over: by the game the soak was playing

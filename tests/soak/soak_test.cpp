@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_api.h"
+#include "tests/harness/recording_engine.h"
 #include "tests/soak/soak_run.h"
 
 namespace {
@@ -143,6 +145,41 @@ TEST(Soak, AServerThatKeepsARecordTwiceBreaksTheRuleOfOneRowPerGame) {
   }
   ASSERT_GT(sent, 0) << "no seed reached a submission: choose other seeds";
   EXPECT_TRUE(broke);
+}
+
+// The rule of text sizes, on a recording engine: a text at a size made
+// ahead passes, one at any other size (or of another font) breaks it.
+TEST(SoakRules, EveryTextIsPrintedAtASizeMadeAtStartUp) {
+  harness::RecordingEngine& eng = harness::InstallRecordingEngine();
+  const int font = iFontCreate("data\\_font\\Bountiful.wid", 0);
+  const int other = iFontCreate("data\\_font\\Other.wid", 0);
+  for (const float s : {0.5f, 0.8f}) {
+    const float scale[2] = {s, s};
+    engFontPrepare(font, scale);
+  }
+  struct Case {
+    const char* what;
+    int font;
+    float sx, sy;
+    bool breaks;
+  };
+  const Case cases[] = {
+      {"a prepared size", font, 0.5f, 0.5f, false},
+      {"another prepared size", font, 0.8f, 0.8f, false},
+      {"a size never prepared", font, 0.7f, 0.7f, true},
+      {"a prepared width with another height", font, 0.5f, 0.8f, true},
+      {"a prepared size of another font", other, 0.5f, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    const float at[2] = {0, 0}, scale[2] = {c.sx, c.sy};
+    iPrint("TEXT", at, scale, 0.1f, c.font);
+    const std::vector<soak::Violation> v = soak::CheckTextSizes(eng);
+    ASSERT_EQ(v.size(), c.breaks ? 1u : 0u) << c.what;
+    if (c.breaks) {
+      EXPECT_EQ(v[0].rule, "text-size-prepared") << c.what;
+    }
+    eng.NextFrame();
+  }
 }
 
 }  // namespace
