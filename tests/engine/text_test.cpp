@@ -116,38 +116,100 @@ struct CopiesStep {
   size_t copies;  // after the step
 };
 
-TEST(FontCopies, APreparedSizeIsMadeOnceAndItsTextsMakeNoOther) {
+std::string FontPath() {
   const std::string lib = MORV_ENGINE_LIBRARY;
-  eng::FontData data;
-  std::string why;
-  ASSERT_TRUE(eng::ReadFontFile(lib.substr(0, lib.rfind('/')) + "/data/_font/Bountiful.wid", &data, &why))
-      << why;
-  // The least scale whose capital height reaches the master's.
-  const float master = static_cast<float>(data.cap_height) / 25.f;
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(canvas, nullptr) << SDL_GetError();
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  {
-    eng::Font font(renderer, std::move(data), false);
-    const std::vector<CopiesStep> steps = {
-        {true, 0.5f, 1},        {false, 0.5f, 1}, {true, 0.5f, 1}, {true, 0.8f, 2},
-        {false, 0.8f, 2},       {false, 0.3f, 3}, {true, 0.3f, 3}, {true, master, 3},
-        {false, master * 2, 3}, {true, 0.f, 3},   {true, -1.f, 3},
-    };
-    for (size_t i = 0; i < steps.size(); ++i) {
-      const CopiesStep& step = steps[i];
-      if (step.prepare) {
-        font.Prepare(step.scale, step.scale);
-      } else {
-        font.Draw(renderer, "SCORE", 100, 100, step.scale, step.scale, 0.1f, eng::TextColor{});
-      }
-      EXPECT_EQ(font.Copies(), step.copies)
-          << "step " << i << ": " << (step.prepare ? "prepared " : "drawn at ") << step.scale;
-    }
+  return lib.substr(0, lib.rfind('/')) + "/data/_font/Bountiful.wid";
+}
+
+// A software renderer on a canvas of its own, for a font without the engine.
+class FontCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(canvas_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(canvas_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(canvas);
+  void TearDown() override {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
+  }
+  std::unique_ptr<eng::Font> MakeFont(bool with_path) {
+    eng::FontData data;
+    std::string why;
+    EXPECT_TRUE(eng::ReadFontFile(FontPath(), &data, &why)) << why;
+    cap_ = static_cast<float>(data.cap_height);
+    return std::make_unique<eng::Font>(renderer_, std::move(data), false, with_path ? FontPath() : "");
+  }
+  // The canvas after `text` drawn alone at `scale`.
+  std::vector<uint32_t> Drawn(eng::Font& font, float scale) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    font.Draw(renderer_, "SCORE 09", 50, 300, scale, scale, 0.1f, eng::TextColor{});
+    SDL_RenderFlush(renderer_);
+    const auto* p = static_cast<const uint32_t*>(canvas_->pixels);
+    return std::vector<uint32_t>(p, p + canvas_->w * canvas_->h);
+  }
+  static bool AnyInk(const std::vector<uint32_t>& pixels) {
+    for (uint32_t p : pixels)
+      if ((p & 0xFFFFFF) != 0) return true;
+    return false;
+  }
+
+  SDL_Surface* canvas_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  float cap_ = 0;  // the master's capital height
+};
+
+TEST_F(FontCopies, APreparedSizeIsMadeOnceAndItsTextsMakeNoOther) {
+  std::unique_ptr<eng::Font> font = MakeFont(false);
+  // The least scale whose capital height reaches the master's.
+  const float master = cap_ / 25.f;
+  const std::vector<CopiesStep> steps = {
+      {true, 0.5f, 1},        {false, 0.5f, 1}, {true, 0.5f, 1}, {true, 0.8f, 2},
+      {false, 0.8f, 2},       {false, 0.3f, 3}, {true, 0.3f, 3}, {true, master, 3},
+      {false, master * 2, 3}, {true, 0.f, 3},   {true, -1.f, 3},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const CopiesStep& step = steps[i];
+    if (step.prepare) {
+      font->Prepare(step.scale, step.scale);
+    } else {
+      font->Draw(renderer_, "SCORE", 100, 100, step.scale, step.scale, 0.1f, eng::TextColor{});
+    }
+    EXPECT_EQ(font->Copies(), step.copies)
+        << "step " << i << ": " << (step.prepare ? "prepared " : "drawn at ") << step.scale;
+  }
+}
+
+// The master goes at the end of the start-up; a text of a new size that
+// needs it (larger than the half atlas kept, or the master's own size) reads
+// it again from the file and looks as it would have.
+TEST_F(FontCopies, AReleasedMasterIsReadAgainWhenANewSizeNeedsIt) {
+  std::unique_ptr<eng::Font> kept = MakeFont(false);
+  std::unique_ptr<eng::Font> font = MakeFont(true);
+  const float large = cap_ / 25.f * 0.75f;  // a copy larger than the half atlas
+  const float master = cap_ / 25.f * 1.5f;  // drawn from the master
+  font->Prepare(0.5f, 0.5f);
+  font->ReleaseMaster();
+  EXPECT_FALSE(font->MasterLoaded());
+  const std::vector<uint32_t> small = Drawn(*font, 0.5f);
+  EXPECT_TRUE(AnyInk(small));
+  EXPECT_EQ(small, Drawn(*kept, 0.5f));
+  EXPECT_FALSE(font->MasterLoaded()) << "a prepared size needs no master";
+
+  for (const float scale : {large, master}) {
+    const std::vector<uint32_t> again = Drawn(*font, scale);
+    EXPECT_TRUE(AnyInk(again)) << scale;
+    EXPECT_EQ(again, Drawn(*kept, scale)) << scale;
+  }
+  EXPECT_TRUE(font->MasterLoaded());
+  // A master that texts are drawn from stays.
+  font->ReleaseMaster();
+  EXPECT_TRUE(font->MasterLoaded());
+  // Without its file the master is never released.
+  kept->ReleaseMaster();
+  EXPECT_TRUE(kept->MasterLoaded());
 }
 
 }  // namespace
