@@ -17,5 +17,11 @@ inline constexpr TextColor kWhiteColor{1.0f, 1.0f, 1.0f, 1.0f};
 // Sets the print colour and prints `text` with MenuFont at (x, y), scale
 // (s, s), spacing 0.1.
 void PrintMenuText(const std::string& text, float x, float y, float scale, TextColor color);
+// Has the engine make the font's copy for every size the game prints at
+// (the menus, the name entry, the replay's label, the HUD, the messages of
+// play, the pause) now, behind the loading picture: the first text of a size
+// would make it in the middle of play. Call once MenuFont is made.
+void PrepareTextSizes();
+
 // The plain or highlighted colour.
 inline TextColor ItemColor(bool highlighted) { return highlighted ? kHighlightColor : kPlainColor; }

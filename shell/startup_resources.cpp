@@ -21,6 +21,7 @@
 #include "menus/green_label.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/menu_text.h"
 #include "menus/music.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
@@ -154,6 +155,7 @@ void ThreeImpactInit() {
   // The font's textures are made without mip levels.
   iTextureMipLevelsSet(0);
   MenuFont = iFontCreate("data\\_font\\Bountiful.wid", MainCamera);
+  PrepareTextSizes();
   DrawLoadingPicture();
   iTextureMipLevelsSet(1);
 

@@ -181,7 +181,12 @@ void i3ImpactInitBegin(void) {
   if (Engine* e = E()) e->report.StartupFrame();
 }
 void i3ImpactInitEnd(void) {
-  if (Engine* e = E()) e->initializing = false;
+  Engine* e = E();
+  if (e != nullptr) {
+    e->initializing = false;
+    // Every size of text in use has its copy by now (engFontPrepare).
+    e->fonts.ForEach([](int, eng::Font& font) { font.ReleaseMaster(); });
+  }
   // The start-up decoded every picture of the menus and of play through
   // buffers of many megabytes, now free: the pages go back to the system
   // rather than stay in the heap for the rest of the run.
@@ -330,7 +335,13 @@ int iFontCreate(const char* file, int /*camera*/) {
     return 0;
   }
   return e->fonts.Add(
-      std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated()));
+      std::make_unique<eng::Font>(e->display.renderer(), std::move(data), e->display.accelerated(), path));
+}
+
+void engFontPrepare(int font, const float* scale) {
+  Engine* e = Ready();
+  if (e == nullptr) return;
+  if (eng::Font* f = e->fonts.Get(font)) f->Prepare(Component(scale, 0, 1.f), Component(scale, 1, 1.f));
 }
 
 void iPrintColorSet(float r, float g, float b, float a) {

@@ -11,11 +11,11 @@
 
 namespace eng {
 
-Font::Font(SDL_Renderer* renderer, FontData data, bool smooth)
-    : renderer_(renderer), smooth_(smooth), data_(std::move(data)) {
+Font::Font(SDL_Renderer* renderer, FontData data, bool smooth, std::string path)
+    : renderer_(renderer), smooth_(smooth), data_(std::move(data)), path_(std::move(path)) {
   atlas_width_ = data_.atlas.width;
   atlas_height_ = data_.atlas.height;
-  master_.texture = MakeTexture(data_.atlas);
+  master_.texture = MakeTexture(data_.atlas, true);
   constexpr int kHalvings = 3;
   halves_.reserve(kHalvings);  // `above` points into it
   const Image* above = &data_.atlas;
@@ -32,11 +32,22 @@ Font::~Font() {
     if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
 }
 
-SDL_Texture* Font::MakeTexture(const Image& image) const {
+SDL_Texture* Font::MakeTexture(const Image& image, bool readable) const {
   if (image.Empty()) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                      image.width, image.height);
   if (t == nullptr) return nullptr;
+  if (!readable) {
+    // OpenGL keeps no copy of a static texture's pixels in memory.
+    if (SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4) != 0) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
@@ -53,8 +64,25 @@ SDL_Texture* Font::MakeTexture(const Image& image) const {
   return t;
 }
 
-Image Font::ReadMaster() const {
+void Font::ReleaseMaster() {
+  if (path_.empty() || master_drawn_ || master_.texture == nullptr) return;
+  SDL_DestroyTexture(master_.texture);
+  master_.texture = nullptr;
+}
+
+bool Font::EnsureMaster() {
+  if (master_.texture != nullptr) return true;
+  FontData again;
+  if (path_.empty() || !ReadFontFile(path_, &again) || again.atlas.width != atlas_width_ ||
+      again.atlas.height != atlas_height_)
+    return false;
+  master_.texture = MakeTexture(again.atlas, true);
+  return master_.texture != nullptr;
+}
+
+Image Font::ReadMaster() {
   Image image;
+  EnsureMaster();
   void* pixels = nullptr;
   int pitch = 0;
   if (master_.texture == nullptr || SDL_LockTexture(master_.texture, nullptr, &pixels, &pitch) != 0)
@@ -79,7 +107,11 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
     key_x = std::max(1, static_cast<int>(std::lround(cap * std::min(fx, 1.f))));
     key_y = std::max(1, static_cast<int>(std::lround(cap * std::min(fy, 1.f))));
   }
-  if (key_x == 0) return master_;
+  if (key_x == 0) {
+    EnsureMaster();
+    master_drawn_ = true;
+    return master_;
+  }
   ++use_counter_;
   for (Atlas& a : atlases_) {
     if (a.key_x == key_x && a.key_y == key_y) {
@@ -104,11 +136,17 @@ Font::Atlas& Font::AtlasFor(float fx, float fy) {
   const Image* source = nullptr;
   for (const Image& half : halves_)
     if (half.width >= w && half.height >= h) source = &half;
-  a.texture = MakeTexture(source != nullptr ? Resample(*source, w, h) : Resample(ReadMaster(), w, h));
+  a.texture = MakeTexture(source != nullptr ? Resample(*source, w, h) : Resample(ReadMaster(), w, h), false);
   a.fx = static_cast<float>(w) / static_cast<float>(atlas_width_);
   a.fy = static_cast<float>(h) / static_cast<float>(atlas_height_);
   atlases_.push_back(a);
   return atlases_.back();
+}
+
+void Font::Prepare(float scale_x, float scale_y) {
+  if (scale_x <= 0.f || scale_y <= 0.f) return;
+  const float cap = static_cast<float>(data_.cap_height);
+  AtlasFor(kPixelsPerUnit * scale_x / cap, kPixelsPerUnit * scale_y / cap);
 }
 
 float Font::Width(std::string_view text, float scale_x, float /*scale_y*/, float spacing) {

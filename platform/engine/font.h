@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +25,25 @@ struct TextColor {
 
 class Font {
  public:
-  Font(SDL_Renderer* renderer, FontData data, bool smooth);
+  // `path`: the font's file, read again when the master is wanted after
+  // ReleaseMaster (empty: the master is never released).
+  Font(SDL_Renderer* renderer, FontData data, bool smooth, std::string path = {});
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   ~Font();
 
+  // Makes the copy of the atlas for print scale (sx, sy) now (nothing for a
+  // size drawn from the master): the first text of a new size would make
+  // it, which costs that frame several milliseconds.
+  void Prepare(float scale_x, float scale_y);
+  // The copies made so far (sizes other than the master's).
+  size_t Copies() const { return atlases_.size(); }
+  // Frees the master atlas when no text has been drawn from it (the end of
+  // the start-up, once every size in use has its copy): it is the largest
+  // picture of the font, and it is read again from the file only if a text
+  // of a new size needs it.
+  void ReleaseMaster();
+  bool MasterLoaded() const { return master_.texture != nullptr; }
   // Width in canvas pixels of `text` at print scale (sx, sy).
   float Width(std::string_view text, float scale_x, float scale_y, float spacing);
   // Draws `text` from its left end at canvas x, its vertical middle at canvas y.
@@ -45,14 +60,20 @@ class Font {
   static constexpr size_t kMaxAtlases = 12;
 
   Atlas& AtlasFor(float fx, float fy);
-  // A streaming texture, so that its pixels stay readable (the master's are
-  // the source of every smaller copy; no decoded copy is kept beside it).
-  SDL_Texture* MakeTexture(const Image& image) const;
-  Image ReadMaster() const;
+  // A streaming texture when its pixels must stay readable (the master's
+  // are the source of the larger copies; no decoded copy is kept beside
+  // it), else a static one, of which OpenGL keeps no copy in memory.
+  SDL_Texture* MakeTexture(const Image& image, bool readable) const;
+  Image ReadMaster();
+  // The master atlas, read again from the file after ReleaseMaster; false
+  // when it cannot be.
+  bool EnsureMaster();
 
   SDL_Renderer* renderer_;
   bool smooth_;
   FontData data_;  // the glyphs; the atlas's pixels move into master_
+  std::string path_;
+  bool master_drawn_ = false;
   int atlas_width_ = 0, atlas_height_ = 0;
   Atlas master_;
   // The atlas at half, a quarter, an eighth of its size, made with the

@@ -18,8 +18,9 @@ constexpr int kStickRelease = 12000;
 
 void Input::StartFrame() {
   clicks_ = pending_;
-  for (size_t i = 0; i < down_.size(); ++i) down_[i] = held_[i] != 0 || pending_[i];
+  for (size_t i = 0; i < down_.size(); ++i) down_[i] = held_[i] != 0 || pending_[i] || chord_[i];
   pending_.fill(false);
+  chord_.fill(false);
   mouse_clicks_ = mouse_pending_;
   mouse_pending_.fill(false);
 }
@@ -28,7 +29,11 @@ void Input::Key(int code, bool down, Source source) {
   if (!InRange(code)) return;
   uint8_t& held = held_[static_cast<size_t>(code)];
   if (down) {
-    if (held == 0) pending_[static_cast<size_t>(code)] = true;
+    if (held == 0) {
+      pending_[static_cast<size_t>(code)] = true;
+      // The keys held now belong to this press (a modifier of a chord).
+      for (size_t i = 0; i < held_.size(); ++i) chord_[i] = chord_[i] || held_[i] != 0;
+    }
     held = static_cast<uint8_t>(held | source);
   } else {
     held = static_cast<uint8_t>(held & ~source);

@@ -5,7 +5,10 @@
 // presses reported in the one frame in which they happened, the mouse as
 // 0..1 over the canvas. A frame sees the keys as they were since the frame
 // before: a key that went down in between is down in this frame, also when it
-// came up again before the frame began (a quick tap, a fast Alt+Enter).
+// came up again before the frame began (a quick tap, a fast Alt+Enter), and
+// so is a key that was held when another key went down (Alt held over a
+// frame, then Return tapped and Alt let go before the next frame: that frame
+// sees Alt+Enter, not a bare Return).
 #pragma once
 #include <SDL.h>
 
@@ -53,6 +56,7 @@ class Input {
 
   std::array<uint8_t, kCodes> held_{};  // Source bits holding each key
   std::array<bool, kCodes> pending_{};  // went down since the last frame
+  std::array<bool, kCodes> chord_{};    // held when another key went down since the last frame
   std::array<bool, kCodes> clicks_{};   // went down before this frame
   std::array<bool, kCodes> down_{};     // held, or went down, since the frame before
   std::array<bool, kButtons> mouse_pending_{};

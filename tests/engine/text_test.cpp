@@ -3,7 +3,13 @@
 //
 // Texts: drawn in the frame in which they were printed, then dropped; the
 // font's size, position and colour on the canvas.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
+#include "font.h"
+#include "font_file.h"
 
 namespace {
 
@@ -100,5 +106,110 @@ TEST_F(TextTest, PrintColourTintsTheFill) {
 }
 
 TEST_F(TextTest, MissingFontGivesNoHandle) { EXPECT_EQ(iFontCreate("data\\_font\\none.wid", camera_), 0); }
+
+// The font's copies for smaller sizes: one a size, made by Prepare or by
+// the first text drawn at that size, never twice; a size at or above the
+// master's capital height draws from the master.
+struct CopiesStep {
+  bool prepare;  // else a text drawn
+  float scale;
+  size_t copies;  // after the step
+};
+
+std::string FontPath() {
+  const std::string lib = MORV_ENGINE_LIBRARY;
+  return lib.substr(0, lib.rfind('/')) + "/data/_font/Bountiful.wid";
+}
+
+// A software renderer on a canvas of its own, for a font without the engine.
+class FontCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(canvas_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(canvas_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
+  }
+  std::unique_ptr<eng::Font> MakeFont(bool with_path) {
+    eng::FontData data;
+    std::string why;
+    EXPECT_TRUE(eng::ReadFontFile(FontPath(), &data, &why)) << why;
+    cap_ = static_cast<float>(data.cap_height);
+    return std::make_unique<eng::Font>(renderer_, std::move(data), false, with_path ? FontPath() : "");
+  }
+  // The canvas after `text` drawn alone at `scale`.
+  std::vector<uint32_t> Drawn(eng::Font& font, float scale) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    font.Draw(renderer_, "SCORE 09", 50, 300, scale, scale, 0.1f, eng::TextColor{});
+    SDL_RenderFlush(renderer_);
+    const auto* p = static_cast<const uint32_t*>(canvas_->pixels);
+    return std::vector<uint32_t>(p, p + canvas_->w * canvas_->h);
+  }
+  static bool AnyInk(const std::vector<uint32_t>& pixels) {
+    for (uint32_t p : pixels)
+      if ((p & 0xFFFFFF) != 0) return true;
+    return false;
+  }
+
+  SDL_Surface* canvas_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  float cap_ = 0;  // the master's capital height
+};
+
+TEST_F(FontCopies, APreparedSizeIsMadeOnceAndItsTextsMakeNoOther) {
+  std::unique_ptr<eng::Font> font = MakeFont(false);
+  // The least scale whose capital height reaches the master's.
+  const float master = cap_ / 25.f;
+  const std::vector<CopiesStep> steps = {
+      {true, 0.5f, 1},        {false, 0.5f, 1}, {true, 0.5f, 1}, {true, 0.8f, 2},
+      {false, 0.8f, 2},       {false, 0.3f, 3}, {true, 0.3f, 3}, {true, master, 3},
+      {false, master * 2, 3}, {true, 0.f, 3},   {true, -1.f, 3},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const CopiesStep& step = steps[i];
+    if (step.prepare) {
+      font->Prepare(step.scale, step.scale);
+    } else {
+      font->Draw(renderer_, "SCORE", 100, 100, step.scale, step.scale, 0.1f, eng::TextColor{});
+    }
+    EXPECT_EQ(font->Copies(), step.copies)
+        << "step " << i << ": " << (step.prepare ? "prepared " : "drawn at ") << step.scale;
+  }
+}
+
+// The master goes at the end of the start-up; a text of a new size that
+// needs it (larger than the half atlas kept, or the master's own size) reads
+// it again from the file and looks as it would have.
+TEST_F(FontCopies, AReleasedMasterIsReadAgainWhenANewSizeNeedsIt) {
+  std::unique_ptr<eng::Font> kept = MakeFont(false);
+  std::unique_ptr<eng::Font> font = MakeFont(true);
+  const float large = cap_ / 25.f * 0.75f;  // a copy larger than the half atlas
+  const float master = cap_ / 25.f * 1.5f;  // drawn from the master
+  font->Prepare(0.5f, 0.5f);
+  font->ReleaseMaster();
+  EXPECT_FALSE(font->MasterLoaded());
+  const std::vector<uint32_t> small = Drawn(*font, 0.5f);
+  EXPECT_TRUE(AnyInk(small));
+  EXPECT_EQ(small, Drawn(*kept, 0.5f));
+  EXPECT_FALSE(font->MasterLoaded()) << "a prepared size needs no master";
+
+  for (const float scale : {large, master}) {
+    const std::vector<uint32_t> again = Drawn(*font, scale);
+    EXPECT_TRUE(AnyInk(again)) << scale;
+    EXPECT_EQ(again, Drawn(*kept, scale)) << scale;
+  }
+  EXPECT_TRUE(font->MasterLoaded());
+  // A master that texts are drawn from stays.
+  font->ReleaseMaster();
+  EXPECT_TRUE(font->MasterLoaded());
+  // Without its file the master is never released.
+  kept->ReleaseMaster();
+  EXPECT_TRUE(kept->MasterLoaded());
+}
 
 }  // namespace

@@ -145,6 +145,10 @@ int FontCreate(const char* file, int) {
   E().fonts[h] = file;
   return h;
 }
+void FontPrepare(int font, const float* scale) {
+  E().Count("engFontPrepare");
+  E().preparedTextSizes.insert({font, scale[0], scale[1]});
+}
 void PrintColorSet(float r, float g, float b, float a) {
   E().Count("iPrintColorSet");
   E().printColor[0] = r;
@@ -329,6 +333,7 @@ EngineTable MakeTable() {
   t.iSpriteDestroy = SpriteDestroy;
   t.iFontCreate = FontCreate;
   t.iPrintColorSet = PrintColorSet;
+  t.engFontPrepare = FontPrepare;
   t.iPrint = Print;
   t.iPrintCentered = PrintCentered;
   t.iPrintsHide = PrintsHide;

@@ -41,6 +41,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -162,6 +163,8 @@ class RecordingEngine {
   std::map<int, SongRec> songs;
   std::map<int, std::string> fonts;
   std::vector<PrintRec> prints;  // this frame
+  // Print sizes made ahead (engFontPrepare): font, scale x, scale y.
+  std::set<std::tuple<int, float, float>> preparedTextSizes;
   float printColor[4] = {1, 1, 1, 1};
   float cameraLocation[3] = {0, 0, 0};
   int exitCalls = 0;

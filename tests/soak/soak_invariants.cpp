@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "creatures/demutator.h"
 #include "creatures/enemy.h"
@@ -145,6 +146,10 @@ std::vector<Violation> Invariants::AfterFrame(const harness::RecordingEngine& en
   CheckSettings(out);
   CheckScreenSprites(eng, out);
   CheckWayOut(out);
+  for (Violation& v : CheckTextSizes(eng)) {
+    v.detail += " (" + StateText() + ")";
+    out.push_back(std::move(v));
+  }
   firstFrame_ = false;
   prevState_ = State();
   return out;
@@ -375,8 +380,38 @@ void Invariants::CheckTable(std::vector<Violation>& out) {
   entries_.push_back({gameSerial_, name, score});
 }
 
-// A record sent is the entry of the game in progress, as it was entered.
-std::vector<Violation> Invariants::RecordSent(const std::string& name, int32_t score) {
+std::vector<Violation> CheckTextSizes(const harness::RecordingEngine& eng) {
+  std::vector<Violation> out;
+  for (const harness::PrintRec& p : eng.prints) {
+    if (eng.preparedTextSizes.count({p.font, p.scaleX, p.scaleY}) != 0) continue;
+    std::ostringstream what;
+    what << "\"" << p.text << "\" printed at scale " << p.scaleX << " x " << p.scaleY
+         << ", a size not made at start-up";
+    out.push_back({"text-size-prepared", what.str(), false});
+  }
+  return out;
+}
+
+std::vector<Violation> RowsPerGame::Row(int serial, const std::string& replay, const std::string& what) {
+  std::vector<Violation> out;
+  if (serial >= 0 && ++bySerial_[serial] > 1)
+    out.push_back({"one-row-per-game",
+                   what + ": row " + std::to_string(bySerial_[serial]) + " of game " + std::to_string(serial),
+                   false});
+  // A second row of the same replay is the same game, also when the soak
+  // saw it as another one (or as none).
+  if (!replay.empty() && ++byReplay_[replay] > 1 && (serial < 0 || bySerial_[serial] == 1))
+    out.push_back({"one-row-per-game",
+                   what + ": row " + std::to_string(byReplay_[replay]) + " with the same replay (" +
+                       std::to_string(replay.size()) + " bytes)",
+                   false});
+  return out;
+}
+
+// A record sent is the entry of the game in progress, as it was entered,
+// and the only row of that game.
+std::vector<Violation> Invariants::RecordSent(const std::string& name, int32_t score,
+                                              const std::string& replay) {
   ++coverage_.recordsSent;
   std::vector<Violation> out;
   std::ostringstream what;
@@ -390,6 +425,10 @@ std::vector<Violation> Invariants::RecordSent(const std::string& name, int32_t s
   } else if (entry->name != name || entry->score != score) {
     what << ", the game entered \"" << entry->name << "\" " << entry->score;
     out.push_back({"record-reached", what.str() + " (" + StateText() + ")", false});
+  }
+  for (Violation& v : rows_.Row(entry != nullptr ? entry->serial : -1, replay, what.str())) {
+    v.detail += " (" + StateText() + ")";
+    out.push_back(std::move(v));
   }
   return out;
 }

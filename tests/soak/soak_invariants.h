@@ -7,11 +7,13 @@
 // recording engine recorded. Among them: the stored settings change only
 // through APPLY (and the display switch); the sprites shown (panels, the
 // dialog frame, the cursor, the hero's layer) are those of the current
-// screen; no screen stays without a way out.
+// screen; no screen stays without a way out; one game gives at most one
+// row on the server; every text is printed at a size made at start-up.
 // The game keeps moving its fields around; where a field lives is known in
 // ReadPhase and nowhere else.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +49,25 @@ struct Violation {
   bool fatal = false;  // the next frame would read out of bounds: stop
 };
 
+// Every text of the frame is printed at a size whose copy of the font was
+// made ahead (engFontPrepare at start-up), so that no frame makes one.
+std::vector<Violation> CheckTextSizes(const harness::RecordingEngine& eng);
+
+// One game gives at most one row on the server. Each row the server keeps
+// is counted against its game twice over: by the game the soak was playing
+// when the row arrived (its serial; -1 when none) and, as the server itself
+// would know a repeat, by the replay sent before the record in the same
+// exchange (empty when none came).
+class RowsPerGame {
+ public:
+  // A row kept; `what` describes it for the report.
+  std::vector<Violation> Row(int serial, const std::string& replay, const std::string& what);
+
+ private:
+  std::map<int, int> bySerial_;          // rows per game serial
+  std::map<std::string, int> byReplay_;  // rows per replay (its bytes)
+};
+
 // The rules, with what they must remember from frame to frame and from one
 // process of the game to the next.
 class Invariants {
@@ -66,8 +87,9 @@ class Invariants {
   // After every frame; returns the rules broken in it.
   std::vector<Violation> AfterFrame(const harness::RecordingEngine& eng);
 
-  // The server received a score record with this name and score.
-  std::vector<Violation> RecordSent(const std::string& name, int32_t score);
+  // The server kept a score record (a row) with this name and score, and
+  // the replay that came before it in the same exchange (empty: none).
+  std::vector<Violation> RecordSent(const std::string& name, int32_t score, const std::string& replay);
 
   // What the run went through, so that a run shows what it covered.
   struct Coverage {
@@ -115,6 +137,7 @@ class Invariants {
     int32_t score;
   };
   std::vector<Entry> entries_;  // entries made by finished games, in order
+  RowsPerGame rows_;            // the server's rows
   THighScoreTable prevTable_{};
   bool haveTable_ = false;
 

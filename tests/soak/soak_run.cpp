@@ -388,14 +388,14 @@ class Soak {
   // The end of every frame, whoever played it (the engine's frame end).
   void EndOfFrame() {
     StepExchange();
-    for (const std::string& query : TakeSent()) {
+    for (const Row& row : TakeSent()) {
       std::string name;
       int32_t score = 0;
-      if (!DecodeRecord(query, name, score)) {
-        Report({{"record-reached", "the server got a record it cannot read: " + query, false}});
+      if (!DecodeRecord(row.record, name, score)) {
+        Report({{"record-reached", "the server got a record it cannot read: " + row.record, false}});
         continue;
       }
-      Report(invariants_.RecordSent(name, score));
+      Report(invariants_.RecordSent(name, score, row.replay));
     }
     ++frame_;
     vms_ += 13;
@@ -809,25 +809,44 @@ class Soak {
     gate_cv_.notify_all();
   }
 
+  // A row the server keeps: the score record and the replay that came
+  // before it in the same exchange (empty: none).
+  struct Row {
+    std::string record;
+    std::string replay;
+  };
+
   std::optional<std::string> Answer(const std::string& request) {
     WaitForGate();
-    if (request.find("version.pl?version") != std::string::npos)
+    if (request.find("version.pl?version") != std::string::npos) {
+      {
+        std::lock_guard<std::mutex> lock(sent_mutex_);
+        replay_.clear();  // a new exchange
+      }
       return failNextSend_ ? LoopbackServer::Reply("503 Service Unavailable", "")
                            : LoopbackServer::Reply("200 OK", "OK|1|x|0|s0ak|");
+    }
+    if (request.find("replay.pl?") != std::string::npos) {
+      const size_t body = request.find("\r\n\r\n");
+      std::lock_guard<std::mutex> lock(sent_mutex_);
+      replay_ = body != std::string::npos ? request.substr(body + 4) : std::string();
+      return LoopbackServer::Reply("404 Not Found", "");
+    }
     const size_t at = request.find("&inf=");
     if (at != std::string::npos) {
       const size_t from = at + 5;
       const size_t to = request.find_first_of(" \r\n", from);
       std::lock_guard<std::mutex> lock(sent_mutex_);
-      sent_.push_back(request.substr(from, to - from));
+      sent_.push_back({request.substr(from, to - from), replay_});
+      if (options_.serverKeepsRowsTwice) sent_.push_back(sent_.back());
       return LoopbackServer::Reply("200 OK", "OK");
     }
     return LoopbackServer::Reply("404 Not Found", "");
   }
 
-  std::vector<std::string> TakeSent() {
+  std::vector<Row> TakeSent() {
     std::lock_guard<std::mutex> lock(sent_mutex_);
-    std::vector<std::string> out;
+    std::vector<Row> out;
     out.swap(sent_);
     return out;
   }
@@ -842,7 +861,8 @@ class Soak {
   std::unique_ptr<LoopbackServer> server_;
   SubmissionLink saved_link_;
   std::mutex sent_mutex_;
-  std::vector<std::string> sent_;
+  std::vector<Row> sent_;
+  std::string replay_;  // the replay of the exchange under way
   std::mutex gate_mutex_;
   std::condition_variable gate_cv_;
   bool gate_open_ = false;

@@ -24,6 +24,9 @@ struct Options {
   bool bot = true;       // stretches of play by the level bot
   int botFrames = -1;    // at most this many frames by the bot (-1: no limit)
   bool verbose = false;  // a line per process start
+  // A planted fault, to show that the rule of one row per game can break:
+  // the server keeps every score record twice.
+  bool serverKeepsRowsTwice = false;
 };
 
 // A broken rule, where it broke, and how to get there again.
