@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "gameplay/game.h"
+#include "gameplay/play_clock.h"
+#include "gameplay/replay_recorder.h"
 #include "menus/exit_menu.h"
 #include "menus/game_state.h"
 #include "menus/green_label.h"
@@ -43,6 +45,9 @@ void FrontEndTest::SetUp() {
   SetUserDir(user_dir);
   SetGameDir(game_dir);
   RandSeed(7);
+  // Each test is a new process: the play clock at 0, nothing recorded.
+  SetPlayFrames(0);
+  Recorder() = TReplayRecorder{};
 
   Settings = DefaultSettings();
   SettingsEdit = Settings;
@@ -76,6 +81,10 @@ void FrontEndTest::StartAgainIn(uint8_t state, uint8_t in_menus) {
   InMenus = in_menus;
   CurrentSong = 0;  // a new process plays nothing yet
   LastSongOrder = 0;
+  // Nor has it a play clock or a recording of its own yet: the restore puts
+  // back the replay so far of the game it restores.
+  SetPlayFrames(0);
+  Recorder() = TReplayRecorder{};
   CreateGlobalsAndInit();
 }
 
