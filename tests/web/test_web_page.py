@@ -220,10 +220,12 @@ class WebPageTest(unittest.TestCase):
                               % MAIN_MENU, timeout=120)
         # A game played to its end with a score (the replay of a game left
         # before its end is not kept): the hero runs right, jumping, until he
-        # has picked something up; then he runs about at random (held arrows
-        # that change now and then, jumps), which the creatures soon end. A
-        # game that ends without a score goes back to the main menu, and
-        # another one is played.
+        # has picked something up; then he runs left, off the start platform
+        # where every life begins, out of the level until his lives are gone.
+        # Should that not end the game soon (a wall in his way), he runs about
+        # at random (held arrows that change now and then, jumps), which the
+        # creatures end. A game that ends without a score goes back to the
+        # main menu, and another one is played.
         moves = random.Random(SEED)
         for _ in range(4):
             time.sleep(1.5)  # the title's first second, as open_game waits
@@ -232,12 +234,16 @@ class WebPageTest(unittest.TestCase):
             held = set()
             try:
                 end = time.monotonic() + 300
+                leaving = None  # when the run off the level began
                 while self.probe(0) not in (NAME_ENTRY_NAME, MAIN_MENU) and time.monotonic() < end:
                     if self.probe(0) != PLAYING:
                         time.sleep(0.2)
                         continue
                     if self.probe(7) <= 0:
                         want = {"ArrowRight"}
+                    elif leaving is None or time.monotonic() < leaving + 90:
+                        leaving = leaving or time.monotonic()
+                        want = {"ArrowLeft"}
                     else:
                         want = {k for k in ("ArrowLeft", "ArrowRight", "ArrowDown") if moves.random() < 0.4}
                     for k in held - want:
@@ -245,7 +251,7 @@ class WebPageTest(unittest.TestCase):
                     for k in want - held:
                         self.browser.key(k, True)
                     held = want
-                    if moves.random() < 0.5:
+                    if want != {"ArrowLeft"} and moves.random() < 0.5:
                         self.browser.press("ArrowUp", 0.1)
                     time.sleep(moves.uniform(0.1, 0.5))
             finally:
