@@ -125,6 +125,9 @@ TEST(SoakRules, OneGameGivesAtMostOneRowOnTheServer) {
 // The rule is wired to the soak's server: with the server planted to keep
 // every record twice, the first seed that sends a record breaks it.
 TEST(Soak, AServerThatKeepsARecordTwiceBreaksTheRuleOfOneRowPerGame) {
+  // The short runs under ThreadSanitizer reach no submission; the rule's
+  // wiring is the same in the other builds, which check it.
+  if (kShortRun) GTEST_SKIP() << "the short soak sends no record";
   int sent = 0;
   bool broke = false;
   for (uint32_t seed = 3; seed < 12 && sent == 0; ++seed) {
