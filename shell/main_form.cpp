@@ -71,6 +71,23 @@ void CreateGameObjects() {
   Game = new TGame();
 }
 
+void DeleteGameObjects() {
+  delete MainMenu;
+  delete HelpMenu;
+  delete ExitMenu;
+  delete RecordsMenu;
+  delete OptMenu;
+  delete RecordInputMenu;
+  delete Game;
+  MainMenu = nullptr;
+  HelpMenu = nullptr;
+  ExitMenu = nullptr;
+  RecordsMenu = nullptr;
+  OptMenu = nullptr;
+  RecordInputMenu = nullptr;
+  Game = nullptr;
+}
+
 void TMainForm::FormCreate() {
   // No HTTP client or idle submission thread is made here: the online code
   // makes a fresh thread object, with its own client, for every submission.

@@ -88,6 +88,9 @@ void OpenPagesOfRestart();
 // front end installed first (shell/hosts.h); their engine resources come
 // later, from ThreeImpactInit.
 void CreateGameObjects();
+// Deletes what CreateGameObjects made and clears the globals (a host that
+// opens the form again, the tests).
+void DeleteGameObjects();
 
 // The one main form, made by the program's entry point.
 extern TMainForm* MainForm;

@@ -98,21 +98,8 @@ void FrontEndTest::TearDown() {
 }
 
 void FrontEndTest::DeleteGlobals() {
-  delete MainMenu;
-  delete HelpMenu;
-  delete ExitMenu;
-  delete RecordsMenu;
-  delete OptMenu;
-  delete RecordInputMenu;
-  delete Game;
+  DeleteGameObjects();
   delete GreenLabel;
-  MainMenu = nullptr;
-  HelpMenu = nullptr;
-  ExitMenu = nullptr;
-  RecordsMenu = nullptr;
-  OptMenu = nullptr;
-  RecordInputMenu = nullptr;
-  Game = nullptr;
   GreenLabel = nullptr;
 }
 
