@@ -12,6 +12,7 @@
 
 #include "paths.h"
 #include "png_reader.h"
+#include "tests/build_paths.h"
 
 namespace test_assets {
 namespace {
@@ -75,7 +76,7 @@ std::vector<PictureFile> GamePictures() {
 
 class PictureFileTest : public ::testing::TestWithParam<PictureFile> {
  protected:
-  void SetUp() override { SetGameDir(MORV_TEST_GAME_DIR); }
+  void SetUp() override { SetGameDir(kTestGameDir); }
 };
 
 TEST_P(PictureFileTest, HoldsEveryEntryAtItsSize) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "paths.h"
+#include "tests/build_paths.h"
 
 namespace test_assets {
 namespace {
@@ -97,7 +98,7 @@ Rgb ColourAt(cairo_surface_t* image, int x, int y) {
 }
 
 Image LoadGamePicture(const std::string& game_name, bool pack, int entry) {
-  SetGameDir(MORV_TEST_GAME_DIR);
+  SetGameDir(kTestGameDir);
   const std::optional<Bytes> file = ReadWhole(GameFile(game_name));
   if (!file) return nullptr;
   if (!pack) return DecodePng(*file);

@@ -10,6 +10,7 @@
 
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
+#include "tests/build_paths.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ struct Case {
 
 TEST(EngineBinding, RefusesAStaleOrIncompleteLibraryByName) {
   const Case cases[] = {
-      {"complete", STUB_COMPLETE, true, ""},
-      {"lacks one function", STUB_LACKING, false, "lacks iSpriteShow"},
-      {"other interface version", STUB_STALE, false, "engine interface version"},
+      {"complete", kStubEngineComplete, true, ""},
+      {"lacks one function", kStubEngineLacking, false, "lacks iSpriteShow"},
+      {"other interface version", kStubEngineStale, false, "engine interface version"},
       {"not there", "/nonexistent/lib3impact.so", false, "/nonexistent/lib3impact.so"},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,9 @@
 
 #include "engine_binding.h"
 #include "image_codec.h"
+#include "tests/build_paths.h"
 
-void EngineTest::SetUpTestSuite() { ASSERT_TRUE(BindEngine(MORV_ENGINE_LIBRARY)); }
+void EngineTest::SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
 void EngineTest::SetUp() {
   ASSERT_NE(i3ImpactOpen, nullptr);

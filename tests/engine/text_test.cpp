@@ -10,6 +10,7 @@
 #include "engine_fixture.h"
 #include "font.h"
 #include "font_file.h"
+#include "tests/build_paths.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ struct CopiesStep {
 };
 
 std::string FontPath() {
-  const std::string lib = MORV_ENGINE_LIBRARY;
+  const std::string lib = kTestEngineLibrary;
   return lib.substr(0, lib.rfind('/')) + "/data/_font/Bountiful.wid";
 }
 

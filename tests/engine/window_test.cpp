@@ -23,6 +23,7 @@
 #include "engine_api.h"
 #include "engine_binding.h"
 #include "image_codec.h"
+#include "tests/build_paths.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -267,7 +268,7 @@ std::vector<std::string> MappedGlDrivers() {
 
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(MORV_ENGINE_LIBRARY)); }
+  static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
   void SetUp() override {
     ASSERT_TRUE(server_.Start(screen_)) << "Xvfb could not start";
     setenv("DISPLAY", server_.display().c_str(), 1);

@@ -32,6 +32,7 @@
 #include "platform/random.h"
 #include "shell/main_form.h"
 #include "shell/restart.h"
+#include "tests/build_paths.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ void PrintTo(const QuickKeysCase& c, std::ostream* os) { *os << c.name; }
 
 class QuickKeysTest : public ::testing::TestWithParam<QuickKeysCase> {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(MORV_ENGINE_LIBRARY)); }
+  static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
   void SetUp() override {
     char pattern[] = "/tmp/morv_live_keys_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     user_dir_ = pattern;
     SetUserDir(user_dir_);
-    SetGameDir(Folder(MORV_ENGINE_LIBRARY));
+    SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(5);
 
     engConfigure(ENG_HEADLESS);

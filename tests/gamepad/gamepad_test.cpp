@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "shell/main_form.h"
+#include "tests/build_paths.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ std::string Folder(const std::string& file) { return file.substr(0, file.rfind('
 
 class GamepadTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(MORV_ENGINE_LIBRARY)); }
+  static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
   void SetUp() override {
     char pattern[] = "/tmp/morv_gamepad_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     user_dir_ = pattern;
     SetUserDir(user_dir_);
-    SetGameDir(Folder(MORV_ENGINE_LIBRARY));
+    SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(11);
 
     engConfigure(ENG_HEADLESS);

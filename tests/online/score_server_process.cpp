@@ -17,6 +17,7 @@
 
 #include "online_config.h"
 #include "platform/http_client.h"
+#include "tests/build_paths.h"
 
 extern char** environ;
 
@@ -50,8 +51,8 @@ ScoreServerProcess::ScoreServerProcess(std::vector<std::string> extra) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
 
   std::vector<std::string> args = {
-      MORV_TEST_PYTHON, MORV_TEST_SCORE_SERVER, "--port", "0", "--db", db, "--alphabet", MORV_SYMBOL_ALPHABET,
-      "--key",          MORV_RECORD_KEY,        "--quiet"};
+      MORV_TEST_PYTHON,     kTestScoreServer, "--port",        "0",      "--db", db, "--alphabet",
+      MORV_SYMBOL_ALPHABET, "--key",          MORV_RECORD_KEY, "--quiet"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -28,6 +28,7 @@
 #include "score_server_process.h"
 #include "shell/hosts.h"
 #include "shell/main_form.h"
+#include "tests/build_paths.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/harness/test_packs.h"
 
@@ -71,7 +72,7 @@ TEST(VerifiedSubmission, ARecordedGameSentToOurServerIsVerifiedOnce) {
   ASSERT_FALSE(replay.empty());
   const int32_t score = Game->GetScore();
 
-  ScoreServerProcess server({"--replayer", MORV_TEST_REPLAYER, "--verify-workers", "1", "--replay-memory-mb",
+  ScoreServerProcess server({"--replayer", kTestReplayer, "--verify-workers", "1", "--replay-memory-mb",
                              MORV_TEST_REPLAY_MEMORY_MB});
   const SubmissionLink saved = SubmissionServer;
   SubmissionServer.root = server.Root();
