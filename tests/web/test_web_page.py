@@ -212,6 +212,66 @@ class WebPageTest(unittest.TestCase):
             time.sleep(0.5)
         self.assertEqual(self.rows(name)[0]["status"], "verified")
 
+    def hold_for_passes(self, key, passes, until=None):
+        """Holds `key` (None: no key) for `passes` of the page's passes, or
+        until the expression `until` holds; whether it did."""
+        end = self.probe(5) + passes
+        if key:
+            self.browser.key(key, True)
+        try:
+            condition = "Module._morv_web_probe(5) >= %d" % end
+            if until:
+                condition = "(%s) || (%s) || Module._morv_web_probe(0) !== %d" % (until, condition, PLAYING)
+            self.browser.wait_for(condition, timeout=60, step=0.02)
+        finally:
+            if key:
+                self.browser.key(key, False)
+        return bool(until) and self.browser.evaluate(until)
+
+    def opening_scores(self):
+        """The seed's opening: up on the jet pack, a moment's drift, then
+        right until the crystal is his; whether he scored."""
+        self.hold_for_passes("ArrowUp", 52)
+        self.hold_for_passes(None, 50)
+        return self.hold_for_passes("ArrowRight", 200, until="Module._morv_web_probe(7) > 0")
+
+    def hold_until_game_end(self, key, timeout=120):
+        self.browser.key(key, True)
+        try:
+            self.browser.wait_for("Module._morv_web_probe(0) !== %d" % PLAYING, timeout=timeout)
+        finally:
+            self.browser.key(key, False)
+
+    def play_at_random(self, moves):
+        """Right until he scores, then left off the level for a while, then
+        held arrows that change now and then, with jumps, until the game ends."""
+        held = set()
+        try:
+            end = time.monotonic() + 300
+            leaving = None  # when the run off the level began
+            while self.probe(0) not in (NAME_ENTRY_NAME, MAIN_MENU) and time.monotonic() < end:
+                if self.probe(0) != PLAYING:
+                    time.sleep(0.2)
+                    continue
+                if self.probe(7) <= 0:
+                    want = {"ArrowRight"}
+                elif leaving is None or time.monotonic() < leaving + 90:
+                    leaving = leaving or time.monotonic()
+                    want = {"ArrowLeft"}
+                else:
+                    want = {k for k in ("ArrowLeft", "ArrowRight", "ArrowDown") if moves.random() < 0.4}
+                for k in held - want:
+                    self.browser.key(k, False)
+                for k in want - held:
+                    self.browser.key(k, True)
+                held = want
+                if want != {"ArrowLeft"} and moves.random() < 0.5:
+                    self.browser.press("ArrowUp", 0.1)
+                time.sleep(moves.uniform(0.1, 0.5))
+        finally:
+            for k in held:
+                self.browser.key(k, False)
+
     def test_a_game_played_in_the_page_is_sent_with_its_replay(self):
         # A table of zero scores: any score earns a place.
         files = os.path.join(self.tmp, "player")
@@ -222,44 +282,26 @@ class WebPageTest(unittest.TestCase):
         self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
                               % MAIN_MENU, timeout=120)
         # A game played to its end with a score (the replay of a game left
-        # before its end is not kept): the hero runs right, jumping, until he
-        # has picked something up; then he runs left, off the start platform
-        # where every life begins, out of the level until his lives are gone.
-        # Should that not end the game soon (a wall in his way), he runs about
-        # at random (held arrows that change now and then, jumps), which the
-        # creatures end. A game that ends without a score goes back to the
-        # main menu, and another one is played.
+        # before its end is not kept). With this seed the hero's jet pack
+        # lifts him over the ice to his right, where a crystal lies; once he
+        # has it he runs left, off the start platform where every life
+        # begins, until his lives are gone (a fall costs no points). The
+        # keys are held for counted passes, so a slow page plays the same
+        # moves. Should that opening not score (a creature in the way), he
+        # runs about at random, which the creatures end. A game that ends
+        # without a score goes back to the main menu, and another is played.
         moves = random.Random(SEED)
         for _ in range(4):
             time.sleep(1.5)  # the title's first second, as open_game waits
             self.new_game()
             self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
-            held = set()
-            try:
-                end = time.monotonic() + 300
-                leaving = None  # when the run off the level began
-                while self.probe(0) not in (NAME_ENTRY_NAME, MAIN_MENU) and time.monotonic() < end:
-                    if self.probe(0) != PLAYING:
-                        time.sleep(0.2)
-                        continue
-                    if self.probe(7) <= 0:
-                        want = {"ArrowRight"}
-                    elif leaving is None or time.monotonic() < leaving + 90:
-                        leaving = leaving or time.monotonic()
-                        want = {"ArrowLeft"}
-                    else:
-                        want = {k for k in ("ArrowLeft", "ArrowRight", "ArrowDown") if moves.random() < 0.4}
-                    for k in held - want:
-                        self.browser.key(k, False)
-                    for k in want - held:
-                        self.browser.key(k, True)
-                    held = want
-                    if want != {"ArrowLeft"} and moves.random() < 0.5:
-                        self.browser.press("ArrowUp", 0.1)
-                    time.sleep(moves.uniform(0.1, 0.5))
-            finally:
-                for k in held:
-                    self.browser.key(k, False)
+            if self.opening_scores():
+                self.hold_until_game_end("ArrowLeft")
+            else:
+                self.play_at_random(moves)
+            # Over: the name entry after a score, else the main menu.
+            self.browser.wait_for("[%d, %d].includes(Module._morv_web_probe(0))" % (NAME_ENTRY_NAME, MAIN_MENU),
+                                  timeout=30)
             if self.probe(0) != MAIN_MENU:
                 break
         self.wait_state(NAME_ENTRY_NAME, timeout=5, what="after the game's end")
