@@ -383,7 +383,9 @@ class WebPageTest(unittest.TestCase):
             self.assertEqual(self.probe(4), 1)  # sound on, as a new player has it
             self.click_canvas(398, 278, scale=1.25, left=50)  # OPTIONS
             self.browser.wait_for("Module._morv_web_probe(0) === %d" % OPTIONS)
-            synced = self.browser.evaluate("MorvPage.savesSynced")
+            # Copies of the start's saves are over first: the next copy that
+            # ends is then the one of the settings.
+            synced = self.browser.wait_for("!MorvPage.savesPending && [MorvPage.savesSynced]")[0]
             self.click_canvas(525, 237, scale=1.25, left=50)  # sound OFF
             self.click_canvas(325, 437, scale=1.25, left=50)  # APPLY
             self.browser.wait_for("Module._morv_web_probe(0) === %d" % MAIN_MENU)
@@ -395,6 +397,33 @@ class WebPageTest(unittest.TestCase):
             self.assertEqual(self.probe(4), 0)
         finally:
             self.browser.set_viewport(800, 628)
+
+    def test_a_save_made_while_another_is_copied_stays_pending_until_copied(self):
+        # The copy to the browser's store ends just after the game saved
+        # again: that save's copy is queued, so the saves are still pending
+        # (the page waits for them before it leaves), and it reaches the store.
+        self.open_game()
+        pending = self.browser.evaluate("""new Promise((resolve) => {
+            const FS = Module.FS;
+            const syncfs = FS.syncfs;
+            FS.syncfs = function (populate, done) {
+              FS.syncfs = syncfs;
+              syncfs.call(FS, populate, (err) => {
+                FS.writeFile('/save/data/second.tmp', 'b');
+                done(err);
+                resolve(MorvPage.savesPending);
+              });
+            };
+            FS.writeFile('/save/data/first.tmp', 'a');
+          })""")
+        self.assertTrue(pending)
+        self.browser.wait_for("!MorvPage.savesPending")
+        self.browser.reload()
+        self.browser.wait_for("window.MorvPage && MorvPage.started", timeout=120)
+        try:
+            self.assertTrue(self.browser.evaluate("Module.FS.analyzePath('/save/data/second.tmp').exists"))
+        finally:
+            self.browser.evaluate("Module.FS.unlink('/save/data/first.tmp'), Module.FS.unlink('/save/data/second.tmp')")
 
 
 def main():

@@ -192,7 +192,9 @@ int main() {
         if (err && ++failures <= 3) again = true;
         else if (err) console.warn('Morv World: saving to the browser failed: ' + err);
         else { failures = 0; page.savesSynced++; }
-        if (again) { again = false; sync(); } else page.savesPending = false;
+        // A save made while this copy ran may wait for its own copy (queued):
+        // it is still pending, and leaving now would lose it.
+        if (again) { again = false; sync(); } else page.savesPending = queued;
       });
     };
     const sync = () => {
