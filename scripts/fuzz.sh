@@ -2,11 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The Morv World developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# scripts/fuzz.sh [seconds]: builds the fuzz targets with clang's libFuzzer
-# (AddressSanitizer and UndefinedBehaviorSanitizer) in build/fuzz and runs
-# each for the given time (default 60 s), from seed inputs made of the
-# game's generated files. Crashes are kept in build/fuzz/crashes/<target>/.
-# Without clang it says so and does nothing.
+# scripts/fuzz.sh [seconds | --build-only]: builds the fuzz targets with
+# clang's libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer) in
+# build/fuzz and runs each for the given time (default 60 s), from seed
+# inputs made of the game's generated files. Crashes are kept in
+# build/fuzz/crashes/<target>/. --build-only builds and stops. Without clang
+# it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -20,6 +21,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMORV_FUZZ
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
   -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 cmake --build "$build" --target morv_fuzz engine_files -j"$(nproc)" >/dev/null
+[ "$seconds" = --build-only ] && exit 0
 
 # Seed inputs: the generated pictures, font, packs and play.url of this
 # build (and of any other build folder that has the full game data), and

@@ -72,8 +72,16 @@ finish() {
     return 1
   fi
 }
+# The fuzz targets (clang), the replayers of the portability check and the
+# web version: built beside the tests too, and used after them.
+fuzz_build() { bash scripts/fuzz.sh --build-only; }
+portability_build() { MORV_LINKER_FLAGS="$lld" bash scripts/replay_portability.sh --build-only; }
+web_build() { bash scripts/web_test.sh --build-only build/asan; }
 background tsan-build tsan_build
 background package-build package_build
+background fuzz-build fuzz_build
+background portability-build portability_build
+background web-build web_build
 
 step "AddressSanitizer tests" env ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
@@ -83,6 +91,7 @@ step "ThreadSanitizer tests" env TSAN_OPTIONS=halt_on_error=1 \
   ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
 
 # A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
+step "fuzz build (rest)" finish fuzz-build
 step "fuzzing" bash scripts/fuzz.sh 4
 
 # The package's programs are hardened and lintian (pedantic) finds no error
@@ -106,6 +115,7 @@ step "hardening and lintian" package_checks
 # Replays written by the Debug build play the same game in Release (the
 # package's replayer), with -O2 -march=native and on aarch64 (a cross build
 # run by qemu-user).
+step "portability builds (rest)" finish portability-build
 step "replay portability" env MORV_RELEASE_REPLAYER=build/reproducible/a/bin/morvworld-replay \
   MORV_LINKER_FLAGS="$lld" bash scripts/replay_portability.sh build/asan/bin/write_replays
 
@@ -113,4 +123,5 @@ step "replay portability" env MORV_RELEASE_REPLAYER=build/reproducible/a/bin/mor
 # headless Chromium: the title, a level, the settings across a reload, a
 # game sent to a real score server and verified, a native replay played in
 # the page (scripts/web_test.sh).
+step "web build (rest)" finish web-build
 step "web page" bash scripts/web_test.sh build/asan
