@@ -15,11 +15,11 @@ given up (app.py).
 A new version request is answered at once with 503, by the event loop or
 by the runner that takes it, when its game could not finish in time: when
 the queue ahead of it (each game waiting for its version reply and each game
-under way brings two requests that go first), at the rate the worker has
-served lately, would keep it past three quarters of what a game waits; or
-when, taken at last, its replay and record would come too late. Its work
-would only delay the games that can finish. The game shows "Can't connect"
-and keeps its result for another try.
+under way brings two requests that go first), at what each kind of request
+has cost the worker's threads lately, would keep it past three quarters of
+what a game waits; or when, taken at last, its replay and record would come
+too late. Its work would only delay the games that can finish. The game
+shows "Can't connect" and keeps its result for another try.
 """
 
 import array
@@ -55,7 +55,7 @@ GIVE_UP_AFTER = 15.0
 GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
 FOLLOW_UPS = 2  # the replay and the record of a game that has its token
-RATE_WINDOW = 0.25  # seconds over which the rate of served requests is measured
+COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
 UNDER_WAY_HALF_LIFE = 30.0  # seconds in which the count of games under way fades by half
 SHARED_LOCK_WAIT = 0.5      # seconds; the shared count's lock is held for microseconds
 # The count of games under way and its lock, shared by the workers (the
@@ -99,14 +99,12 @@ def request_complete(buf):
 class Admission:
     """Decides whether a worker can still serve a new game in time.
 
-    It measures the rate at which the worker serves requests while it has a
-    queue: its capacity. Only a window with requests waiting at its start and
-    at its end tells it (an idle worker serves what comes, not what it
-    could), and a window in which nothing was done yet tells nothing either:
-    at the start of a burst the event loop is still taking the connections
-    in, and a rate of 0 then would turn the whole burst away. (A stalled
-    worker is not left out by this: its queue's requests run past the games'
-    limit and are dropped without work.)
+    It learns what each kind of request costs: the seconds a runner spends
+    on it, lately (a durable record or a replay costs many times a version
+    request, and any kind costs more on a busy machine). While requests wait,
+    every runner is busy, so the queue ahead of a request is worked off in
+    its cost over the runners. A kind not served yet counts as the costliest
+    one served; until any is, every game is taken.
 
     It also counts the games under way: those given a version reply whose
     replay and record have not come yet, over the whole server (all its
@@ -117,14 +115,12 @@ class Admission:
 
     A game asking for its version waits for the queue ahead of it, and each
     game ahead of it and this worker's share of the games under way bring
-    two requests that go first. Until the rate is known, every game is
-    taken."""
+    two requests that go first: the game's whole cost is counted, not its
+    first request's."""
 
-    def __init__(self, window=RATE_WINDOW, shared=None, workers=1):
-        self.window = window
-        self.per_second = None      # requests served a second while busy, lately
-        self._served = 0
-        self._since = None          # (time, served, busy) at the start of the window
+    def __init__(self, threads=1, shared=None, workers=1):
+        self.threads = max(1, threads)
+        self.cost = {}              # {rank: seconds a runner spends on one, lately}
         # [games under way, when last faded] and its lock, shared by the
         # server's workers; this worker's own when it has none.
         self._count, self._count_lock = shared or (array.array("d", [0.0, 0.0]),
@@ -149,9 +145,15 @@ class Admission:
         finally:
             self._count_lock.release()
 
-    def served(self, rank, now):
-        """A runner answered a request of this rank."""
-        self._served += 1
+    def served(self, rank, now, took, worked=True):
+        """A runner answered a request of this rank in `took` seconds;
+        worked: the application served it (a 503 for a request that waited
+        too long or whose client left costs next to nothing, tells nothing of
+        the kind's cost, and gives no game its token)."""
+        if not worked:
+            return
+        known = self.cost.get(rank)
+        self.cost[rank] = took if known is None else known + COST_WEIGHT * (took - known)
         if rank == NEW_GAME:
             self._add(1.0, now)
 
@@ -165,41 +167,36 @@ class Admission:
         requests are still to come."""
         return max(0.0, self._add(0.0, now)) / self.workers
 
-    def sample(self, now, busy):
-        """Called now and then (each turn of the event loop): busy when
-        requests wait in the queue."""
-        if self._since is None:
-            self._since = (now, self._served, busy)
-            return
-        since, served_then, busy_then = self._since
-        if now - since < self.window:
-            return
-        self._since = (now, self._served, busy)
-        done = self._served - served_then
-        if not (busy_then and busy) or done <= 0:
-            return
-        current = done / (now - since)
-        self.per_second = current if self.per_second is None else \
-            0.8 * self.per_second + 0.2 * current
+    def seconds(self, rank):
+        """What a request of this rank costs a runner; None before any was served."""
+        known = self.cost.get(rank)
+        if known is not None or not self.cost:
+            return known
+        return max(self.cost.values())
 
-    def turn_away(self, queued, now, threads):
+    def _work(self, queued, games):
+        """Runner seconds of the queue and of `games` more games' replays and records."""
+        work = sum(n * self.seconds(rank) for rank, n in queued.items() if n)
+        return work + games * FOLLOW_UPS * self.seconds(GAME_FINISHING)
+
+    def turn_away(self, queued, now):
         """At arrival: True when a version request could not be answered in
         time; queued: {rank: requests in the queue}."""
-        waiting = sum(queued.values())
-        if self.per_second is None or waiting < threads:
+        if not self.cost or sum(queued.values()) < self.threads:
             return False
-        ahead = waiting + FOLLOW_UPS * (queued.get(NEW_GAME, 0) + self.under_way(now))
-        return ahead / self.per_second > GIVE_UP_AFTER * ADMIT_WITHIN
+        work = self._work(queued, queued.get(NEW_GAME, 0) + self.under_way(now))
+        return work / self.threads > GIVE_UP_AFTER * ADMIT_WITHIN
 
     def too_late(self, waited, queued, now):
         """When a runner takes a version request that has waited `waited`
         seconds: True when its game could not send its replay and record
         before its whole submission's time is up, so its token would only be
         work for nothing."""
-        if self.per_second is None:
+        if not self.cost:
             return False
-        ahead = queued.get(GAME_FINISHING, 0) + FOLLOW_UPS * (self.under_way(now) + 1)
-        return waited + ahead / self.per_second > GAME_DEADLINE
+        work = self._work({GAME_FINISHING: queued.get(GAME_FINISHING, 0)},
+                          self.under_way(now) + 1)
+        return waited + work / self.threads > GAME_DEADLINE
 
 
 class BufferedConn(TConn):
@@ -228,9 +225,22 @@ class PriorityThreadWorker(ThreadWorker):
         self._reading = {}
         self._runners = []
         self._queued = {GAME_FINISHING: 0, PAGE: 0, NEW_GAME: 0}  # requests in the queue by rank
-        self._admission = Admission(shared=SHARED_COUNT, workers=self.cfg.workers)
+        self._admission = Admission(self.cfg.threads, SHARED_COUNT, self.cfg.workers)
         self.turned_away = 0
+        self._answer = threading.local()  # the status of the answer a runner gave last
         super().init_process()
+
+    def load_wsgi(self):
+        """The application, wrapped to tell each runner the status it answered."""
+        super().load_wsgi()
+        app, answer = self.wsgi, self._answer
+
+        def told(environ, start_response):
+            def start(status, headers, exc_info=None):
+                answer.status = status
+                return start_response(status, headers, exc_info)
+            return app(environ, start)
+        self.wsgi = told
 
     def run(self):
         self._ready = threading.Condition(self._lock)
@@ -301,8 +311,7 @@ class PriorityThreadWorker(ThreadWorker):
             self.poller.unregister(sock)
             now = time.monotonic()
             self._admission.arrived(rank, now)
-            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now,
-                                                                       self.cfg.threads)
+            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now)
         if turn_away:
             self._turn_away(conn)
             return
@@ -339,6 +348,7 @@ class PriorityThreadWorker(ThreadWorker):
             if late:
                 self._turn_away(conn)
                 continue
+            self._answer.status = None
             try:
                 conn.init()
                 self.handle(conn)
@@ -346,8 +356,11 @@ class PriorityThreadWorker(ThreadWorker):
                 pass
             # Every connection ends after its one request (no keep-alive).
             self._close(conn)
+            status = self._answer.status or ""
             with self._lock:
-                self._admission.served(rank, time.monotonic())
+                done = time.monotonic()
+                self._admission.served(rank, done, done - start,
+                                       worked=status.startswith("2") or status.startswith("4"))
 
     @staticmethod
     def _waited(conn, now):
@@ -361,7 +374,6 @@ class PriorityThreadWorker(ThreadWorker):
         (called by the event loop at each turn)."""
         now = time.monotonic()
         with self._lock:
-            self._admission.sample(now, bool(self._queue))
             late = [c for c in self._reading.values() if c.deadline < now]
         for conn in late:
             self._drop(conn)

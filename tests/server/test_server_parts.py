@@ -525,40 +525,94 @@ class RequestQueue(unittest.TestCase):
                 self.assertEqual(worker.request_complete(bytearray(buf)), whole)
 
 
+def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
+    """One worker's queue and threads in a burst, on a made-up clock, with the
+    admission's hooks called where the worker calls them: `games` version
+    requests arrive within `spread` seconds; a request keeps a thread
+    costs[kind] seconds ("version", "replay", "record"); each game sends its
+    replay and then its record `gap` seconds after each answer, and gives up
+    a request after the game's limits. The application's drops (a request
+    that waited too long or whose game left) cost nothing.
+    Returns (games done, games that had their token and were lost)."""
+    import heapq
+    limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
+    rank_of = {"version": worker.NEW_GAME, "replay": worker.GAME_FINISHING,
+               "record": worker.GAME_FINISHING}
+    following = {"version": "replay", "replay": "record", "record": None}
+    events, queue, order = [], [], iter(range(1 << 30))
+    queued = {worker.GAME_FINISHING: 0, worker.PAGE: 0, worker.NEW_GAME: 0}
+    began, has_token, gives_up = {}, set(), {}
+    free, done, lost = threads, 0, 0
+    for game in range(games):
+        at = spread * game / games
+        began[game] = at
+        heapq.heappush(events, (at, next(order), "arrive", game, "version"))
+
+    def fail(game):
+        nonlocal lost
+        if game in has_token:
+            lost += 1
+            has_token.discard(game)
+
+    while events:
+        now, _, what, game, kind = heapq.heappop(events)
+        rank = rank_of[kind]
+        if what == "arrive":
+            admission.arrived(rank, now)
+            gives_up[game] = now + min(limit, deadline - (now - began[game]))
+            if rank == worker.NEW_GAME and admission.turn_away(queued, now):
+                continue
+            heapq.heappush(queue, (rank, next(order), game, kind, now))
+            queued[rank] += 1
+        else:  # a thread is done with the request
+            free += 1
+            admission.served(rank, now, costs[kind])
+            if now > gives_up[game]:
+                fail(game)
+            elif following[kind] is None:
+                done += 1
+                has_token.discard(game)
+            else:
+                has_token.add(game)
+                heapq.heappush(events, (now + gap, next(order), "arrive", game, following[kind]))
+        while free and queue:
+            rank, _, game, kind, since = heapq.heappop(queue)
+            queued[rank] -= 1
+            waited = now - since
+            if rank == worker.NEW_GAME and admission.too_late(waited, queued, now):
+                continue
+            drop_after = limit * (0.75 if rank == worker.NEW_GAME else 1.0)
+            if waited > drop_after or now > gives_up[game]:
+                admission.served(rank, now, 0.0, worked=False)
+                fail(game)
+                continue
+            free -= 1
+            heapq.heappush(events, (now + costs[kind], next(order), "done", game, kind))
+    return done, lost
+
+
 class Admission(unittest.TestCase):
-    """When a worker turns a new game away, from what it has served."""
+    """When a worker turns a new game away, from what its requests cost."""
 
-    def learnt(self, windows, start_busy=True):
-        """An Admission that saw windows of (requests served, busy at the end)."""
-        a = worker.Admission(window=0.25)
-        now = 100.0
-        a.sample(now, start_busy)
-        for served, busy in windows:
-            for _ in range(served):
-                a.served(worker.PAGE, now)
-            now += 0.25
-            a.sample(now, busy)
-        return a
-
-    def test_only_busy_windows_that_served_something_tell_the_rate(self):
-        cases = [
-            # (windows, start busy, rate learnt)
-            ([], True, None),
-            ([(0, True)], True, None),            # a burst's start: nothing done yet
-            ([(0, True), (0, True)], True, None),
-            ([(10, False)], True, None),          # the queue ran dry: not the capacity
-            ([(10, True)], False, None),          # it was idle at the start
-            ([(10, True)], True, 40.0),
-            ([(0, True), (10, True)], True, 40.0),
-            ([(10, True), (20, True)], True, 0.8 * 40.0 + 0.2 * 80.0),
-        ]
-        for windows, start_busy, rate in cases:
-            with self.subTest(windows=windows, start_busy=start_busy):
-                got = self.learnt(windows, start_busy).per_second
-                if rate is None:
-                    self.assertIsNone(got)
-                else:
-                    self.assertAlmostEqual(got, rate)
+    def test_each_kind_of_request_has_its_own_cost_and_drops_teach_nothing(self):
+        a = worker.Admission(threads=4)
+        self.assertIsNone(a.seconds(worker.NEW_GAME))
+        a.served(worker.NEW_GAME, 1.0, 0.01)
+        self.assertAlmostEqual(a.seconds(worker.NEW_GAME), 0.01)
+        # A kind not served yet counts as the costliest one served.
+        self.assertAlmostEqual(a.seconds(worker.GAME_FINISHING), 0.01)
+        a.served(worker.GAME_FINISHING, 1.0, 0.1)
+        self.assertAlmostEqual(a.seconds(worker.GAME_FINISHING), 0.1)
+        self.assertAlmostEqual(a.seconds(worker.PAGE), 0.1)
+        a.served(worker.GAME_FINISHING, 1.0, 0.2)
+        self.assertAlmostEqual(a.seconds(worker.GAME_FINISHING), 0.1 + worker.COST_WEIGHT * 0.1)
+        self.assertAlmostEqual(a.seconds(worker.NEW_GAME), 0.01)
+        # A request dropped by the application costs next to nothing: it
+        # neither lowers its kind's cost nor gives a game its token.
+        for _ in range(100):
+            a.served(worker.NEW_GAME, 1.0, 0.0001, worked=False)
+        self.assertAlmostEqual(a.seconds(worker.NEW_GAME), 0.01)
+        self.assertEqual(a.under_way(1.0), 1)
 
     def test_games_under_way_are_replies_given_less_the_requests_come_back(self):
         # Two workers of one server share the count; each takes half of it.
@@ -566,19 +620,19 @@ class Admission(unittest.TestCase):
         one, other = (worker.Admission(shared=shared, workers=2) for _ in range(2))
         half_life = worker.UNDER_WAY_HALF_LIFE
         for _ in range(10):
-            one.served(worker.NEW_GAME, 1.0)
+            one.served(worker.NEW_GAME, 1.0, 0.01)
         self.assertEqual(other.under_way(1.0), 5)
         for _ in range(6):                     # three games sent replay and record
             other.arrived(worker.GAME_FINISHING, 1.0)
         other.arrived(worker.PAGE, 1.0)        # a page is no game's
-        one.served(worker.PAGE, 1.0)
+        one.served(worker.PAGE, 1.0, 0.01)
         self.assertEqual(one.under_way(1.0), 3.5)
         for _ in range(14):                    # the other seven came back
             one.arrived(worker.GAME_FINISHING, 1.0)
         self.assertEqual(one.under_way(1.0), 0)
         # A game that never comes back fades from the count.
         for _ in range(8):
-            other.served(worker.NEW_GAME, 1.0)
+            other.served(worker.NEW_GAME, 1.0, 0.01)
         self.assertAlmostEqual(one.under_way(1.0 + half_life), 2)
         self.assertLess(one.under_way(1.0 + 10 * half_life), 0.01)
 
@@ -588,46 +642,82 @@ class Admission(unittest.TestCase):
         a = worker.Admission(shared=(array.array("d", [0.0, 0.0]), held), workers=1)
         with unittest.mock.patch.object(worker, "SHARED_LOCK_WAIT", 0.05), \
                 self.assertLogs("morvscores", "WARNING"):
-            a.served(worker.NEW_GAME, 1.0)
-        a.served(worker.NEW_GAME, 1.0)
+            a.served(worker.NEW_GAME, 1.0, 0.01)
+        a.served(worker.NEW_GAME, 1.0, 0.01)
         self.assertEqual(a.under_way(1.0), 2)
+
+    @staticmethod
+    def admission(known, under_way):
+        """Four threads that have served version requests at 0.01 s (when
+        known) and replays and records at 0.04 s, with games under way."""
+        a = worker.Admission(threads=4)
+        if known:
+            a.served(worker.GAME_FINISHING, 1.0, 0.04)
+            a.served(worker.NEW_GAME, 1.0, 0.01)
+            for _ in range(worker.FOLLOW_UPS):  # that game came back
+                a.arrived(worker.GAME_FINISHING, 1.0)
+        for _ in range(under_way):
+            a.served(worker.NEW_GAME, 1.0, 0.01)
+        return a
 
     def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
         limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
         version_limit = limit * worker.ADMIT_WITHIN
+        # Four threads; a version request costs 0.01 s, a replay or a record
+        # 0.04 s: a game waiting for its version is 0.09 s of work, 0.0225 s
+        # of the worker's time.
+        game = 0.09 / 4
         cases = [
-            # (rate, under way, queued by rank, threads, turned away at arrival)
-            (None, 0, {worker.NEW_GAME: 100000}, 4, False),   # nothing known: taken
-            (100.0, 0, {worker.NEW_GAME: 3}, 4, False),       # fewer than the threads
-            (100.0, 0, {worker.NEW_GAME: int(100 * version_limit / 3) - 1}, 4, False),
-            (100.0, 0, {worker.NEW_GAME: int(100 * version_limit / 3) + 2}, 4, True),
-            # Games under way bring their requests ahead of a new game.
-            (100.0, 100 * version_limit / 2, {worker.NEW_GAME: 5}, 4, True),
-            (100.0, 0, {worker.GAME_FINISHING: int(100 * version_limit) + 1}, 4, True),
+            # (costs known, under way, queued by rank, turned away at arrival)
+            (False, 0, {worker.NEW_GAME: 100000}, False),   # nothing known: taken
+            (True, 0, {worker.NEW_GAME: 3}, False),         # fewer than the threads
+            (True, 0, {worker.NEW_GAME: int(version_limit / game) - 1}, False),
+            (True, 0, {worker.NEW_GAME: int(version_limit / game) + 1}, True),
+            # Games under way bring their replays and records ahead of a new game.
+            (True, version_limit / (0.08 / 4) + 1, {worker.NEW_GAME: 4}, True),
+            (True, version_limit / (0.08 / 4) - 10, {worker.NEW_GAME: 4}, False),
+            (True, 0, {worker.GAME_FINISHING: int(version_limit / 0.01) + 1}, True),
+            (True, 0, {worker.GAME_FINISHING: int(version_limit / 0.01) - 1}, False),
         ]
-        for rate, under_way, queued, threads, away in cases:
-            with self.subTest(rate=rate, under_way=under_way, queued=queued):
-                a = worker.Admission()
-                a.per_second = rate
-                for _ in range(int(under_way)):
-                    a.served(worker.NEW_GAME, 1.0)
-                self.assertEqual(a.turn_away(queued, 1.0, threads), away)
+        for known, under_way, queued, away in cases:
+            with self.subTest(known=known, under_way=under_way, queued=queued):
+                a = self.admission(known, int(under_way))
+                self.assertEqual(a.turn_away(queued, 1.0), away)
         late_cases = [
-            # (rate, under way, finishing queued, waited, too late when taken)
-            (None, 0, 0, deadline + 5, False),
-            (100.0, 0, 0, deadline - 1, False),
-            (100.0, 0, 0, deadline - 0.01, True),        # its two requests take 0.02 s
-            (100.0, 300, 0, deadline - 6, True),         # 602 requests ahead: 6.02 s
-            (100.0, 300, 0, deadline - 6.1, False),
-            (100.0, 0, 500, deadline - 5.0, True),       # 502 requests ahead: 5.02 s
+            # (costs known, under way, finishing queued, waited, too late when taken)
+            (False, 0, 0, deadline + 5, False),
+            (True, 0, 0, deadline - 1, False),
+            (True, 0, 0, deadline - 0.01, True),        # its two requests take 0.02 s
+            (True, 300, 0, deadline - 6, True),         # 602 requests ahead: 6.02 s
+            (True, 300, 0, deadline - 6.1, False),
+            (True, 0, 1000, deadline - 10.0, True),     # 1002 requests ahead: 10.02 s
+            (True, 0, 1000, deadline - 10.1, False),
         ]
-        for rate, under_way, finishing, waited, late in late_cases:
-            with self.subTest(rate=rate, under_way=under_way, finishing=finishing, waited=waited):
-                a = worker.Admission()
-                a.per_second = rate
-                for _ in range(under_way):
-                    a.served(worker.NEW_GAME, 1.0)
+        for known, under_way, finishing, waited, late in late_cases:
+            with self.subTest(known=known, under_way=under_way, finishing=finishing, waited=waited):
+                a = self.admission(known, under_way)
                 self.assertEqual(a.too_late(waited, {worker.GAME_FINISHING: finishing}, 1.0), late)
+
+    def test_in_a_burst_every_game_given_its_token_finishes_and_the_threads_stay_busy(self):
+        cases = [
+            # (seconds a thread spends on a version request, a replay, a record; games)
+            ((0.01, 0.04, 0.06), 2000),    # durable writes: the record costs six version requests
+            ((0.02, 0.02, 0.02), 2000),    # every kind alike
+            ((0.03, 0.15, 0.20), 2000),    # a busy machine: everything slow
+            ((0.002, 0.05, 0.3), 1000),    # a cheap version, a very dear record
+            ((0.01, 0.01, 0.01), 200),     # no overload: every game is served
+        ]
+        threads = 4
+        for (version, replay, rec), games in cases:
+            with self.subTest(costs=(version, replay, rec), games=games):
+                costs = {"version": version, "replay": replay, "record": rec}
+                done, lost = simulate_burst(worker.Admission(threads=threads), costs, games,
+                                            spread=0.5, threads=threads)
+                self.assertEqual(lost, 0)
+                # What the threads could finish in the time a game waits,
+                # if no game were ever turned away or given up.
+                capacity = threads * worker.GAME_DEADLINE / (version + replay + rec)
+                self.assertGreaterEqual(done, min(games, 0.5 * capacity))
 
 
 class SlowClients(unittest.TestCase):
