@@ -166,7 +166,8 @@ def serve(args, settings):
     # The workers are forked from here.
     priority_worker.GIVE_UP_AFTER = args.give_up_after
     priority_worker.GAME_DEADLINE = args.game_deadline
-    priority_worker.SHARED_COUNT = (multiprocessing.RawArray("d", 2), multiprocessing.Lock())
+    priority_worker.SHARED_COUNT = (multiprocessing.RawArray("d", priority_worker.SHARED_SLOTS),
+                                   multiprocessing.Lock())
 
     verifiers = []
     threaded = args.worker_class in ("priority", "gthread")

@@ -54,8 +54,11 @@ CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n"
 GIVE_UP_AFTER = 15.0
 GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
-FOLLOW_UPS = 2  # the replay and the record of a game that has its token
+SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
 COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
+SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
+SLOW_START_GAMES = 2  # games a thread under way until then
+HOLD_WAIT = 0.01    # seconds between looks at a held new game
 UNDER_WAY_HALF_LIFE = 30.0  # seconds in which the count of games under way fades by half
 SHARED_LOCK_WAIT = 0.5      # seconds; the shared count's lock is held for microseconds
 # The count of games under way and its lock, shared by the workers (the
@@ -69,16 +72,28 @@ GAME_FINISHING = 0  # the score record or the replay of a game that holds a toke
 PAGE = 1
 NEW_GAME = 2        # a version request: a game that has not started to send
 
+# What a request is, for what it costs a runner, and its rank in the queue.
+VERSION, REPLAY, RECORD, OTHER = "version", "replay", "record", "other"
+RANK = {REPLAY: GAME_FINISHING, RECORD: GAME_FINISHING, OTHER: PAGE, VERSION: NEW_GAME}
+
+
+def kind(head):
+    """What a request is, from its first line."""
+    line = head.split(b"\r\n", 1)[0]
+    if line.startswith(b"POST /cgi/replay.pl"):
+        return REPLAY
+    if line.startswith(b"GET /cgi/version.pl?"):
+        fields = line.split(b" ", 2)[1].split(b"?", 1)[1].split(b"&")
+        if b"hs" in fields:
+            return RECORD
+        if b"version" in fields:
+            return VERSION
+    return OTHER
+
 
 def priority(head):
     """The rank in the queue of a request, from its first line."""
-    line = head.split(b"\r\n", 1)[0]
-    if line.startswith(b"POST /cgi/replay.pl") or (
-            line.startswith(b"GET /cgi/version.pl?") and b"hs" in line.split(b"?", 1)[1].split(b"&")):
-        return GAME_FINISHING
-    if line.startswith(b"GET /cgi/version.pl?") and b"version" in line.split(b"?", 1)[1].split(b"&"):
-        return NEW_GAME
-    return PAGE
+    return RANK[kind(head)]
 
 
 def request_complete(buf):
@@ -106,85 +121,114 @@ class Admission:
     its cost over the runners. A kind not served yet counts as the costliest
     one served; until any is, every game is taken.
 
-    It also counts the games under way: those given a version reply whose
-    replay and record have not come yet, over the whole server (all its
-    workers share the count, since a game's requests may come to any of
-    them): the replies given less half the replays and records come in. A
-    game that never comes back would stay counted, so the count fades by
-    half every UNDER_WAY_HALF_LIFE seconds.
+    It also counts what the games under way still owe, over the whole server
+    (all its workers share the count, since a game's requests may come to
+    any of them): the version replies given less the replays that came in,
+    and less the records. A game that never comes back would stay counted,
+    so the counts fade by half every UNDER_WAY_HALF_LIFE seconds.
 
     A game asking for its version waits for the queue ahead of it, and each
-    game ahead of it and this worker's share of the games under way bring
-    two requests that go first: the game's whole cost is counted, not its
-    first request's."""
+    game ahead of it and this worker's share of what the games under way
+    owe go first: a game's whole cost is counted, not its first request's."""
 
     def __init__(self, threads=1, shared=None, workers=1):
         self.threads = max(1, threads)
-        self.cost = {}              # {rank: seconds a runner spends on one, lately}
-        # [games under way, when last faded] and its lock, shared by the
-        # server's workers; this worker's own when it has none.
-        self._count, self._count_lock = shared or (array.array("d", [0.0, 0.0]),
+        self.cost = {}              # {kind: seconds a runner spends on one, lately}
+        self._first_token = None    # when the first version reply was given
+        # [replays owed, records owed, when last faded] and its lock, shared
+        # by the server's workers; this worker's own when it has none.
+        self._count, self._count_lock = shared or (array.array("d", [0.0] * SHARED_SLOTS),
                                                   threading.Lock())
         self.workers = max(1, workers)
 
-    def _add(self, games, now):
+    def _add(self, replays, records, now):
+        """Adds to what the games under way owe; returns it, server-wide."""
         # A worker killed while it held the shared lock (gunicorn kills a
         # worker that stops answering) would leave it held for good: after a
         # wait far longer than anyone holds it, this worker counts alone.
         if not self._count_lock.acquire(timeout=SHARED_LOCK_WAIT):
             log.warning("the shared count of games under way is locked; this worker counts alone")
-            self._count, self._count_lock = array.array("d", [0.0, 0.0]), threading.Lock()
+            self._count = array.array("d", [0.0] * SHARED_SLOTS)
+            self._count_lock = threading.Lock()
             self._count_lock.acquire()
         try:
-            count, at = self._count[0], self._count[1]
+            count = self._count
+            at = count[2]
             if now > at:
-                count *= 0.5 ** ((now - at) / UNDER_WAY_HALF_LIFE) if at else 1.0
-                self._count[1] = now
-            self._count[0] = count + games
-            return self._count[0]
+                fade = 0.5 ** ((now - at) / UNDER_WAY_HALF_LIFE) if at else 1.0
+                count[0] *= fade
+                count[1] *= fade
+                count[2] = now
+            count[0] += replays
+            count[1] += records
+            return max(0.0, count[0]), max(0.0, count[1])
         finally:
             self._count_lock.release()
 
-    def served(self, rank, now, took, worked=True):
-        """A runner answered a request of this rank in `took` seconds;
+    def served(self, what, now, took, worked=True):
+        """A runner answered a request of this kind in `took` seconds;
         worked: the application served it (a 503 for a request that waited
         too long or whose client left costs next to nothing, tells nothing of
         the kind's cost, and gives no game its token)."""
         if not worked:
             return
-        known = self.cost.get(rank)
-        self.cost[rank] = took if known is None else known + COST_WEIGHT * (took - known)
-        if rank == NEW_GAME:
-            self._add(1.0, now)
+        known = self.cost.get(what)
+        self.cost[what] = took if known is None else known + COST_WEIGHT * (took - known)
+        if what == VERSION:
+            if self._first_token is None:
+                self._first_token = now
+            self._add(1.0, 1.0, now)
 
-    def arrived(self, rank, now):
+    def arrived(self, what, now):
         """A whole request came in."""
-        if rank == GAME_FINISHING:
-            self._add(-1.0 / FOLLOW_UPS, now)
+        if what == REPLAY:
+            self._add(-1.0, 0.0, now)
+        elif what == RECORD:
+            self._add(0.0, -1.0, now)
+
+    def owed(self, now):
+        """This worker's share of the replays and the records that the games
+        under way are still to send."""
+        replays, records = self._add(0.0, 0.0, now)
+        return replays / self.workers, records / self.workers
 
     def under_way(self, now):
         """This worker's share of the games that have their token and whose
-        requests are still to come."""
-        return max(0.0, self._add(0.0, now)) / self.workers
+        records are still to come."""
+        return self.owed(now)[1]
 
-    def seconds(self, rank):
-        """What a request of this rank costs a runner; None before any was served."""
-        known = self.cost.get(rank)
+    def seconds(self, what):
+        """What a request of this kind costs a runner; None before any was served."""
+        known = self.cost.get(what)
         if known is not None or not self.cost:
             return known
         return max(self.cost.values())
 
-    def _work(self, queued, games):
-        """Runner seconds of the queue and of `games` more games' replays and records."""
-        work = sum(n * self.seconds(rank) for rank, n in queued.items() if n)
-        return work + games * FOLLOW_UPS * self.seconds(GAME_FINISHING)
+    def _work(self, queued, games, now):
+        """Runner seconds of the queue ({kind: requests}), of what the games
+        under way owe, and of `games` more games' replays and records."""
+        replays, records = self.owed(now)
+        replays += games
+        records += games
+        work = sum(n * self.seconds(what) for what, n in queued.items() if n)
+        return work + replays * self.seconds(REPLAY) + records * self.seconds(RECORD)
+
+    def hold(self, now):
+        """True while a new game should wait in the queue: until the worker
+        has served a record it does not know what a game costs, and a burst
+        of cheap version replies would bring back replays and records it
+        could not serve in time. So it gives tokens to a few games a thread
+        and waits for their records, for at most SLOW_START seconds."""
+        return (RECORD not in self.cost and self._first_token is not None
+                and now - self._first_token < SLOW_START
+                and self.under_way(now) >= SLOW_START_GAMES * self.threads)
 
     def turn_away(self, queued, now):
         """At arrival: True when a version request could not be answered in
-        time; queued: {rank: requests in the queue}."""
+        time; queued: {kind: requests in the queue}."""
         if not self.cost or sum(queued.values()) < self.threads:
             return False
-        work = self._work(queued, queued.get(NEW_GAME, 0) + self.under_way(now))
+        work = self._work(queued, queued.get(VERSION, 0), now)
         return work / self.threads > GIVE_UP_AFTER * ADMIT_WITHIN
 
     def too_late(self, waited, queued, now):
@@ -194,9 +238,8 @@ class Admission:
         work for nothing."""
         if not self.cost:
             return False
-        work = self._work({GAME_FINISHING: queued.get(GAME_FINISHING, 0)},
-                          self.under_way(now) + 1)
-        return waited + work / self.threads > GAME_DEADLINE
+        work = self._work({REPLAY: queued.get(REPLAY, 0), RECORD: queued.get(RECORD, 0)}, 1, now)
+        return waited + work / self.threads > GAME_DEADLINE * ADMIT_WITHIN
 
 
 class BufferedConn(TConn):
@@ -224,7 +267,7 @@ class PriorityThreadWorker(ThreadWorker):
         self._order = itertools.count()
         self._reading = {}
         self._runners = []
-        self._queued = {GAME_FINISHING: 0, PAGE: 0, NEW_GAME: 0}  # requests in the queue by rank
+        self._queued = {what: 0 for what in RANK}  # requests in the queue by kind
         self._admission = Admission(self.cfg.threads, SHARED_COUNT, self.cfg.workers)
         self.turned_away = 0
         self._answer = threading.local()  # the status of the answer a runner gave last
@@ -305,20 +348,21 @@ class PriorityThreadWorker(ThreadWorker):
         conn.buf += data
         if not request_complete(conn.buf):
             return
-        rank = priority(bytes(conn.buf[:512]))
+        what = kind(bytes(conn.buf[:512]))
+        rank = RANK[what]
         with self._lock:
             self._reading.pop(sock, None)
             self.poller.unregister(sock)
             now = time.monotonic()
-            self._admission.arrived(rank, now)
+            self._admission.arrived(what, now)
             turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now)
         if turn_away:
             self._turn_away(conn)
             return
         with self._ready:
-            heapq.heappush(self._queue, (rank, next(self._order), conn))
+            heapq.heappush(self._queue, (rank, next(self._order), what, conn))
             conn.queued = time.monotonic()
-            self._queued[rank] += 1
+            self._queued[what] += 1
             self._ready.notify()
 
     def _turn_away(self, conn):
@@ -336,12 +380,12 @@ class PriorityThreadWorker(ThreadWorker):
         worker stops."""
         while True:
             with self._ready:
-                while not self._queue and self.alive:
-                    self._ready.wait(1.0)
+                while self.alive and not self._takes_first():
+                    self._ready.wait(HOLD_WAIT if self._queue else 1.0)
                 if not self._queue:
                     return
-                rank, _, conn = heapq.heappop(self._queue)
-                self._queued[rank] -= 1
+                rank, _, what, conn = heapq.heappop(self._queue)
+                self._queued[what] -= 1
                 start = time.monotonic()
                 late = rank == NEW_GAME and self._admission.too_late(
                     self._waited(conn, start), self._queued, start)
@@ -359,8 +403,14 @@ class PriorityThreadWorker(ThreadWorker):
             status = self._answer.status or ""
             with self._lock:
                 done = time.monotonic()
-                self._admission.served(rank, done, done - start,
+                self._admission.served(what, done, done - start,
                                        worked=status.startswith("2") or status.startswith("4"))
+
+    def _takes_first(self):
+        """True when a runner may take the queue's first (with the lock held):
+        there is one, and it is not a new game held back."""
+        return bool(self._queue) and not (self._queue[0][0] == NEW_GAME and
+                                          self._admission.hold(time.monotonic()))
 
     @staticmethod
     def _waited(conn, now):

@@ -502,9 +502,12 @@ class RequestQueue(unittest.TestCase):
             (b"GET / HTTP/1.1\r\n", worker.PAGE),
             (b"GARBAGE", worker.PAGE),
         ]
-        for head, rank in cases:
+        kinds = [worker.RECORD, worker.REPLAY, worker.VERSION, worker.OTHER, worker.OTHER,
+                 worker.OTHER, worker.OTHER]
+        for (head, rank), what in zip(cases, kinds):
             with self.subTest(head):
                 self.assertEqual(worker.priority(head), rank)
+                self.assertEqual(worker.kind(head), what)
         self.assertLess(worker.GAME_FINISHING, worker.PAGE)
         self.assertLess(worker.PAGE, worker.NEW_GAME)
 
@@ -529,24 +532,22 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
     """One worker's queue and threads in a burst, on a made-up clock, with the
     admission's hooks called where the worker calls them: `games` version
     requests arrive within `spread` seconds; a request keeps a thread
-    costs[kind] seconds ("version", "replay", "record"); each game sends its
+    costs[kind] seconds (version, replay, record); each game sends its
     replay and then its record `gap` seconds after each answer, and gives up
     a request after the game's limits. The application's drops (a request
     that waited too long or whose game left) cost nothing.
     Returns (games done, games that had their token and were lost)."""
     import heapq
     limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
-    rank_of = {"version": worker.NEW_GAME, "replay": worker.GAME_FINISHING,
-               "record": worker.GAME_FINISHING}
-    following = {"version": "replay", "replay": "record", "record": None}
+    following = {worker.VERSION: worker.REPLAY, worker.REPLAY: worker.RECORD, worker.RECORD: None}
     events, queue, order = [], [], iter(range(1 << 30))
-    queued = {worker.GAME_FINISHING: 0, worker.PAGE: 0, worker.NEW_GAME: 0}
+    queued = {what: 0 for what in worker.RANK}
     began, has_token, gives_up = {}, set(), {}
-    free, done, lost = threads, 0, 0
+    free, done, lost, held = threads, 0, 0, False
     for game in range(games):
         at = spread * game / games
         began[game] = at
-        heapq.heappush(events, (at, next(order), "arrive", game, "version"))
+        heapq.heappush(events, (at, next(order), "arrive", game, worker.VERSION))
 
     def fail(game):
         nonlocal lost
@@ -556,17 +557,19 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
 
     while events:
         now, _, what, game, kind = heapq.heappop(events)
-        rank = rank_of[kind]
+        rank = worker.RANK[kind]
         if what == "arrive":
-            admission.arrived(rank, now)
+            admission.arrived(kind, now)
             gives_up[game] = now + min(limit, deadline - (now - began[game]))
             if rank == worker.NEW_GAME and admission.turn_away(queued, now):
                 continue
             heapq.heappush(queue, (rank, next(order), game, kind, now))
-            queued[rank] += 1
+            queued[kind] += 1
+        elif what == "look":  # a thread looks again at a held new game
+            held = False
         else:  # a thread is done with the request
             free += 1
-            admission.served(rank, now, costs[kind])
+            admission.served(kind, now, costs[kind])
             if now > gives_up[game]:
                 fail(game)
             elif following[kind] is None:
@@ -576,14 +579,20 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
                 has_token.add(game)
                 heapq.heappush(events, (now + gap, next(order), "arrive", game, following[kind]))
         while free and queue:
+            if queue[0][0] == worker.NEW_GAME and admission.hold(now):
+                if not held:
+                    held = True
+                    heapq.heappush(events, (now + worker.HOLD_WAIT, next(order), "look", 0,
+                                            worker.VERSION))
+                break
             rank, _, game, kind, since = heapq.heappop(queue)
-            queued[rank] -= 1
+            queued[kind] -= 1
             waited = now - since
             if rank == worker.NEW_GAME and admission.too_late(waited, queued, now):
                 continue
             drop_after = limit * (0.75 if rank == worker.NEW_GAME else 1.0)
             if waited > drop_after or now > gives_up[game]:
-                admission.served(rank, now, 0.0, worked=False)
+                admission.served(kind, now, 0.0, worked=False)
                 fail(game)
                 continue
             free -= 1
@@ -596,123 +605,161 @@ class Admission(unittest.TestCase):
 
     def test_each_kind_of_request_has_its_own_cost_and_drops_teach_nothing(self):
         a = worker.Admission(threads=4)
-        self.assertIsNone(a.seconds(worker.NEW_GAME))
-        a.served(worker.NEW_GAME, 1.0, 0.01)
-        self.assertAlmostEqual(a.seconds(worker.NEW_GAME), 0.01)
+        self.assertIsNone(a.seconds(worker.VERSION))
+        a.served(worker.VERSION, 1.0, 0.01)
+        self.assertAlmostEqual(a.seconds(worker.VERSION), 0.01)
         # A kind not served yet counts as the costliest one served.
-        self.assertAlmostEqual(a.seconds(worker.GAME_FINISHING), 0.01)
-        a.served(worker.GAME_FINISHING, 1.0, 0.1)
-        self.assertAlmostEqual(a.seconds(worker.GAME_FINISHING), 0.1)
-        self.assertAlmostEqual(a.seconds(worker.PAGE), 0.1)
-        a.served(worker.GAME_FINISHING, 1.0, 0.2)
-        self.assertAlmostEqual(a.seconds(worker.GAME_FINISHING), 0.1 + worker.COST_WEIGHT * 0.1)
-        self.assertAlmostEqual(a.seconds(worker.NEW_GAME), 0.01)
+        self.assertAlmostEqual(a.seconds(worker.RECORD), 0.01)
+        a.served(worker.RECORD, 1.0, 0.1)
+        self.assertAlmostEqual(a.seconds(worker.RECORD), 0.1)
+        self.assertAlmostEqual(a.seconds(worker.REPLAY), 0.1)
+        a.served(worker.REPLAY, 1.0, 0.02)
+        a.served(worker.RECORD, 1.0, 0.2)
+        self.assertAlmostEqual(a.seconds(worker.RECORD), 0.1 + worker.COST_WEIGHT * 0.1)
+        self.assertAlmostEqual(a.seconds(worker.REPLAY), 0.02)
+        self.assertAlmostEqual(a.seconds(worker.VERSION), 0.01)
         # A request dropped by the application costs next to nothing: it
         # neither lowers its kind's cost nor gives a game its token.
         for _ in range(100):
-            a.served(worker.NEW_GAME, 1.0, 0.0001, worked=False)
-        self.assertAlmostEqual(a.seconds(worker.NEW_GAME), 0.01)
+            a.served(worker.VERSION, 1.0, 0.0001, worked=False)
+        self.assertAlmostEqual(a.seconds(worker.VERSION), 0.01)
         self.assertEqual(a.under_way(1.0), 1)
 
-    def test_games_under_way_are_replies_given_less_the_requests_come_back(self):
+    def test_until_a_record_is_served_a_worker_gives_few_tokens_for_a_while(self):
+        threads, games = 4, worker.SLOW_START_GAMES * 4
+        cases = [
+            # (tokens given, a record served, seconds since the first token, held)
+            (0, False, 0.0, False),
+            (games - 1, False, 0.1, False),
+            (games + 1, False, 0.1, True),
+            (games + 1, True, 0.1, False),                       # the cost of a game is known
+            (games + 1, False, worker.SLOW_START + 0.1, False),  # no record came: held no longer
+        ]
+        for tokens, record_served, since, held in cases:
+            with self.subTest(tokens=tokens, record_served=record_served, since=since):
+                a = worker.Admission(threads=threads)
+                for _ in range(tokens):
+                    a.served(worker.VERSION, 1.0, 0.01)
+                if record_served:
+                    a.served(worker.RECORD, 1.0, 0.05)
+                self.assertEqual(a.hold(1.0 + since), held)
+
+    def test_games_under_way_owe_the_replays_and_records_not_come_back(self):
         # Two workers of one server share the count; each takes half of it.
-        shared = (array.array("d", [0.0, 0.0]), threading.Lock())
+        shared = (array.array("d", [0.0] * worker.SHARED_SLOTS), threading.Lock())
         one, other = (worker.Admission(shared=shared, workers=2) for _ in range(2))
         half_life = worker.UNDER_WAY_HALF_LIFE
         for _ in range(10):
-            one.served(worker.NEW_GAME, 1.0, 0.01)
-        self.assertEqual(other.under_way(1.0), 5)
-        for _ in range(6):                     # three games sent replay and record
-            other.arrived(worker.GAME_FINISHING, 1.0)
-        other.arrived(worker.PAGE, 1.0)        # a page is no game's
-        one.served(worker.PAGE, 1.0, 0.01)
+            one.served(worker.VERSION, 1.0, 0.01)
+        self.assertEqual(other.owed(1.0), (5, 5))
+        for _ in range(4):                     # four games sent their replays,
+            other.arrived(worker.REPLAY, 1.0)
+        for _ in range(3):                     # three of them their records too
+            other.arrived(worker.RECORD, 1.0)
+        other.arrived(worker.OTHER, 1.0)       # a page is no game's
+        one.served(worker.OTHER, 1.0, 0.01)
+        self.assertEqual(one.owed(1.0), (3, 3.5))
         self.assertEqual(one.under_way(1.0), 3.5)
-        for _ in range(14):                    # the other seven came back
-            one.arrived(worker.GAME_FINISHING, 1.0)
-        self.assertEqual(one.under_way(1.0), 0)
+        for _ in range(6):                     # the others came back
+            one.arrived(worker.REPLAY, 1.0)
+        for _ in range(7):
+            one.arrived(worker.RECORD, 1.0)
+        self.assertEqual(one.owed(1.0), (0, 0))
         # A game that never comes back fades from the count.
         for _ in range(8):
-            other.served(worker.NEW_GAME, 1.0, 0.01)
+            other.served(worker.VERSION, 1.0, 0.01)
         self.assertAlmostEqual(one.under_way(1.0 + half_life), 2)
         self.assertLess(one.under_way(1.0 + 10 * half_life), 0.01)
 
     def test_a_shared_count_left_locked_by_a_killed_worker_stops_nobody(self):
         held = threading.Lock()
         held.acquire()  # as a worker killed while it held the lock leaves it
-        a = worker.Admission(shared=(array.array("d", [0.0, 0.0]), held), workers=1)
+        a = worker.Admission(shared=(array.array("d", [0.0] * worker.SHARED_SLOTS), held), workers=1)
         with unittest.mock.patch.object(worker, "SHARED_LOCK_WAIT", 0.05), \
                 self.assertLogs("morvscores", "WARNING"):
-            a.served(worker.NEW_GAME, 1.0, 0.01)
-        a.served(worker.NEW_GAME, 1.0, 0.01)
+            a.served(worker.VERSION, 1.0, 0.01)
+        a.served(worker.VERSION, 1.0, 0.01)
         self.assertEqual(a.under_way(1.0), 2)
 
     @staticmethod
     def admission(known, under_way):
-        """Four threads that have served version requests at 0.01 s (when
-        known) and replays and records at 0.04 s, with games under way."""
+        """Four threads that have served version requests at 0.01 s, replays
+        at 0.02 s and records at 0.06 s (when known), with games under way."""
         a = worker.Admission(threads=4)
         if known:
-            a.served(worker.GAME_FINISHING, 1.0, 0.04)
-            a.served(worker.NEW_GAME, 1.0, 0.01)
-            for _ in range(worker.FOLLOW_UPS):  # that game came back
-                a.arrived(worker.GAME_FINISHING, 1.0)
+            a.served(worker.REPLAY, 1.0, 0.02)
+            a.served(worker.RECORD, 1.0, 0.06)
+            a.served(worker.VERSION, 1.0, 0.01)
+            a.arrived(worker.REPLAY, 1.0)  # that game came back
+            a.arrived(worker.RECORD, 1.0)
         for _ in range(under_way):
-            a.served(worker.NEW_GAME, 1.0, 0.01)
+            a.served(worker.VERSION, 1.0, 0.01)
         return a
 
     def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
-        limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
-        version_limit = limit * worker.ADMIT_WITHIN
-        # Four threads; a version request costs 0.01 s, a replay or a record
-        # 0.04 s: a game waiting for its version is 0.09 s of work, 0.0225 s
-        # of the worker's time.
-        game = 0.09 / 4
+        # A quarter of each limit is left for what the worker cannot see
+        # (the game's own time between its requests, a cost that grows).
+        version_limit = worker.GIVE_UP_AFTER * worker.ADMIT_WITHIN
+        deadline = worker.GAME_DEADLINE * worker.ADMIT_WITHIN
+        # Four threads; a version request costs 0.01 s, a replay 0.02 s, a
+        # record 0.06 s: a game waiting for its version is 0.09 s of work,
+        # 0.0225 s of the worker's time; a game under way 0.02 s.
+        game, under_way_game = 0.09 / 4, 0.08 / 4
         cases = [
-            # (costs known, under way, queued by rank, turned away at arrival)
-            (False, 0, {worker.NEW_GAME: 100000}, False),   # nothing known: taken
-            (True, 0, {worker.NEW_GAME: 3}, False),         # fewer than the threads
-            (True, 0, {worker.NEW_GAME: int(version_limit / game) - 1}, False),
-            (True, 0, {worker.NEW_GAME: int(version_limit / game) + 1}, True),
+            # (costs known, under way, queued by kind, turned away at arrival)
+            (False, 0, {worker.VERSION: 100000}, False),   # nothing known: taken
+            (True, 0, {worker.VERSION: 3}, False),         # fewer than the threads
+            (True, 0, {worker.VERSION: int(version_limit / game) - 1}, False),
+            (True, 0, {worker.VERSION: int(version_limit / game) + 1}, True),
             # Games under way bring their replays and records ahead of a new game.
-            (True, version_limit / (0.08 / 4) + 1, {worker.NEW_GAME: 4}, True),
-            (True, version_limit / (0.08 / 4) - 10, {worker.NEW_GAME: 4}, False),
-            (True, 0, {worker.GAME_FINISHING: int(version_limit / 0.01) + 1}, True),
-            (True, 0, {worker.GAME_FINISHING: int(version_limit / 0.01) - 1}, False),
+            (True, version_limit / under_way_game + 1, {worker.VERSION: 4}, True),
+            (True, version_limit / under_way_game - 10, {worker.VERSION: 4}, False),
+            # A record costs three replays.
+            (True, 0, {worker.RECORD: int(version_limit / 0.015) + 1}, True),
+            (True, 0, {worker.RECORD: int(version_limit / 0.015) - 1}, False),
+            (True, 0, {worker.REPLAY: int(version_limit / 0.015) - 1}, False),
+            (True, 0, {worker.REPLAY: int(version_limit / 0.005) + 1}, True),
         ]
         for known, under_way, queued, away in cases:
             with self.subTest(known=known, under_way=under_way, queued=queued):
                 a = self.admission(known, int(under_way))
                 self.assertEqual(a.turn_away(queued, 1.0), away)
         late_cases = [
-            # (costs known, under way, finishing queued, waited, too late when taken)
+            # (costs known, under way, records queued, waited, too late when taken)
             (False, 0, 0, deadline + 5, False),
             (True, 0, 0, deadline - 1, False),
-            (True, 0, 0, deadline - 0.01, True),        # its two requests take 0.02 s
-            (True, 300, 0, deadline - 6, True),         # 602 requests ahead: 6.02 s
+            (True, 0, 0, deadline - 0.01, True),        # its replay and record take 0.02 s
+            (True, 300, 0, deadline - 6, True),         # 301 games' work ahead: 6.02 s
             (True, 300, 0, deadline - 6.1, False),
-            (True, 0, 1000, deadline - 10.0, True),     # 1002 requests ahead: 10.02 s
-            (True, 0, 1000, deadline - 10.1, False),
+            (True, 0, 600, deadline - 9.0, True),       # 600 records ahead: 9 s
+            (True, 0, 600, deadline - 9.1, False),
         ]
-        for known, under_way, finishing, waited, late in late_cases:
-            with self.subTest(known=known, under_way=under_way, finishing=finishing, waited=waited):
+        for known, under_way, records, waited, late in late_cases:
+            with self.subTest(known=known, under_way=under_way, records=records, waited=waited):
                 a = self.admission(known, under_way)
-                self.assertEqual(a.too_late(waited, {worker.GAME_FINISHING: finishing}, 1.0), late)
+                self.assertEqual(a.too_late(waited, {worker.RECORD: records}, 1.0), late)
 
     def test_in_a_burst_every_game_given_its_token_finishes_and_the_threads_stay_busy(self):
         cases = [
-            # (seconds a thread spends on a version request, a replay, a record; games)
-            ((0.01, 0.04, 0.06), 2000),    # durable writes: the record costs six version requests
-            ((0.02, 0.02, 0.02), 2000),    # every kind alike
-            ((0.03, 0.15, 0.20), 2000),    # a busy machine: everything slow
-            ((0.002, 0.05, 0.3), 1000),    # a cheap version, a very dear record
-            ((0.01, 0.01, 0.01), 200),     # no overload: every game is served
+            # (seconds a thread spends on a version request, a replay, a record;
+            #  games; seconds the game takes between an answer and its next request)
+            ((0.01, 0.04, 0.06), 2000, 0.002),   # durable writes: a record costs six versions
+            ((0.02, 0.02, 0.02), 2000, 0.002),   # every kind alike
+            ((0.03, 0.15, 0.20), 2000, 0.002),   # a busy machine: everything slow
+            ((0.01, 0.04, 0.06), 2000, 0.2),     # games far away
+            # A cheap version and a dear record: cheap replies given before
+            # any record comes back would bring more than can be served.
+            ((0.002, 0.05, 0.3), 1000, 0.002),
+            ((0.002, 0.05, 0.3), 1000, 0.2),
+            ((0.002, 0.05, 0.3), 1000, 0.5),
+            ((0.01, 0.01, 0.01), 200, 0.002),    # no overload: every game is served
         ]
         threads = 4
-        for (version, replay, rec), games in cases:
-            with self.subTest(costs=(version, replay, rec), games=games):
-                costs = {"version": version, "replay": replay, "record": rec}
+        for (version, replay, rec), games, gap in cases:
+            with self.subTest(costs=(version, replay, rec), games=games, gap=gap):
+                costs = {worker.VERSION: version, worker.REPLAY: replay, worker.RECORD: rec}
                 done, lost = simulate_burst(worker.Admission(threads=threads), costs, games,
-                                            spread=0.5, threads=threads)
+                                            spread=0.5, threads=threads, gap=gap)
                 self.assertEqual(lost, 0)
                 # What the threads could finish in the time a game waits,
                 # if no game were ever turned away or given up.
