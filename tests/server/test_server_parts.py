@@ -734,10 +734,10 @@ class Admission(unittest.TestCase):
             (True, 0, 600, deadline - 9.0, True),       # 600 records ahead: 9 s
             (True, 0, 600, deadline - 9.1, False),
         ]
-        for known, under_way, records, waited, late in late_cases:
-            with self.subTest(known=known, under_way=under_way, records=records, waited=waited):
+        for known, under_way, queued_records, waited, late in late_cases:
+            with self.subTest(known=known, under_way=under_way, records=queued_records, waited=waited):
                 a = self.admission(known, under_way)
-                self.assertEqual(a.too_late(waited, {worker.RECORD: records}, 1.0), late)
+                self.assertEqual(a.too_late(waited, {worker.RECORD: queued_records}, 1.0), late)
 
     def test_in_a_burst_every_game_given_its_token_finishes_and_the_threads_stay_busy(self):
         cases = [
