@@ -14,8 +14,11 @@ requests, the goodput (games done a second), and whether the stored rows equal
 the successful games (no accepted score lost or stored twice).
 
 --cpu-hogs N runs N CPU-bound processes beside the server during the burst
-(a busy machine); --compare runs the burst unloaded first and then loaded,
-and says whether the loaded goodput holds. --verify-throughput GAMES_DIR
+(a busy machine); --compare runs the burst unloaded first and then loaded.
+--capacity first measures what the server completes when it is not
+overloaded (closed loops of --concurrency games at a time), then the burst,
+under the same hogs, and says whether the burst's goodput holds at that
+rate over the burst's time. --verify-throughput GAMES_DIR
 measures the verification workers instead: the recorded games in the folder
 (.mwrp) are queued and played again by 1 and by 2 workers (PostgreSQL for 2),
 in games a minute, until the queue has drained.
@@ -27,6 +30,8 @@ one. Traffic goes to loopback only; the run is bounded by the games' time limits
   /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000
   /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000 --replays \\
       --request-timeout 15 --cpu-hogs 2 --compare
+  /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000 --replays \\
+      --request-timeout 15 --capacity --cpu-hogs 2 --compare
   /usr/bin/python3 bench/server/bench_load.py --engine both \\
       --verify-throughput GAMES_DIR --replayer build/dev/bin/morvworld-replay
 """
