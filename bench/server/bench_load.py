@@ -431,6 +431,10 @@ def capacity_and_burst(label, engine, args, tmp, pg, hogs):
               "failures; no capacity to compare with" % (label, hogs))
         return False
     need = best[0] * wall
+    if done == games:
+        print("goodput under overload (%s, %d CPU hogs): every game of the burst done in %.2f s "
+              "(capacity %.1f games/s): no overload" % (label, hogs, wall, best[0]))
+        return True
     holds = done >= need
     print("goodput under overload (%s, %d CPU hogs): %d of %d games done in the burst's %.2f s; capacity "
           "%.1f games/s (at %d at a time) x %.2f s = %.0f: %s (%.0f%%)"
