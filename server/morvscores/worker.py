@@ -124,8 +124,9 @@ class Admission:
     It also counts what the games under way still owe, over the whole server
     (all its workers share the count, since a game's requests may come to
     any of them): the version replies given less the replays that came in,
-    and less the records. A game that never comes back would stay counted,
-    so the counts fade by half every UNDER_WAY_HALF_LIFE seconds.
+    and less the records (a game that sent its record owes no replay: old
+    games send none). A game that never comes back would stay counted, so
+    the counts fade by half every UNDER_WAY_HALF_LIFE seconds.
 
     A game asking for its version waits for the queue ahead of it, and each
     game ahead of it and this worker's share of what the games under way
@@ -159,9 +160,11 @@ class Admission:
                 count[0] *= fade
                 count[1] *= fade
                 count[2] = now
-            count[0] += replays
-            count[1] += records
-            return max(0.0, count[0]), max(0.0, count[1])
+            # A game owes its replay only while it owes its record (the
+            # replay comes first; an old game sends no replay at all).
+            count[1] = max(0.0, count[1] + records)
+            count[0] = max(0.0, min(count[0] + replays, count[1]))
+            return count[0], count[1]
         finally:
             self._count_lock.release()
 

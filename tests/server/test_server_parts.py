@@ -665,6 +665,15 @@ class Admission(unittest.TestCase):
         for _ in range(7):
             one.arrived(worker.RECORD, 1.0)
         self.assertEqual(one.owed(1.0), (0, 0))
+        # Games that send no replay (old ones) owe none once their record came.
+        for _ in range(6):
+            other.served(worker.VERSION, 1.0, 0.01)
+        for _ in range(4):
+            one.arrived(worker.RECORD, 1.0)
+        self.assertEqual(one.owed(1.0), (1, 1))
+        for _ in range(2):
+            one.arrived(worker.RECORD, 1.0)
+        self.assertEqual(one.owed(1.0), (0, 0))
         # A game that never comes back fades from the count.
         for _ in range(8):
             other.served(worker.VERSION, 1.0, 0.01)
