@@ -381,6 +381,11 @@ def run_against(label, url, args, hogs=0, drive=burst):
           "before: %s; after: %s" % (server_cpu, 100.0 * server_cpu / wall if wall else 0.0,
                                      ", PostgreSQL %.1f s" % db_cpu if db_after else "",
                                      client_cpu, load_before, load_after))
+    if outcome[1] > 0:
+        print("CPU a game done: server %.1f ms%s, benchmark client %.1f ms" % (
+            1000.0 * server_cpu / outcome[1],
+            ", PostgreSQL %.1f ms" % (1000.0 * db_cpu / outcome[1]) if db_after else "",
+            1000.0 * client_cpu / outcome[1]))
     return outcome + (wall, len(results))
 
 
