@@ -120,8 +120,14 @@ def parse_args(argv):
 
 
 def make_settings(args, replayers):
+    within = webapp.VERSION_WITHIN
+    if args.worker_class == "priority":
+        # Our worker class turns a version request away itself when its game
+        # could not finish in time: the application may serve it later.
+        from morvscores import worker as priority_worker
+        within = priority_worker.VERSION_WITHIN
     return webapp.Settings(args.alphabet, args.key, args.token_lifetime, args.tokens_per_address,
-                           args.trusted_proxy, replayers.versions(), args.give_up_after)
+                           args.trusted_proxy, replayers.versions(), args.give_up_after, within)
 
 
 def modules_missing(db_url):

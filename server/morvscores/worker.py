@@ -49,11 +49,15 @@ CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n"
 
 # The seconds a game waits for one answer and for its whole submission (the
 # launcher sets them from --give-up-after and --game-deadline before the
-# workers start); a new game is turned away when the queue would keep it
-# waiting more than ADMIT_WITHIN of the first.
+# workers start). A new game is turned away when its version reply would
+# wait more than VERSION_WITHIN of the first, or its replay and record more
+# than ADMIT_WITHIN of the first, or when it would end after ADMIT_WITHIN of
+# the second: the rest is left for what the worker cannot see (the game's
+# own time between its requests, a cost that grows).
 GIVE_UP_AFTER = 15.0
 GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
+VERSION_WITHIN = 0.9
 SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
 COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
 SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
@@ -228,21 +232,27 @@ class Admission:
 
     def turn_away(self, queued, now):
         """At arrival: True when a version request could not be answered in
-        time; queued: {kind: requests in the queue}."""
+        time, or its game could not finish; queued: {kind: requests in the
+        queue}. Its reply waits for the queue, for what the games under way
+        owe and for the replays and records of the games waiting ahead of it
+        (they go first); its game then for its own replay and record."""
         if not self.cost or sum(queued.values()) < self.threads:
             return False
-        work = self._work(queued, queued.get(VERSION, 0), now)
-        return work / self.threads > GIVE_UP_AFTER * ADMIT_WITHIN
+        reply = (self._work(queued, queued.get(VERSION, 0), now) + self.seconds(VERSION)) / self.threads
+        end = reply + (self.seconds(REPLAY) + self.seconds(RECORD)) / self.threads
+        return reply > GIVE_UP_AFTER * VERSION_WITHIN or end > GAME_DEADLINE * ADMIT_WITHIN
 
     def too_late(self, waited, queued, now):
         """When a runner takes a version request that has waited `waited`
         seconds: True when its game could not send its replay and record
-        before its whole submission's time is up, so its token would only be
-        work for nothing."""
+        in time (each within what the game waits for an answer, all before
+        its whole submission's time is up), so its token would only be work
+        for nothing."""
         if not self.cost:
             return False
-        work = self._work({REPLAY: queued.get(REPLAY, 0), RECORD: queued.get(RECORD, 0)}, 1, now)
-        return waited + work / self.threads > GAME_DEADLINE * ADMIT_WITHIN
+        queued = {REPLAY: queued.get(REPLAY, 0), RECORD: queued.get(RECORD, 0)}
+        after = self._work(queued, 1, now) / self.threads
+        return after > GIVE_UP_AFTER * ADMIT_WITHIN or waited + after > GAME_DEADLINE * ADMIT_WITHIN
 
 
 class BufferedConn(TConn):

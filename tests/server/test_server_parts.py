@@ -590,7 +590,7 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
             waited = now - since
             if rank == worker.NEW_GAME and admission.too_late(waited, queued, now):
                 continue
-            drop_after = limit * (0.75 if rank == worker.NEW_GAME else 1.0)
+            drop_after = limit * (worker.VERSION_WITHIN if rank == worker.NEW_GAME else 1.0)
             if waited > drop_after or now > gives_up[game]:
                 admission.served(kind, now, 0.0, worked=False)
                 fail(game)
@@ -706,45 +706,55 @@ class Admission(unittest.TestCase):
         return a
 
     def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
-        # A quarter of each limit is left for what the worker cannot see
-        # (the game's own time between its requests, a cost that grows).
-        version_limit = worker.GIVE_UP_AFTER * worker.ADMIT_WITHIN
-        deadline = worker.GAME_DEADLINE * worker.ADMIT_WITHIN
         # Four threads; a version request costs 0.01 s, a replay 0.02 s, a
-        # record 0.06 s: a game waiting for its version is 0.09 s of work,
-        # 0.0225 s of the worker's time; a game under way 0.02 s.
-        game, under_way_game = 0.09 / 4, 0.08 / 4
+        # record 0.06 s: of the worker's time, a version 0.0025 s, a game
+        # under way 0.02 s, a game waiting for its version 0.0225 s. By
+        # default a version reply may wait 13.5 s (0.9 of 15), a game end
+        # within 15 s (0.75 of 20).
         cases = [
-            # (costs known, under way, queued by kind, turned away at arrival)
-            (False, 0, {worker.VERSION: 100000}, False),   # nothing known: taken
-            (True, 0, {worker.VERSION: 3}, False),         # fewer than the threads
-            (True, 0, {worker.VERSION: int(version_limit / game) - 1}, False),
-            (True, 0, {worker.VERSION: int(version_limit / game) + 1}, True),
+            # (costs known, under way, queued by kind, (give up after, game deadline), turned away)
+            (False, 0, {worker.VERSION: 100000}, (15, 20), False),   # nothing known: taken
+            (True, 0, {worker.VERSION: 3}, (15, 20), False),         # fewer than the threads
+            (True, 0, {worker.VERSION: 599}, (15, 20), False),       # the reply in 13.48 s
+            (True, 0, {worker.VERSION: 601}, (15, 20), True),        # in 13.525 s
             # Games under way bring their replays and records ahead of a new game.
-            (True, version_limit / under_way_game + 1, {worker.VERSION: 4}, True),
-            (True, version_limit / under_way_game - 10, {worker.VERSION: 4}, False),
+            (True, 660, {worker.VERSION: 4}, (15, 20), False),       # 13.29 s
+            (True, 680, {worker.VERSION: 4}, (15, 20), True),        # 13.69 s
             # A record costs three replays.
-            (True, 0, {worker.RECORD: int(version_limit / 0.015) + 1}, True),
-            (True, 0, {worker.RECORD: int(version_limit / 0.015) - 1}, False),
-            (True, 0, {worker.REPLAY: int(version_limit / 0.015) - 1}, False),
-            (True, 0, {worker.REPLAY: int(version_limit / 0.005) + 1}, True),
+            (True, 0, {worker.RECORD: 890}, (15, 20), False),
+            (True, 0, {worker.RECORD: 910}, (15, 20), True),
+            (True, 0, {worker.REPLAY: 2690}, (15, 20), False),
+            (True, 0, {worker.REPLAY: 2710}, (15, 20), True),
+            # A short deadline: the game must end within 7.5 s.
+            (True, 0, {worker.VERSION: 330}, (15, 10), False),       # ends at 7.45 s
+            (True, 0, {worker.VERSION: 335}, (15, 10), True),        # at 7.56 s
         ]
-        for known, under_way, queued, away in cases:
-            with self.subTest(known=known, under_way=under_way, queued=queued):
-                a = self.admission(known, int(under_way))
+        for known, under_way, queued, (give_up, deadline), away in cases:
+            with self.subTest(known=known, under_way=under_way, queued=queued, deadline=deadline), \
+                    unittest.mock.patch.object(worker, "GIVE_UP_AFTER", give_up), \
+                    unittest.mock.patch.object(worker, "GAME_DEADLINE", deadline):
+                a = self.admission(known, under_way)
                 self.assertEqual(a.turn_away(queued, 1.0), away)
         late_cases = [
-            # (costs known, under way, records queued, waited, too late when taken)
-            (False, 0, 0, deadline + 5, False),
-            (True, 0, 0, deadline - 1, False),
-            (True, 0, 0, deadline - 0.01, True),        # its replay and record take 0.02 s
-            (True, 300, 0, deadline - 6, True),         # 301 games' work ahead: 6.02 s
-            (True, 300, 0, deadline - 6.1, False),
-            (True, 0, 600, deadline - 9.0, True),       # 600 records ahead: 9 s
-            (True, 0, 600, deadline - 9.1, False),
+            # (costs known, under way, records queued, waited, (give up after, game deadline),
+            #  too late when taken); the game must end within 15 s of a 20 s
+            # deadline, and its replay and record wait at most 11.25 s of 15.
+            (False, 0, 0, 25, (15, 20), False),
+            (True, 0, 0, 14, (15, 20), False),
+            (True, 0, 0, 14.99, (15, 20), True),          # its replay and record take 0.02 s
+            (True, 300, 0, 8.9, (15, 20), False),         # 301 games' work ahead: 6.02 s
+            (True, 300, 0, 9.0, (15, 20), True),
+            (True, 0, 600, 5.9, (15, 20), False),         # 600 records and its own: 9.02 s
+            (True, 0, 600, 6.0, (15, 20), True),
+            # Each answer in 5 s: its replay and record must come within 3.75 s.
+            (True, 0, 240, 0, (5, 20), False),            # 3.62 s
+            (True, 0, 260, 0, (5, 20), True),             # 3.92 s
         ]
-        for known, under_way, queued_records, waited, late in late_cases:
-            with self.subTest(known=known, under_way=under_way, records=queued_records, waited=waited):
+        for known, under_way, queued_records, waited, (give_up, deadline), late in late_cases:
+            with self.subTest(known=known, under_way=under_way, records=queued_records,
+                              waited=waited, give_up=give_up), \
+                    unittest.mock.patch.object(worker, "GIVE_UP_AFTER", give_up), \
+                    unittest.mock.patch.object(worker, "GAME_DEADLINE", deadline):
                 a = self.admission(known, under_way)
                 self.assertEqual(a.too_late(waited, {worker.RECORD: queued_records}, 1.0), late)
 
@@ -850,6 +860,49 @@ class GivenUp(unittest.TestCase):
             client.close()
             listener.close()
         self.assertEqual(statuses, ["503 Service Unavailable"])
+
+    def test_a_version_request_may_wait_the_settings_share_of_the_limit(self):
+        class Tokens:
+            def issue_token(self, *args):
+                return True
+
+            def purge_tokens(self, now):
+                return 0
+
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(4)
+        clients = []
+        try:
+            cases = [
+                # (share of the 2 s limit, status after waiting 1.6 s)
+                (0.5, "503 Service Unavailable"),
+                (0.75, "503 Service Unavailable"),   # the application's own default
+                (0.9, "200 OK"),                     # our worker class's
+            ]
+            for _ in cases:
+                client = socket.create_connection(listener.getsockname())
+                client.sendall(b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n\r\n")
+                clients.append(client)
+            time.sleep(1.6)
+            for within, status in cases:
+                with self.subTest(within=within):
+                    server, _ = listener.accept()
+                    statuses = []
+                    try:
+                        app = webapp.ScoreApp(webapp.Settings(ALPHABET, KEY, give_up_after=2.0,
+                                                              version_within=within), Tokens())
+                        environ = {"REQUEST_METHOD": "GET", "PATH_INFO": "/cgi/version.pl",
+                                   "QUERY_STRING": "version&prg=MorvWorld", "REMOTE_ADDR": "1.2.3.4",
+                                   "gunicorn.socket": server}
+                        app(environ, lambda st, headers: statuses.append(st))
+                    finally:
+                        server.close()
+                    self.assertEqual(statuses, [status])
+        finally:
+            for client in clients:
+                client.close()
+            listener.close()
 
 
 if __name__ == "__main__":
