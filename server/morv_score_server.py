@@ -230,6 +230,7 @@ def serve(args, settings):
         def load(self):
             # Runs in each worker after the fork: its own connections.
             store = open_store(args.db, max_connections=args.threads if threaded else 1)
+            store.warm()
             return webapp.ScoreApp(settings, store)
 
     ScoreServer().run()

@@ -121,6 +121,10 @@ class ScoreStore:
     def close(self):
         raise NotImplementedError
 
+    def warm(self):
+        """Opens ahead what the store will need under load (a server's worker
+        calls it as it starts); nothing for an engine that opens nothing."""
+
     # -- shared
 
     def migrate(self):
@@ -548,6 +552,20 @@ class PostgresStore(ScoreStore):
                 return
             self._all.discard(conn)
         conn.close()
+
+    def warm(self):
+        """Opens the pool's connections now: the first requests of a burst
+        would otherwise each wait for a backend to start, all at once."""
+        with self._pool_lock:
+            missing = self._max - len(self._all)
+        opened = []
+        try:
+            for _ in range(missing):
+                opened.append(self._connect())
+        except StoreError:
+            pass  # the rest are opened when they are needed
+        for conn in opened:
+            self._put(conn, lost=False)
 
     def open_connections(self):
         """How many connections the pool holds open (for tests)."""

@@ -58,6 +58,12 @@ GIVE_UP_AFTER = 15.0
 GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
 VERSION_WITHIN = 0.9
+# At arrival a game is turned away only when it would wait this many times
+# too long: a burst arrives within a second, while the clients' connections
+# and their reading compete for the CPU, so the costs measured then are the
+# highest, and a game turned away cannot be taken back. The others wait, and
+# a runner decides from their real wait when it takes them.
+ARRIVAL_SLACK = 2.0
 SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
 COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
 SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
@@ -122,8 +128,9 @@ class Admission:
     on it, lately (a durable record or a replay costs many times a version
     request, and any kind costs more on a busy machine). While requests wait,
     every runner is busy, so the queue ahead of a request is worked off in
-    its cost over the runners. A kind not served yet counts as the costliest
-    one served; until any is, every game is taken.
+    its cost over the runners. Until a record has been served a game's cost
+    is not known, and every game is taken (the slow start holds them back);
+    a kind not served yet counts as the costliest one served.
 
     It also counts what the games under way still owe, over the whole server
     (all its workers share the count, since a game's requests may come to
@@ -232,15 +239,16 @@ class Admission:
 
     def turn_away(self, queued, now):
         """At arrival: True when a version request could not be answered in
-        time, or its game could not finish; queued: {kind: requests in the
-        queue}. Its reply waits for the queue, for what the games under way
+        time, or its game could not finish, by far (ARRIVAL_SLACK); queued:
+        {kind: requests in the queue}. Its reply waits for the queue, for what the games under way
         owe and for the replays and records of the games waiting ahead of it
         (they go first); its game then for its own replay and record."""
-        if not self.cost or sum(queued.values()) < self.threads:
+        if RECORD not in self.cost or sum(queued.values()) < self.threads:
             return False
         reply = (self._work(queued, queued.get(VERSION, 0), now) + self.seconds(VERSION)) / self.threads
         end = reply + (self.seconds(REPLAY) + self.seconds(RECORD)) / self.threads
-        return reply > GIVE_UP_AFTER * VERSION_WITHIN or end > GAME_DEADLINE * ADMIT_WITHIN
+        return (reply > GIVE_UP_AFTER * VERSION_WITHIN * ARRIVAL_SLACK or
+                end > GAME_DEADLINE * ADMIT_WITHIN * ARRIVAL_SLACK)
 
     def too_late(self, waited, queued, now):
         """When a runner takes a version request that has waited `waited`
@@ -248,7 +256,7 @@ class Admission:
         in time (each within what the game waits for an answer, all before
         its whole submission's time is up), so its token would only be work
         for nothing."""
-        if not self.cost:
+        if RECORD not in self.cost:
             return False
         queued = {REPLAY: queued.get(REPLAY, 0), RECORD: queued.get(RECORD, 0)}
         after = self._work(queued, 1, now) / self.threads

@@ -734,7 +734,8 @@ class Admission(unittest.TestCase):
                     unittest.mock.patch.object(worker, "GIVE_UP_AFTER", give_up), \
                     unittest.mock.patch.object(worker, "GAME_DEADLINE", deadline):
                 a = self.admission(known, under_way)
-                self.assertEqual(a.turn_away(queued, 1.0), away)
+                with unittest.mock.patch.object(worker, "ARRIVAL_SLACK", 1.0):
+                    self.assertEqual(a.turn_away(queued, 1.0), away)
         late_cases = [
             # (costs known, under way, records queued, waited, (give up after, game deadline),
             #  too late when taken); the game must end within 15 s of a 20 s
