@@ -342,7 +342,8 @@ def run_against(label, url, args, hogs=0, drive=burst):
                            "--verify-workers", str(args.verifiers), "--replayer", args.rules_replayer,
                            *(["--verify-nice", str(args.verify_nice)]
                              if args.verify_nice is not None else []),
-                           workers=args.workers, threads=args.threads)
+                           workers=args.workers, threads=args.threads,
+                           own_session=args.server_session == "own")
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
@@ -512,6 +513,11 @@ def main():
                         help="own: each CPU hog in a session of its own, as another program "
                              "on the machine; shared: in the session of the benchmark and the "
                              "server (default: %(default)s)")
+    parser.add_argument("--server-session", choices=["own", "shared"], default="own",
+                        help="own: the server in a session of its own, so that the benchmark "
+                             "client, which stands for the players' machines, does not take its "
+                             "CPU from the server's share; shared: in the benchmark's "
+                             "(default: %(default)s)")
     parser.add_argument("--compare", action="store_true",
                         help="unloaded, then with --cpu-hogs (at least 2): does the goodput hold?")
     parser.add_argument("--capacity", action="store_true",

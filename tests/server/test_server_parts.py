@@ -759,6 +759,25 @@ class Admission(unittest.TestCase):
                 a = self.admission(known, under_way)
                 self.assertEqual(a.too_late(waited, {worker.RECORD: queued_records}, 1.0), late)
 
+    def test_nothing_is_decided_before_a_record_and_arrivals_only_when_far_too_late(self):
+        a = worker.Admission(threads=4)
+        a.served(worker.VERSION, 1.0, 0.01)
+        a.served(worker.REPLAY, 1.0, 0.02)
+        for _ in range(2):  # those games came back
+            a.arrived(worker.REPLAY, 1.0)
+            a.arrived(worker.RECORD, 1.0)
+        # What a game costs is not known yet: no game is turned away.
+        self.assertFalse(a.turn_away({worker.VERSION: 100000}, 1.0))
+        self.assertFalse(a.too_late(100.0, {worker.RECORD: 100000}, 1.0))
+        a.served(worker.RECORD, 1.0, 0.06)
+        self.assertTrue(a.too_late(100.0, {}, 1.0))
+        # At arrival, only a reply twice too late (past 27 s) is turned away:
+        # a waiting game is 0.0225 s of the worker's time.
+        cases = [(601, False), (1199, False), (1201, True)]
+        for waiting, away in cases:
+            with self.subTest(waiting=waiting):
+                self.assertEqual(a.turn_away({worker.VERSION: waiting}, 1.0), away)
+
     def test_in_a_burst_every_game_given_its_token_finishes_and_the_threads_stay_busy(self):
         cases = [
             # (seconds a thread spends on a version request, a replay, a record;
