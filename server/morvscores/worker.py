@@ -12,14 +12,13 @@ is nearly done), the pages next, new version requests last; the threads
 take the queue's first. The application then drops what its client has
 given up (app.py).
 
-A new version request is answered at once with 503, by the event loop or
-by the runner that takes it, when its game could not finish in time: when
-the queue ahead of it (each game waiting for its version reply and each game
-under way brings two requests that go first), at what each kind of request
-has cost the worker's threads lately, would keep it past three quarters of
-what a game waits; or when, taken at last, its replay and record would come
-too late. Its work would only delay the games that can finish. The game
-shows "Can't connect" and keeps its result for another try.
+A new version request is answered with 503, by the runner that takes it or
+at once by the event loop, when its game could not finish in time: the work
+ahead of it (what each kind of request has cost the worker's threads
+lately, the requests queued and the replays and records the games under way
+still owe) would keep its reply or its replay and record past the game's
+limits (Admission). Its work would only delay the games that can finish.
+The game shows "Can't connect" and keeps its result for another try.
 """
 
 import array
