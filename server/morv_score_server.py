@@ -120,8 +120,14 @@ def parse_args(argv):
 
 
 def make_settings(args, replayers):
+    within = webapp.VERSION_WITHIN
+    if args.worker_class == "priority":
+        # Our worker class turns a version request away itself when its game
+        # could not finish in time: the application may serve it later.
+        from morvscores import worker as priority_worker
+        within = priority_worker.VERSION_WITHIN
     return webapp.Settings(args.alphabet, args.key, args.token_lifetime, args.tokens_per_address,
-                           args.trusted_proxy, replayers.versions(), args.give_up_after)
+                           args.trusted_proxy, replayers.versions(), args.give_up_after, within)
 
 
 def modules_missing(db_url):
@@ -166,7 +172,8 @@ def serve(args, settings):
     # The workers are forked from here.
     priority_worker.GIVE_UP_AFTER = args.give_up_after
     priority_worker.GAME_DEADLINE = args.game_deadline
-    priority_worker.SHARED_COUNT = (multiprocessing.RawArray("d", 2), multiprocessing.Lock())
+    priority_worker.SHARED_COUNT = (multiprocessing.RawArray("d", priority_worker.SHARED_SLOTS),
+                                   multiprocessing.Lock())
 
     verifiers = []
     threaded = args.worker_class in ("priority", "gthread")
@@ -223,6 +230,7 @@ def serve(args, settings):
         def load(self):
             # Runs in each worker after the fork: its own connections.
             store = open_store(args.db, max_connections=args.threads if threaded else 1)
+            store.warm()
             return webapp.ScoreApp(settings, store)
 
     ScoreServer().run()

@@ -14,8 +14,11 @@ requests, the goodput (games done a second), and whether the stored rows equal
 the successful games (no accepted score lost or stored twice).
 
 --cpu-hogs N runs N CPU-bound processes beside the server during the burst
-(a busy machine); --compare runs the burst unloaded first and then loaded,
-and says whether the loaded goodput holds. --verify-throughput GAMES_DIR
+(a busy machine); --compare runs the burst unloaded first and then loaded.
+--capacity first measures what the server completes when it is not
+overloaded (closed loops of --concurrency games at a time), then the burst,
+under the same hogs, and says whether the burst's goodput holds at that
+rate over the burst's time. --verify-throughput GAMES_DIR
 measures the verification workers instead: the recorded games in the folder
 (.mwrp) are queued and played again by 1 and by 2 workers (PostgreSQL for 2),
 in games a minute, until the queue has drained.
@@ -27,6 +30,8 @@ one. Traffic goes to loopback only; the run is bounded by the games' time limits
   /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000
   /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000 --replays \\
       --request-timeout 15 --cpu-hogs 2 --compare
+  /usr/bin/python3 bench/server/bench_load.py --engine both --games 2000 --replays \\
+      --request-timeout 15 --capacity --cpu-hogs 2 --compare
   /usr/bin/python3 bench/server/bench_load.py --engine both \\
       --verify-throughput GAMES_DIR --replayer build/dev/bin/morvworld-replay
 """
@@ -34,6 +39,7 @@ one. Traffic goes to loopback only; the run is bounded by the games' time limits
 import argparse
 import asyncio
 import glob
+import itertools
 import multiprocessing
 import os
 import random
@@ -117,7 +123,8 @@ async def game(i, host, port, args, start):
     began = loop.time()
     # Each game from an address of its own (198.18.0.0/15 is set aside for
     # benchmarks; it only appears in the header, nothing is sent there).
-    client = "198.18.%d.%d" % (i // 250, 1 + i % 250)
+    k = i % (2 * 256 * 250)
+    client = "198.%d.%d.%d" % (18 + k // (256 * 250), k // 250 % 256, 1 + k % 250)
     stages = {}  # the seconds each request took, and the gaps the client left between them
 
     async def timed(stage, request):
@@ -181,6 +188,29 @@ async def burst(host, port, args):
     t0 = time.monotonic()
     start.set()
     results = await asyncio.gather(*tasks)
+    return results, time.monotonic() - t0
+
+
+async def closed_loop(host, port, args):
+    """args.concurrency games at a time, each lane starting its next game when
+    its last is done, for args.capacity_seconds: a load the server can keep
+    up with (unless the lanes are too many). The time runs until the last
+    game started has ended."""
+    loop = asyncio.get_running_loop()
+    start = asyncio.Event()
+    numbers = itertools.count()
+    results = []
+    started = loop.time()
+    stop_at = started + args.capacity_seconds
+
+    async def lane():
+        while loop.time() < stop_at:
+            results.append(await game(next(numbers), host, port, args, start))
+
+    lanes = [asyncio.ensure_future(lane()) for _ in range(args.concurrency)]
+    t0 = time.monotonic()
+    start.set()
+    await asyncio.gather(*lanes)
     return results, time.monotonic() - t0
 
 
@@ -304,7 +334,7 @@ def database_pids(args):
         return []
 
 
-def run_against(label, url, args, hogs=0):
+def run_against(label, url, args, hogs=0, drive=burst):
     server = ServerProcess(url, "--backlog", str(args.backlog), "--trusted-proxy", "127.0.0.1",
                            "--worker-class", args.worker_class,
                            "--give-up-after", str(args.request_timeout),
@@ -312,7 +342,8 @@ def run_against(label, url, args, hogs=0):
                            "--verify-workers", str(args.verifiers), "--replayer", args.rules_replayer,
                            *(["--verify-nice", str(args.verify_nice)]
                              if args.verify_nice is not None else []),
-                           workers=args.workers, threads=args.threads)
+                           workers=args.workers, threads=args.threads,
+                           own_session=args.server_session == "own")
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
@@ -321,7 +352,7 @@ def run_against(label, url, args, hogs=0):
         db_before = cpu_seconds(database_pids(args))
         client_before = os.times()
         with CpuHogs(hogs, args.hog_session == "own"):
-            results, wall = asyncio.run(burst(parts.hostname, parts.port, args))
+            results, wall = asyncio.run(drive(parts.hostname, parts.port, args))
         client_after = os.times()
         server_after = cpu_seconds(process_tree(server.proc.pid))
         db_after = cpu_seconds(database_pids(args))
@@ -333,9 +364,11 @@ def run_against(label, url, args, hogs=0):
         rows = s.count()
     finally:
         s.close()
-    outcome = report("%s, %d %s workers x %d threads, %d games at once%s, %d CPU hogs%s%s"
+    games = "%d games at once" % args.games if drive is burst else \
+        "%d games at a time for %g s" % (args.concurrency, args.capacity_seconds)
+    outcome = report("%s, %d %s workers x %d threads, %s%s, %d CPU hogs%s%s"
                      % (label, args.workers, args.worker_class,
-                        args.threads if args.worker_class != "sync" else 1, args.games,
+                        args.threads if args.worker_class != "sync" else 1, games,
                         " with replays" if args.replays else "", hogs,
                         " (%s session)" % args.hog_session if hogs else "",
                         ", %d verification worker(s)%s" % (
@@ -349,7 +382,12 @@ def run_against(label, url, args, hogs=0):
           "before: %s; after: %s" % (server_cpu, 100.0 * server_cpu / wall if wall else 0.0,
                                      ", PostgreSQL %.1f s" % db_cpu if db_after else "",
                                      client_cpu, load_before, load_after))
-    return outcome
+    if outcome[1] > 0:
+        print("CPU a game done: server %.1f ms%s, benchmark client %.1f ms" % (
+            1000.0 * server_cpu / outcome[1],
+            ", PostgreSQL %.1f ms" % (1000.0 * db_cpu / outcome[1]) if db_after else "",
+            1000.0 * client_cpu / outcome[1]))
+    return outcome + (wall, len(results))
 
 
 def fresh_database(engine, tmp, pg):
@@ -360,16 +398,55 @@ def fresh_database(engine, tmp, pg):
 
 def run_engine(label, engine, args, tmp, pg):
     """The burst (and with --compare, unloaded then loaded); True when good."""
+    if args.capacity:
+        hogs = [0, max(args.cpu_hogs, 2)] if args.compare else [args.cpu_hogs]
+        return all([capacity_and_burst(label, engine, args, tmp, pg, n) for n in hogs])
     if not args.compare:
-        good, _ = run_against(label, fresh_database(engine, tmp, pg), args, args.cpu_hogs)
-        return good
-    good_quiet, quiet = run_against(label + " unloaded", fresh_database(engine, tmp, pg), args, 0)
+        return run_against(label, fresh_database(engine, tmp, pg), args, args.cpu_hogs)[0]
+    good_quiet, quiet = run_against(label + " unloaded", fresh_database(engine, tmp, pg), args, 0)[:2]
     good_loaded, loaded = run_against(label + " loaded", fresh_database(engine, tmp, pg), args,
-                                      max(args.cpu_hogs, 2))
+                                      max(args.cpu_hogs, 2))[:2]
     holds = loaded >= quiet
     print("goodput under load: %d games of %d unloaded: %s" % (loaded, quiet,
                                                                "holds" if holds else "DROPS"))
     return good_quiet and good_loaded and holds
+
+
+def capacity_and_burst(label, engine, args, tmp, pg, hogs):
+    """Does the goodput hold under overload? First what the server completes
+    when it is offered what it can serve: closed loops of each --concurrency,
+    the best rate of games done a second with no failure. Then the burst.
+    It holds when the burst's successes reach that rate times the burst's
+    time (from its start until its last game ended, done or failed: the
+    time the server had games waiting), beside the same CPU hogs."""
+    best = None
+    for concurrency in args.concurrency_list:
+        args.concurrency = concurrency
+        _, done, wall, games = run_against(label + ": capacity", fresh_database(engine, tmp, pg),
+                                           args, hogs, closed_loop)
+        clean = done == games
+        rate = max(done, 0) / wall
+        print("capacity at %d games at a time: %.1f games/s%s" % (
+            concurrency, rate, "" if clean else " (not counted: some failed or were not stored once)"))
+        if clean and (best is None or rate > best[0]):
+            best = (rate, concurrency)
+    _, done, wall, games = run_against(label + ": overload", fresh_database(engine, tmp, pg),
+                                       args, hogs)
+    if best is None:
+        print("goodput under overload (%s, %d CPU hogs): no closed loop finished without "
+              "failures; no capacity to compare with" % (label, hogs))
+        return False
+    need = best[0] * wall
+    if done == games:
+        print("goodput under overload (%s, %d CPU hogs): every game of the burst done in %.2f s "
+              "(capacity %.1f games/s): no overload" % (label, hogs, wall, best[0]))
+        return True
+    holds = done >= need
+    print("goodput under overload (%s, %d CPU hogs): %d of %d games done in the burst's %.2f s; capacity "
+          "%.1f games/s (at %d at a time) x %.2f s = %.0f: %s (%.0f%%)"
+          % (label, hogs, max(done, 0), games, wall, best[0], best[1], wall, need,
+             "HOLDS" if holds else "DOES NOT HOLD", 100.0 * max(done, 0) / need if need else 0.0))
+    return holds
 
 
 def verification_throughput(label, url, args, workers):
@@ -436,8 +513,21 @@ def main():
                         help="own: each CPU hog in a session of its own, as another program "
                              "on the machine; shared: in the session of the benchmark and the "
                              "server (default: %(default)s)")
+    parser.add_argument("--server-session", choices=["own", "shared"], default="own",
+                        help="own: the server in a session of its own, so that the benchmark "
+                             "client, which stands for the players' machines, does not take its "
+                             "CPU from the server's share; shared: in the benchmark's "
+                             "(default: %(default)s)")
     parser.add_argument("--compare", action="store_true",
                         help="unloaded, then with --cpu-hogs (at least 2): does the goodput hold?")
+    parser.add_argument("--capacity", action="store_true",
+                        help="first measure what the server completes when not overloaded (closed "
+                             "loops of --concurrency games), then the burst, with --cpu-hogs (and "
+                             "with --compare, without hogs too): does the goodput hold?")
+    parser.add_argument("--concurrency", default="16,32,64,128",
+                        help="games at a time in the closed loops of --capacity (default: %(default)s)")
+    parser.add_argument("--capacity-seconds", type=float, default=10.0,
+                        help="how long each closed loop starts games (default: %(default)s)")
     parser.add_argument("--verify-throughput", metavar="GAMES_DIR",
                         help="measure the verification workers on these recorded games")
     parser.add_argument("--replayer", help="the game's replayer (for --verify-throughput)")
@@ -448,6 +538,12 @@ def main():
     args = parser.parse_args()
     if not 1 <= args.games <= 20000:
         parser.error("--games must be between 1 and 20000")
+    try:
+        args.concurrency_list = [int(c) for c in args.concurrency.split(",")]
+    except ValueError:
+        parser.error("--concurrency takes numbers with commas between them")
+    if not all(1 <= c <= 5000 for c in args.concurrency_list) or args.capacity_seconds <= 0:
+        parser.error("--concurrency must be 1 to 5000 and --capacity-seconds positive")
 
     args.rules_version = 1
     good = True

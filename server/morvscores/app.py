@@ -42,6 +42,7 @@ PER_PAGE = 100
 MAX_PAGE = 100000
 HOME_ROWS = 5
 GIVE_UP_AFTER = 15.0        # seconds the game waits for one answer
+VERSION_WITHIN = 0.75       # of it, what a version request may have waited and still be served
 REPLAY_PATH = re.compile(r"/replays/([1-9][0-9]{0,17})\.mwrp")
 
 HTML_HEADERS = [
@@ -56,7 +57,8 @@ HTML_HEADERS = [
 class Settings:
     def __init__(self, alphabet=records.DEFAULT_ALPHABET, key=records.DEFAULT_KEY,
                  token_lifetime=TOKEN_LIFETIME, tokens_per_client=TOKENS_PER_CLIENT,
-                 trusted_proxies=(), rules_versions=(), give_up_after=GIVE_UP_AFTER):
+                 trusted_proxies=(), rules_versions=(), give_up_after=GIVE_UP_AFTER,
+                 version_within=VERSION_WITHIN):
         records.check_alphabet(alphabet)
         records.check_key(key)
         if token_lifetime <= 0 or tokens_per_client < 1:
@@ -71,6 +73,11 @@ class Settings:
         if give_up_after <= 0:
             raise ValueError("the time a game waits must be positive")
         self.give_up_after = float(give_up_after)
+        if not 0 < version_within <= 1:
+            raise ValueError("the share of the wait left to a version request must be in (0, 1]")
+        # A version request that waited more than this share of give_up_after
+        # is dropped: its game would still have to send its record in time.
+        self.version_within = float(version_within)
 
 
 def waited_seconds(sock):
@@ -165,15 +172,15 @@ class ScoreApp:
     def _abandoned(self, environ, query):
         """A request whose client has given up: it waited longer than the game
         waits, or its connection is closed. A version request that waited
-        three quarters of that is given up too: its game would still have to
-        send its record in the time that is left."""
+        the settings' version_within of that is given up too: its game would
+        still have to send its record in the time that is left."""
         sock = environ.get("gunicorn.socket")
         if sock is None:
             return False
         waited = waited_seconds(sock)
         limit = self.settings.give_up_after
         if query.startswith("version&"):
-            limit *= 0.75
+            limit *= self.settings.version_within
         if waited is not None and waited > limit:
             log.info("dropped a request that waited %.1f s", waited)
             return True

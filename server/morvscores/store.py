@@ -121,6 +121,10 @@ class ScoreStore:
     def close(self):
         raise NotImplementedError
 
+    def warm(self):
+        """Opens ahead what the store will need under load (a server's worker
+        calls it as it starts); nothing for an engine that opens nothing."""
+
     # -- shared
 
     def migrate(self):
@@ -549,6 +553,20 @@ class PostgresStore(ScoreStore):
             self._all.discard(conn)
         conn.close()
 
+    def warm(self):
+        """Opens the pool's connections now: the first requests of a burst
+        would otherwise each wait for a backend to start, all at once."""
+        with self._pool_lock:
+            missing = self._max - len(self._all)
+        opened = []
+        try:
+            for _ in range(missing):
+                opened.append(self._connect())
+        except StoreError:
+            pass  # the rest are opened when they are needed
+        for conn in opened:
+            self._put(conn, lost=False)
+
     def open_connections(self):
         """How many connections the pool holds open (for tests)."""
         with self._pool_lock:
@@ -572,10 +590,56 @@ class PostgresStore(ScoreStore):
             finally:
                 self._put(conn, lost)
 
-    def _lock_client(self, cur, client):
+    def _call(self, sql, args):
+        """One statement as a transaction of its own (a function of ours: one
+        round trip, where BEGIN and COMMIT would be two more); its first row."""
+        pg = self._pg
+        with self._slots:
+            conn = self._get()
+            lost = False
+            try:
+                conn.autocommit = True
+                with conn.cursor() as cur:
+                    cur.execute(sql, args)
+                    return cur.fetchone()
+            except (pg.OperationalError, pg.InterfaceError) as e:
+                lost = True
+                raise StoreError(str(e)) from e
+            except pg.Error as e:
+                raise StoreError(str(e)) from e
+            finally:
+                if not lost:
+                    try:
+                        conn.autocommit = False
+                    except pg.Error:
+                        lost = True
+                self._put(conn, lost)
+
+    # The game's requests: each one function (0004_game_requests.sql).
+
+    def issue_token(self, token, client, now, lifetime, per_client):
+        return self._call("SELECT morv_issue_token(%s::text, %s::text, %s::integer, %s::integer,"
+                          " %s::double precision, %s::double precision, %s::bigint)",
+                          (token, client, self.LOCK_SPACE, self._client_lock(client), now,
+                           now + lifetime, per_client))[0]
+
+    def submit_record(self, token, now, name, score, country):
+        return self._call("SELECT morv_submit_record(%s::text, %s::double precision, %s::text,"
+                          " %s::integer, %s::text)", (token, now, name, score, country))[0]
+
+    def add_replay(self, token, now, body, rules_version):
+        digest = hashlib.sha256(body).hexdigest()
+        return self._call("SELECT morv_add_replay(%s::text, %s::double precision, %s::text,"
+                          " %s::integer, %s::bytea)",
+                          (token, now, digest, rules_version, self._blob(body)))[0]
+
+    @staticmethod
+    def _client_lock(client):
         digest = hashlib.blake2b(client.encode("utf-8"), digest_size=4).digest()
-        cur.execute("SELECT pg_advisory_xact_lock(%s, %s)",
-                    (self.LOCK_SPACE, int.from_bytes(digest, "big", signed=True)))
+        return int.from_bytes(digest, "big", signed=True)
+
+    def _lock_client(self, cur, client):
+        cur.execute("SELECT pg_advisory_xact_lock(%s, %s)", (self.LOCK_SPACE, self._client_lock(client)))
 
     def _lock_migrations(self, cur):
         cur.execute("SELECT pg_advisory_xact_lock(%s, %s)", (self.LOCK_SPACE, 0))

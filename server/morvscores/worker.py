@@ -12,14 +12,13 @@ is nearly done), the pages next, new version requests last; the threads
 take the queue's first. The application then drops what its client has
 given up (app.py).
 
-A new version request is answered at once with 503, by the event loop or
-by the runner that takes it, when its game could not finish in time: when
-the queue ahead of it (each game waiting for its version reply and each game
-under way brings two requests that go first), at the rate the worker has
-served lately, would keep it past three quarters of what a game waits; or
-when, taken at last, its replay and record would come too late. Its work
-would only delay the games that can finish. The game shows "Can't connect"
-and keeps its result for another try.
+A new version request is answered with 503, by the runner that takes it or
+at once by the event loop, when its game could not finish in time: the work
+ahead of it (what each kind of request has cost the worker's threads
+lately, the requests queued and the replays and records the games under way
+still owe) would keep its reply or its replay and record past the game's
+limits (Admission). Its work would only delay the games that can finish.
+The game shows "Can't connect" and keeps its result for another try.
 """
 
 import array
@@ -49,13 +48,26 @@ CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n"
 
 # The seconds a game waits for one answer and for its whole submission (the
 # launcher sets them from --give-up-after and --game-deadline before the
-# workers start); a new game is turned away when the queue would keep it
-# waiting more than ADMIT_WITHIN of the first.
+# workers start). A new game is turned away when its version reply would
+# wait more than VERSION_WITHIN of the first, or its replay and record more
+# than ADMIT_WITHIN of the first, or when it would end after ADMIT_WITHIN of
+# the second: the rest is left for what the worker cannot see (the game's
+# own time between its requests, a cost that grows).
 GIVE_UP_AFTER = 15.0
 GAME_DEADLINE = 20.0
 ADMIT_WITHIN = 0.75
-FOLLOW_UPS = 2  # the replay and the record of a game that has its token
-RATE_WINDOW = 0.25  # seconds over which the rate of served requests is measured
+VERSION_WITHIN = 0.9
+# At arrival a game is turned away only when it would wait this many times
+# too long: a burst arrives within a second, while the clients' connections
+# and their reading compete for the CPU, so the costs measured then are the
+# highest, and a game turned away cannot be taken back. The others wait, and
+# a runner decides from their real wait when it takes them.
+ARRIVAL_SLACK = 2.0
+SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
+COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
+SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
+SLOW_START_GAMES = 2  # games a thread under way until then
+HOLD_WAIT = 0.01    # seconds between looks at a held new game
 UNDER_WAY_HALF_LIFE = 30.0  # seconds in which the count of games under way fades by half
 SHARED_LOCK_WAIT = 0.5      # seconds; the shared count's lock is held for microseconds
 # The count of games under way and its lock, shared by the workers (the
@@ -69,16 +81,28 @@ GAME_FINISHING = 0  # the score record or the replay of a game that holds a toke
 PAGE = 1
 NEW_GAME = 2        # a version request: a game that has not started to send
 
+# What a request is, for what it costs a runner, and its rank in the queue.
+VERSION, REPLAY, RECORD, OTHER = "version", "replay", "record", "other"
+RANK = {REPLAY: GAME_FINISHING, RECORD: GAME_FINISHING, OTHER: PAGE, VERSION: NEW_GAME}
+
+
+def kind(head):
+    """What a request is, from its first line."""
+    line = head.split(b"\r\n", 1)[0]
+    if line.startswith(b"POST /cgi/replay.pl"):
+        return REPLAY
+    if line.startswith(b"GET /cgi/version.pl?"):
+        fields = line.split(b" ", 2)[1].split(b"?", 1)[1].split(b"&")
+        if b"hs" in fields:
+            return RECORD
+        if b"version" in fields:
+            return VERSION
+    return OTHER
+
 
 def priority(head):
     """The rank in the queue of a request, from its first line."""
-    line = head.split(b"\r\n", 1)[0]
-    if line.startswith(b"POST /cgi/replay.pl") or (
-            line.startswith(b"GET /cgi/version.pl?") and b"hs" in line.split(b"?", 1)[1].split(b"&")):
-        return GAME_FINISHING
-    if line.startswith(b"GET /cgi/version.pl?") and b"version" in line.split(b"?", 1)[1].split(b"&"):
-        return NEW_GAME
-    return PAGE
+    return RANK[kind(head)]
 
 
 def request_complete(buf):
@@ -99,107 +123,143 @@ def request_complete(buf):
 class Admission:
     """Decides whether a worker can still serve a new game in time.
 
-    It measures the rate at which the worker serves requests while it has a
-    queue: its capacity. Only a window with requests waiting at its start and
-    at its end tells it (an idle worker serves what comes, not what it
-    could), and a window in which nothing was done yet tells nothing either:
-    at the start of a burst the event loop is still taking the connections
-    in, and a rate of 0 then would turn the whole burst away. (A stalled
-    worker is not left out by this: its queue's requests run past the games'
-    limit and are dropped without work.)
+    It learns what each kind of request costs: the seconds a runner spends
+    on it, lately (a durable record or a replay costs many times a version
+    request, and any kind costs more on a busy machine). While requests wait,
+    every runner is busy, so the queue ahead of a request is worked off in
+    its cost over the runners. Until a record has been served a game's cost
+    is not known, and every game is taken (the slow start holds them back);
+    a kind not served yet counts as the costliest one served.
 
-    It also counts the games under way: those given a version reply whose
-    replay and record have not come yet, over the whole server (all its
-    workers share the count, since a game's requests may come to any of
-    them): the replies given less half the replays and records come in. A
-    game that never comes back would stay counted, so the count fades by
-    half every UNDER_WAY_HALF_LIFE seconds.
+    It also counts what the games under way still owe, over the whole server
+    (all its workers share the count, since a game's requests may come to
+    any of them): the version replies given less the replays that came in,
+    and less the records (a game that sent its record owes no replay: old
+    games send none). A game that never comes back would stay counted, so
+    the counts fade by half every UNDER_WAY_HALF_LIFE seconds.
 
     A game asking for its version waits for the queue ahead of it, and each
-    game ahead of it and this worker's share of the games under way bring
-    two requests that go first. Until the rate is known, every game is
-    taken."""
+    game ahead of it and this worker's share of what the games under way
+    owe go first: a game's whole cost is counted, not its first request's."""
 
-    def __init__(self, window=RATE_WINDOW, shared=None, workers=1):
-        self.window = window
-        self.per_second = None      # requests served a second while busy, lately
-        self._served = 0
-        self._since = None          # (time, served, busy) at the start of the window
-        # [games under way, when last faded] and its lock, shared by the
-        # server's workers; this worker's own when it has none.
-        self._count, self._count_lock = shared or (array.array("d", [0.0, 0.0]),
+    def __init__(self, threads=1, shared=None, workers=1):
+        self.threads = max(1, threads)
+        self.cost = {}              # {kind: seconds a runner spends on one, lately}
+        self._first_token = None    # when the first version reply was given
+        # [replays owed, records owed, when last faded] and its lock, shared
+        # by the server's workers; this worker's own when it has none.
+        self._count, self._count_lock = shared or (array.array("d", [0.0] * SHARED_SLOTS),
                                                   threading.Lock())
         self.workers = max(1, workers)
 
-    def _add(self, games, now):
+    def _add(self, replays, records, now):
+        """Adds to what the games under way owe; returns it, server-wide."""
         # A worker killed while it held the shared lock (gunicorn kills a
         # worker that stops answering) would leave it held for good: after a
         # wait far longer than anyone holds it, this worker counts alone.
         if not self._count_lock.acquire(timeout=SHARED_LOCK_WAIT):
             log.warning("the shared count of games under way is locked; this worker counts alone")
-            self._count, self._count_lock = array.array("d", [0.0, 0.0]), threading.Lock()
+            self._count = array.array("d", [0.0] * SHARED_SLOTS)
+            self._count_lock = threading.Lock()
             self._count_lock.acquire()
         try:
-            count, at = self._count[0], self._count[1]
+            count = self._count
+            at = count[2]
             if now > at:
-                count *= 0.5 ** ((now - at) / UNDER_WAY_HALF_LIFE) if at else 1.0
-                self._count[1] = now
-            self._count[0] = count + games
-            return self._count[0]
+                fade = 0.5 ** ((now - at) / UNDER_WAY_HALF_LIFE) if at else 1.0
+                count[0] *= fade
+                count[1] *= fade
+                count[2] = now
+            # A game owes its replay only while it owes its record (the
+            # replay comes first; an old game sends no replay at all).
+            count[1] = max(0.0, count[1] + records)
+            count[0] = max(0.0, min(count[0] + replays, count[1]))
+            return count[0], count[1]
         finally:
             self._count_lock.release()
 
-    def served(self, rank, now):
-        """A runner answered a request of this rank."""
-        self._served += 1
-        if rank == NEW_GAME:
-            self._add(1.0, now)
+    def served(self, what, now, took, worked=True):
+        """A runner answered a request of this kind in `took` seconds;
+        worked: the application served it (a 503 for a request that waited
+        too long or whose client left costs next to nothing, tells nothing of
+        the kind's cost, and gives no game its token)."""
+        if not worked:
+            return
+        known = self.cost.get(what)
+        self.cost[what] = took if known is None else known + COST_WEIGHT * (took - known)
+        if what == VERSION:
+            if self._first_token is None:
+                self._first_token = now
+            self._add(1.0, 1.0, now)
 
-    def arrived(self, rank, now):
+    def arrived(self, what, now):
         """A whole request came in."""
-        if rank == GAME_FINISHING:
-            self._add(-1.0 / FOLLOW_UPS, now)
+        if what == REPLAY:
+            self._add(-1.0, 0.0, now)
+        elif what == RECORD:
+            self._add(0.0, -1.0, now)
+
+    def owed(self, now):
+        """This worker's share of the replays and the records that the games
+        under way are still to send."""
+        replays, records = self._add(0.0, 0.0, now)
+        return replays / self.workers, records / self.workers
 
     def under_way(self, now):
         """This worker's share of the games that have their token and whose
-        requests are still to come."""
-        return max(0.0, self._add(0.0, now)) / self.workers
+        records are still to come."""
+        return self.owed(now)[1]
 
-    def sample(self, now, busy):
-        """Called now and then (each turn of the event loop): busy when
-        requests wait in the queue."""
-        if self._since is None:
-            self._since = (now, self._served, busy)
-            return
-        since, served_then, busy_then = self._since
-        if now - since < self.window:
-            return
-        self._since = (now, self._served, busy)
-        done = self._served - served_then
-        if not (busy_then and busy) or done <= 0:
-            return
-        current = done / (now - since)
-        self.per_second = current if self.per_second is None else \
-            0.8 * self.per_second + 0.2 * current
+    def seconds(self, what):
+        """What a request of this kind costs a runner; None before any was served."""
+        known = self.cost.get(what)
+        if known is not None or not self.cost:
+            return known
+        return max(self.cost.values())
 
-    def turn_away(self, queued, now, threads):
+    def _work(self, queued, games, now):
+        """Runner seconds of the queue ({kind: requests}), of what the games
+        under way owe, and of `games` more games' replays and records."""
+        replays, records = self.owed(now)
+        replays += games
+        records += games
+        work = sum(n * self.seconds(what) for what, n in queued.items() if n)
+        return work + replays * self.seconds(REPLAY) + records * self.seconds(RECORD)
+
+    def hold(self, now):
+        """True while a new game should wait in the queue: until the worker
+        has served a record it does not know what a game costs, and a burst
+        of cheap version replies would bring back replays and records it
+        could not serve in time. So it gives tokens to a few games a thread
+        and waits for their records, for at most SLOW_START seconds."""
+        return (RECORD not in self.cost and self._first_token is not None
+                and now - self._first_token < SLOW_START
+                and self.under_way(now) >= SLOW_START_GAMES * self.threads)
+
+    def turn_away(self, queued, now):
         """At arrival: True when a version request could not be answered in
-        time; queued: {rank: requests in the queue}."""
-        waiting = sum(queued.values())
-        if self.per_second is None or waiting < threads:
+        time, or its game could not finish, by far (ARRIVAL_SLACK); queued:
+        {kind: requests in the queue}. Its reply waits for the queue, for what the games under way
+        owe and for the replays and records of the games waiting ahead of it
+        (they go first); its game then for its own replay and record."""
+        if RECORD not in self.cost or sum(queued.values()) < self.threads:
             return False
-        ahead = waiting + FOLLOW_UPS * (queued.get(NEW_GAME, 0) + self.under_way(now))
-        return ahead / self.per_second > GIVE_UP_AFTER * ADMIT_WITHIN
+        reply = (self._work(queued, queued.get(VERSION, 0), now) + self.seconds(VERSION)) / self.threads
+        end = reply + (self.seconds(REPLAY) + self.seconds(RECORD)) / self.threads
+        return (reply > GIVE_UP_AFTER * VERSION_WITHIN * ARRIVAL_SLACK or
+                end > GAME_DEADLINE * ADMIT_WITHIN * ARRIVAL_SLACK)
 
     def too_late(self, waited, queued, now):
         """When a runner takes a version request that has waited `waited`
         seconds: True when its game could not send its replay and record
-        before its whole submission's time is up, so its token would only be
-        work for nothing."""
-        if self.per_second is None:
+        in time (each within what the game waits for an answer, all before
+        its whole submission's time is up), so its token would only be work
+        for nothing."""
+        if RECORD not in self.cost:
             return False
-        ahead = queued.get(GAME_FINISHING, 0) + FOLLOW_UPS * (self.under_way(now) + 1)
-        return waited + ahead / self.per_second > GAME_DEADLINE
+        queued = {REPLAY: queued.get(REPLAY, 0), RECORD: queued.get(RECORD, 0)}
+        after = self._work(queued, 1, now) / self.threads
+        return after > GIVE_UP_AFTER * ADMIT_WITHIN or waited + after > GAME_DEADLINE * ADMIT_WITHIN
 
 
 class BufferedConn(TConn):
@@ -227,10 +287,23 @@ class PriorityThreadWorker(ThreadWorker):
         self._order = itertools.count()
         self._reading = {}
         self._runners = []
-        self._queued = {GAME_FINISHING: 0, PAGE: 0, NEW_GAME: 0}  # requests in the queue by rank
-        self._admission = Admission(shared=SHARED_COUNT, workers=self.cfg.workers)
+        self._queued = {what: 0 for what in RANK}  # requests in the queue by kind
+        self._admission = Admission(self.cfg.threads, SHARED_COUNT, self.cfg.workers)
         self.turned_away = 0
+        self._answer = threading.local()  # the status of the answer a runner gave last
         super().init_process()
+
+    def load_wsgi(self):
+        """The application, wrapped to tell each runner the status it answered."""
+        super().load_wsgi()
+        app, answer = self.wsgi, self._answer
+
+        def told(environ, start_response):
+            def start(status, headers, exc_info=None):
+                answer.status = status
+                return start_response(status, headers, exc_info)
+            return app(environ, start)
+        self.wsgi = told
 
     def run(self):
         self._ready = threading.Condition(self._lock)
@@ -295,21 +368,21 @@ class PriorityThreadWorker(ThreadWorker):
         conn.buf += data
         if not request_complete(conn.buf):
             return
-        rank = priority(bytes(conn.buf[:512]))
+        what = kind(bytes(conn.buf[:512]))
+        rank = RANK[what]
         with self._lock:
             self._reading.pop(sock, None)
             self.poller.unregister(sock)
             now = time.monotonic()
-            self._admission.arrived(rank, now)
-            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now,
-                                                                       self.cfg.threads)
+            self._admission.arrived(what, now)
+            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now)
         if turn_away:
             self._turn_away(conn)
             return
         with self._ready:
-            heapq.heappush(self._queue, (rank, next(self._order), conn))
+            heapq.heappush(self._queue, (rank, next(self._order), what, conn))
             conn.queued = time.monotonic()
-            self._queued[rank] += 1
+            self._queued[what] += 1
             self._ready.notify()
 
     def _turn_away(self, conn):
@@ -327,18 +400,19 @@ class PriorityThreadWorker(ThreadWorker):
         worker stops."""
         while True:
             with self._ready:
-                while not self._queue and self.alive:
-                    self._ready.wait(1.0)
+                while self.alive and not self._takes_first():
+                    self._ready.wait(HOLD_WAIT if self._queue else 1.0)
                 if not self._queue:
                     return
-                rank, _, conn = heapq.heappop(self._queue)
-                self._queued[rank] -= 1
+                rank, _, what, conn = heapq.heappop(self._queue)
+                self._queued[what] -= 1
                 start = time.monotonic()
                 late = rank == NEW_GAME and self._admission.too_late(
                     self._waited(conn, start), self._queued, start)
             if late:
                 self._turn_away(conn)
                 continue
+            self._answer.status = None
             try:
                 conn.init()
                 self.handle(conn)
@@ -346,8 +420,17 @@ class PriorityThreadWorker(ThreadWorker):
                 pass
             # Every connection ends after its one request (no keep-alive).
             self._close(conn)
+            status = self._answer.status or ""
             with self._lock:
-                self._admission.served(rank, time.monotonic())
+                done = time.monotonic()
+                self._admission.served(what, done, done - start,
+                                       worked=status.startswith("2") or status.startswith("4"))
+
+    def _takes_first(self):
+        """True when a runner may take the queue's first (with the lock held):
+        there is one, and it is not a new game held back."""
+        return bool(self._queue) and not (self._queue[0][0] == NEW_GAME and
+                                          self._admission.hold(time.monotonic()))
 
     @staticmethod
     def _waited(conn, now):
@@ -361,7 +444,6 @@ class PriorityThreadWorker(ThreadWorker):
         (called by the event loop at each turn)."""
         now = time.monotonic()
         with self._lock:
-            self._admission.sample(now, bool(self._queue))
             late = [c for c in self._reading.values() if c.deadline < now]
         for conn in late:
             self._drop(conn)

@@ -46,13 +46,17 @@ def record(name=b"Ann", score=b"1200", key=None, token=b"tok", country=b"Norway"
 class ServerProcess:
     """morv_score_server.py as its own process on a free loopback port."""
 
-    def __init__(self, db=None, *options, env=None, workers=2, threads=2):
+    def __init__(self, db=None, *options, env=None, workers=2, threads=2, own_session=False):
         cmd = [sys.executable, SERVER, "--port", "0", "--alphabet", ALPHABET, "--key", KEY,
                "--quiet", "--workers", str(workers), "--threads", str(threads)]
         if db is not None:
             cmd += ["--db", db]
+        # own_session: the server in a session of its own, as on a machine of
+        # its own: Linux shares the CPU among sessions first, so the caller's
+        # threads and the server's then do not take from each other's share.
         self.proc = subprocess.Popen(cmd + list(options), stdout=subprocess.PIPE, text=True,
-                                     env=dict(os.environ, **(env or {})))
+                                     env=dict(os.environ, **(env or {})),
+                                     start_new_session=own_session)
         line = self.proc.stdout.readline().strip()
         if not line.startswith("listening on http://127.0.0.1:"):
             self.stop()

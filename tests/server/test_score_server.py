@@ -85,7 +85,9 @@ class Store(unittest.TestCase):
         self.db.cleanup()
 
     def test_migrations_are_recorded_and_run_once(self):
-        self.assertEqual(self.store.schema_versions(), [1, 2, 3])
+        # PostgreSQL has the game's requests as functions of its own.
+        self.assertEqual(self.store.schema_versions(),
+                         [1, 2, 3, 4] if ENGINE == "postgresql" else [1, 2, 3])
         self.assertEqual(self.store.migrate(), [])
         other = store.open_store(self.db.url)
         try:

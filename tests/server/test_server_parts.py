@@ -502,9 +502,12 @@ class RequestQueue(unittest.TestCase):
             (b"GET / HTTP/1.1\r\n", worker.PAGE),
             (b"GARBAGE", worker.PAGE),
         ]
-        for head, rank in cases:
+        kinds = [worker.RECORD, worker.REPLAY, worker.VERSION, worker.OTHER, worker.OTHER,
+                 worker.OTHER, worker.OTHER]
+        for (head, rank), what in zip(cases, kinds):
             with self.subTest(head):
                 self.assertEqual(worker.priority(head), rank)
+                self.assertEqual(worker.kind(head), what)
         self.assertLess(worker.GAME_FINISHING, worker.PAGE)
         self.assertLess(worker.PAGE, worker.NEW_GAME)
 
@@ -525,109 +528,282 @@ class RequestQueue(unittest.TestCase):
                 self.assertEqual(worker.request_complete(bytearray(buf)), whole)
 
 
+def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
+    """One worker's queue and threads in a burst, on a made-up clock, with the
+    admission's hooks called where the worker calls them: `games` version
+    requests arrive within `spread` seconds; a request keeps a thread
+    costs[kind] seconds (version, replay, record); each game sends its
+    replay and then its record `gap` seconds after each answer, and gives up
+    a request after the game's limits. The application's drops (a request
+    that waited too long or whose game left) cost nothing.
+    Returns (games done, games that had their token and were lost)."""
+    import heapq
+    limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
+    following = {worker.VERSION: worker.REPLAY, worker.REPLAY: worker.RECORD, worker.RECORD: None}
+    events, queue, order = [], [], iter(range(1 << 30))
+    queued = {what: 0 for what in worker.RANK}
+    began, has_token, gives_up = {}, set(), {}
+    free, done, lost, held = threads, 0, 0, False
+    for game in range(games):
+        at = spread * game / games
+        began[game] = at
+        heapq.heappush(events, (at, next(order), "arrive", game, worker.VERSION))
+
+    def fail(game):
+        nonlocal lost
+        if game in has_token:
+            lost += 1
+            has_token.discard(game)
+
+    while events:
+        now, _, what, game, kind = heapq.heappop(events)
+        rank = worker.RANK[kind]
+        if what == "arrive":
+            admission.arrived(kind, now)
+            gives_up[game] = now + min(limit, deadline - (now - began[game]))
+            if rank == worker.NEW_GAME and admission.turn_away(queued, now):
+                continue
+            heapq.heappush(queue, (rank, next(order), game, kind, now))
+            queued[kind] += 1
+        elif what == "look":  # a thread looks again at a held new game
+            held = False
+        else:  # a thread is done with the request
+            free += 1
+            admission.served(kind, now, costs[kind])
+            if now > gives_up[game]:
+                fail(game)
+            elif following[kind] is None:
+                done += 1
+                has_token.discard(game)
+            else:
+                has_token.add(game)
+                heapq.heappush(events, (now + gap, next(order), "arrive", game, following[kind]))
+        while free and queue:
+            if queue[0][0] == worker.NEW_GAME and admission.hold(now):
+                if not held:
+                    held = True
+                    heapq.heappush(events, (now + worker.HOLD_WAIT, next(order), "look", 0,
+                                            worker.VERSION))
+                break
+            rank, _, game, kind, since = heapq.heappop(queue)
+            queued[kind] -= 1
+            waited = now - since
+            if rank == worker.NEW_GAME and admission.too_late(waited, queued, now):
+                continue
+            drop_after = limit * (worker.VERSION_WITHIN if rank == worker.NEW_GAME else 1.0)
+            if waited > drop_after or now > gives_up[game]:
+                admission.served(kind, now, 0.0, worked=False)
+                fail(game)
+                continue
+            free -= 1
+            heapq.heappush(events, (now + costs[kind], next(order), "done", game, kind))
+    return done, lost
+
+
 class Admission(unittest.TestCase):
-    """When a worker turns a new game away, from what it has served."""
+    """When a worker turns a new game away, from what its requests cost."""
 
-    def learnt(self, windows, start_busy=True):
-        """An Admission that saw windows of (requests served, busy at the end)."""
-        a = worker.Admission(window=0.25)
-        now = 100.0
-        a.sample(now, start_busy)
-        for served, busy in windows:
-            for _ in range(served):
-                a.served(worker.PAGE, now)
-            now += 0.25
-            a.sample(now, busy)
-        return a
+    def test_each_kind_of_request_has_its_own_cost_and_drops_teach_nothing(self):
+        a = worker.Admission(threads=4)
+        self.assertIsNone(a.seconds(worker.VERSION))
+        a.served(worker.VERSION, 1.0, 0.01)
+        self.assertAlmostEqual(a.seconds(worker.VERSION), 0.01)
+        # A kind not served yet counts as the costliest one served.
+        self.assertAlmostEqual(a.seconds(worker.RECORD), 0.01)
+        a.served(worker.RECORD, 1.0, 0.1)
+        self.assertAlmostEqual(a.seconds(worker.RECORD), 0.1)
+        self.assertAlmostEqual(a.seconds(worker.REPLAY), 0.1)
+        a.served(worker.REPLAY, 1.0, 0.02)
+        a.served(worker.RECORD, 1.0, 0.2)
+        self.assertAlmostEqual(a.seconds(worker.RECORD), 0.1 + worker.COST_WEIGHT * 0.1)
+        self.assertAlmostEqual(a.seconds(worker.REPLAY), 0.02)
+        self.assertAlmostEqual(a.seconds(worker.VERSION), 0.01)
+        # A request dropped by the application costs next to nothing: it
+        # neither lowers its kind's cost nor gives a game its token.
+        for _ in range(100):
+            a.served(worker.VERSION, 1.0, 0.0001, worked=False)
+        self.assertAlmostEqual(a.seconds(worker.VERSION), 0.01)
+        self.assertEqual(a.under_way(1.0), 1)
 
-    def test_only_busy_windows_that_served_something_tell_the_rate(self):
+    def test_until_a_record_is_served_a_worker_gives_few_tokens_for_a_while(self):
+        threads, games = 4, worker.SLOW_START_GAMES * 4
         cases = [
-            # (windows, start busy, rate learnt)
-            ([], True, None),
-            ([(0, True)], True, None),            # a burst's start: nothing done yet
-            ([(0, True), (0, True)], True, None),
-            ([(10, False)], True, None),          # the queue ran dry: not the capacity
-            ([(10, True)], False, None),          # it was idle at the start
-            ([(10, True)], True, 40.0),
-            ([(0, True), (10, True)], True, 40.0),
-            ([(10, True), (20, True)], True, 0.8 * 40.0 + 0.2 * 80.0),
+            # (tokens given, a record served, seconds since the first token, held)
+            (0, False, 0.0, False),
+            (games - 1, False, 0.1, False),
+            (games + 1, False, 0.1, True),
+            (games + 1, True, 0.1, False),                       # the cost of a game is known
+            (games + 1, False, worker.SLOW_START + 0.1, False),  # no record came: held no longer
         ]
-        for windows, start_busy, rate in cases:
-            with self.subTest(windows=windows, start_busy=start_busy):
-                got = self.learnt(windows, start_busy).per_second
-                if rate is None:
-                    self.assertIsNone(got)
-                else:
-                    self.assertAlmostEqual(got, rate)
+        for tokens, record_served, since, held in cases:
+            with self.subTest(tokens=tokens, record_served=record_served, since=since):
+                a = worker.Admission(threads=threads)
+                for _ in range(tokens):
+                    a.served(worker.VERSION, 1.0, 0.01)
+                if record_served:
+                    a.served(worker.RECORD, 1.0, 0.05)
+                self.assertEqual(a.hold(1.0 + since), held)
 
-    def test_games_under_way_are_replies_given_less_the_requests_come_back(self):
+    def test_games_under_way_owe_the_replays_and_records_not_come_back(self):
         # Two workers of one server share the count; each takes half of it.
-        shared = (array.array("d", [0.0, 0.0]), threading.Lock())
+        shared = (array.array("d", [0.0] * worker.SHARED_SLOTS), threading.Lock())
         one, other = (worker.Admission(shared=shared, workers=2) for _ in range(2))
         half_life = worker.UNDER_WAY_HALF_LIFE
         for _ in range(10):
-            one.served(worker.NEW_GAME, 1.0)
-        self.assertEqual(other.under_way(1.0), 5)
-        for _ in range(6):                     # three games sent replay and record
-            other.arrived(worker.GAME_FINISHING, 1.0)
-        other.arrived(worker.PAGE, 1.0)        # a page is no game's
-        one.served(worker.PAGE, 1.0)
+            one.served(worker.VERSION, 1.0, 0.01)
+        self.assertEqual(other.owed(1.0), (5, 5))
+        for _ in range(4):                     # four games sent their replays,
+            other.arrived(worker.REPLAY, 1.0)
+        for _ in range(3):                     # three of them their records too
+            other.arrived(worker.RECORD, 1.0)
+        other.arrived(worker.OTHER, 1.0)       # a page is no game's
+        one.served(worker.OTHER, 1.0, 0.01)
+        self.assertEqual(one.owed(1.0), (3, 3.5))
         self.assertEqual(one.under_way(1.0), 3.5)
-        for _ in range(14):                    # the other seven came back
-            one.arrived(worker.GAME_FINISHING, 1.0)
-        self.assertEqual(one.under_way(1.0), 0)
+        for _ in range(6):                     # the others came back
+            one.arrived(worker.REPLAY, 1.0)
+        for _ in range(7):
+            one.arrived(worker.RECORD, 1.0)
+        self.assertEqual(one.owed(1.0), (0, 0))
+        # Games that send no replay (old ones) owe none once their record came.
+        for _ in range(6):
+            other.served(worker.VERSION, 1.0, 0.01)
+        for _ in range(4):
+            one.arrived(worker.RECORD, 1.0)
+        self.assertEqual(one.owed(1.0), (1, 1))
+        for _ in range(2):
+            one.arrived(worker.RECORD, 1.0)
+        self.assertEqual(one.owed(1.0), (0, 0))
         # A game that never comes back fades from the count.
         for _ in range(8):
-            other.served(worker.NEW_GAME, 1.0)
+            other.served(worker.VERSION, 1.0, 0.01)
         self.assertAlmostEqual(one.under_way(1.0 + half_life), 2)
         self.assertLess(one.under_way(1.0 + 10 * half_life), 0.01)
 
     def test_a_shared_count_left_locked_by_a_killed_worker_stops_nobody(self):
         held = threading.Lock()
         held.acquire()  # as a worker killed while it held the lock leaves it
-        a = worker.Admission(shared=(array.array("d", [0.0, 0.0]), held), workers=1)
+        a = worker.Admission(shared=(array.array("d", [0.0] * worker.SHARED_SLOTS), held), workers=1)
         with unittest.mock.patch.object(worker, "SHARED_LOCK_WAIT", 0.05), \
                 self.assertLogs("morvscores", "WARNING"):
-            a.served(worker.NEW_GAME, 1.0)
-        a.served(worker.NEW_GAME, 1.0)
+            a.served(worker.VERSION, 1.0, 0.01)
+        a.served(worker.VERSION, 1.0, 0.01)
         self.assertEqual(a.under_way(1.0), 2)
 
+    @staticmethod
+    def admission(known, under_way):
+        """Four threads that have served version requests at 0.01 s, replays
+        at 0.02 s and records at 0.06 s (when known), with games under way."""
+        a = worker.Admission(threads=4)
+        if known:
+            a.served(worker.REPLAY, 1.0, 0.02)
+            a.served(worker.RECORD, 1.0, 0.06)
+            a.served(worker.VERSION, 1.0, 0.01)
+            a.arrived(worker.REPLAY, 1.0)  # that game came back
+            a.arrived(worker.RECORD, 1.0)
+        for _ in range(under_way):
+            a.served(worker.VERSION, 1.0, 0.01)
+        return a
+
     def test_a_new_game_is_turned_away_only_when_it_could_not_finish(self):
-        limit, deadline = worker.GIVE_UP_AFTER, worker.GAME_DEADLINE
-        version_limit = limit * worker.ADMIT_WITHIN
+        # Four threads; a version request costs 0.01 s, a replay 0.02 s, a
+        # record 0.06 s: of the worker's time, a version 0.0025 s, a game
+        # under way 0.02 s, a game waiting for its version 0.0225 s. By
+        # default a version reply may wait 13.5 s (0.9 of 15), a game end
+        # within 15 s (0.75 of 20).
         cases = [
-            # (rate, under way, queued by rank, threads, turned away at arrival)
-            (None, 0, {worker.NEW_GAME: 100000}, 4, False),   # nothing known: taken
-            (100.0, 0, {worker.NEW_GAME: 3}, 4, False),       # fewer than the threads
-            (100.0, 0, {worker.NEW_GAME: int(100 * version_limit / 3) - 1}, 4, False),
-            (100.0, 0, {worker.NEW_GAME: int(100 * version_limit / 3) + 2}, 4, True),
-            # Games under way bring their requests ahead of a new game.
-            (100.0, 100 * version_limit / 2, {worker.NEW_GAME: 5}, 4, True),
-            (100.0, 0, {worker.GAME_FINISHING: int(100 * version_limit) + 1}, 4, True),
+            # (costs known, under way, queued by kind, (give up after, game deadline), turned away)
+            (False, 0, {worker.VERSION: 100000}, (15, 20), False),   # nothing known: taken
+            (True, 0, {worker.VERSION: 3}, (15, 20), False),         # fewer than the threads
+            (True, 0, {worker.VERSION: 599}, (15, 20), False),       # the reply in 13.48 s
+            (True, 0, {worker.VERSION: 601}, (15, 20), True),        # in 13.525 s
+            # Games under way bring their replays and records ahead of a new game.
+            (True, 660, {worker.VERSION: 4}, (15, 20), False),       # 13.29 s
+            (True, 680, {worker.VERSION: 4}, (15, 20), True),        # 13.69 s
+            # A record costs three replays.
+            (True, 0, {worker.RECORD: 890}, (15, 20), False),
+            (True, 0, {worker.RECORD: 910}, (15, 20), True),
+            (True, 0, {worker.REPLAY: 2690}, (15, 20), False),
+            (True, 0, {worker.REPLAY: 2710}, (15, 20), True),
+            # A short deadline: the game must end within 7.5 s.
+            (True, 0, {worker.VERSION: 330}, (15, 10), False),       # ends at 7.45 s
+            (True, 0, {worker.VERSION: 335}, (15, 10), True),        # at 7.56 s
         ]
-        for rate, under_way, queued, threads, away in cases:
-            with self.subTest(rate=rate, under_way=under_way, queued=queued):
-                a = worker.Admission()
-                a.per_second = rate
-                for _ in range(int(under_way)):
-                    a.served(worker.NEW_GAME, 1.0)
-                self.assertEqual(a.turn_away(queued, 1.0, threads), away)
+        for known, under_way, queued, (give_up, deadline), away in cases:
+            with self.subTest(known=known, under_way=under_way, queued=queued, deadline=deadline), \
+                    unittest.mock.patch.object(worker, "GIVE_UP_AFTER", give_up), \
+                    unittest.mock.patch.object(worker, "GAME_DEADLINE", deadline):
+                a = self.admission(known, under_way)
+                with unittest.mock.patch.object(worker, "ARRIVAL_SLACK", 1.0):
+                    self.assertEqual(a.turn_away(queued, 1.0), away)
         late_cases = [
-            # (rate, under way, finishing queued, waited, too late when taken)
-            (None, 0, 0, deadline + 5, False),
-            (100.0, 0, 0, deadline - 1, False),
-            (100.0, 0, 0, deadline - 0.01, True),        # its two requests take 0.02 s
-            (100.0, 300, 0, deadline - 6, True),         # 602 requests ahead: 6.02 s
-            (100.0, 300, 0, deadline - 6.1, False),
-            (100.0, 0, 500, deadline - 5.0, True),       # 502 requests ahead: 5.02 s
+            # (costs known, under way, records queued, waited, (give up after, game deadline),
+            #  too late when taken); the game must end within 15 s of a 20 s
+            # deadline, and its replay and record wait at most 11.25 s of 15.
+            (False, 0, 0, 25, (15, 20), False),
+            (True, 0, 0, 14, (15, 20), False),
+            (True, 0, 0, 14.99, (15, 20), True),          # its replay and record take 0.02 s
+            (True, 300, 0, 8.9, (15, 20), False),         # 301 games' work ahead: 6.02 s
+            (True, 300, 0, 9.0, (15, 20), True),
+            (True, 0, 600, 5.9, (15, 20), False),         # 600 records and its own: 9.02 s
+            (True, 0, 600, 6.0, (15, 20), True),
+            # Each answer in 5 s: its replay and record must come within 3.75 s.
+            (True, 0, 240, 0, (5, 20), False),            # 3.62 s
+            (True, 0, 260, 0, (5, 20), True),             # 3.92 s
         ]
-        for rate, under_way, finishing, waited, late in late_cases:
-            with self.subTest(rate=rate, under_way=under_way, finishing=finishing, waited=waited):
-                a = worker.Admission()
-                a.per_second = rate
-                for _ in range(under_way):
-                    a.served(worker.NEW_GAME, 1.0)
-                self.assertEqual(a.too_late(waited, {worker.GAME_FINISHING: finishing}, 1.0), late)
+        for known, under_way, queued_records, waited, (give_up, deadline), late in late_cases:
+            with self.subTest(known=known, under_way=under_way, records=queued_records,
+                              waited=waited, give_up=give_up), \
+                    unittest.mock.patch.object(worker, "GIVE_UP_AFTER", give_up), \
+                    unittest.mock.patch.object(worker, "GAME_DEADLINE", deadline):
+                a = self.admission(known, under_way)
+                self.assertEqual(a.too_late(waited, {worker.RECORD: queued_records}, 1.0), late)
+
+    def test_nothing_is_decided_before_a_record_and_arrivals_only_when_far_too_late(self):
+        a = worker.Admission(threads=4)
+        a.served(worker.VERSION, 1.0, 0.01)
+        a.served(worker.REPLAY, 1.0, 0.02)
+        for _ in range(2):  # those games came back
+            a.arrived(worker.REPLAY, 1.0)
+            a.arrived(worker.RECORD, 1.0)
+        # What a game costs is not known yet: no game is turned away.
+        self.assertFalse(a.turn_away({worker.VERSION: 100000}, 1.0))
+        self.assertFalse(a.too_late(100.0, {worker.RECORD: 100000}, 1.0))
+        a.served(worker.RECORD, 1.0, 0.06)
+        self.assertTrue(a.too_late(100.0, {}, 1.0))
+        # At arrival, only a reply twice too late (past 27 s) is turned away:
+        # a waiting game is 0.0225 s of the worker's time.
+        cases = [(601, False), (1199, False), (1201, True)]
+        for waiting, away in cases:
+            with self.subTest(waiting=waiting):
+                self.assertEqual(a.turn_away({worker.VERSION: waiting}, 1.0), away)
+
+    def test_in_a_burst_every_game_given_its_token_finishes_and_the_threads_stay_busy(self):
+        cases = [
+            # (seconds a thread spends on a version request, a replay, a record;
+            #  games; seconds the game takes between an answer and its next request)
+            ((0.01, 0.04, 0.06), 2000, 0.002),   # durable writes: a record costs six versions
+            ((0.02, 0.02, 0.02), 2000, 0.002),   # every kind alike
+            ((0.03, 0.15, 0.20), 2000, 0.002),   # a busy machine: everything slow
+            ((0.01, 0.04, 0.06), 2000, 0.2),     # games far away
+            # A cheap version and a dear record: cheap replies given before
+            # any record comes back would bring more than can be served.
+            ((0.002, 0.05, 0.3), 1000, 0.002),
+            ((0.002, 0.05, 0.3), 1000, 0.2),
+            ((0.002, 0.05, 0.3), 1000, 0.5),
+            ((0.01, 0.01, 0.01), 200, 0.002),    # no overload: every game is served
+        ]
+        threads = 4
+        for (version, replay, rec), games, gap in cases:
+            with self.subTest(costs=(version, replay, rec), games=games, gap=gap):
+                costs = {worker.VERSION: version, worker.REPLAY: replay, worker.RECORD: rec}
+                done, lost = simulate_burst(worker.Admission(threads=threads), costs, games,
+                                            spread=0.5, threads=threads, gap=gap)
+                self.assertEqual(lost, 0)
+                # What the threads could finish in the time a game waits,
+                # if no game were ever turned away or given up.
+                capacity = threads * worker.GAME_DEADLINE / (version + replay + rec)
+                self.assertGreaterEqual(done, min(games, 0.5 * capacity))
 
 
 class SlowClients(unittest.TestCase):
@@ -704,6 +880,49 @@ class GivenUp(unittest.TestCase):
             client.close()
             listener.close()
         self.assertEqual(statuses, ["503 Service Unavailable"])
+
+    def test_a_version_request_may_wait_the_settings_share_of_the_limit(self):
+        class Tokens:
+            def issue_token(self, *args):
+                return True
+
+            def purge_tokens(self, now):
+                return 0
+
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(4)
+        clients = []
+        try:
+            cases = [
+                # (share of the 2 s limit, status after waiting 1.6 s)
+                (0.5, "503 Service Unavailable"),
+                (0.75, "503 Service Unavailable"),   # the application's own default
+                (0.9, "200 OK"),                     # our worker class's
+            ]
+            for _ in cases:
+                client = socket.create_connection(listener.getsockname())
+                client.sendall(b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n\r\n")
+                clients.append(client)
+            time.sleep(1.6)
+            for within, status in cases:
+                with self.subTest(within=within):
+                    server, _ = listener.accept()
+                    statuses = []
+                    try:
+                        app = webapp.ScoreApp(webapp.Settings(ALPHABET, KEY, give_up_after=2.0,
+                                                              version_within=within), Tokens())
+                        environ = {"REQUEST_METHOD": "GET", "PATH_INFO": "/cgi/version.pl",
+                                   "QUERY_STRING": "version&prg=MorvWorld", "REMOTE_ADDR": "1.2.3.4",
+                                   "gunicorn.socket": server}
+                        app(environ, lambda st, headers: statuses.append(st))
+                    finally:
+                        server.close()
+                    self.assertEqual(statuses, [status])
+        finally:
+            for client in clients:
+                client.close()
+            listener.close()
 
 
 if __name__ == "__main__":
