@@ -15,7 +15,11 @@ step() {
   local name="$1" start="$SECONDS"
   shift
   "$@"
-  timings+=("$(printf '%5d s  %s' $((SECONDS - start)) "$name")")
+  local line
+  line="$(printf '%5d s  %s' $((SECONDS - start)) "$name")"
+  timings+=("$line")
+  # Steps run beside another note their times in a file as well.
+  [ -z "${timings_file:-}" ] || echo "$line" >>"$timings_file"
 }
 summary() {
   local status=$?
@@ -86,20 +90,37 @@ background web-build web_build
 step "AddressSanitizer tests" env ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
-step "ThreadSanitizer build (rest)" finish tsan-build
-step "ThreadSanitizer tests" env TSAN_OPTIONS=halt_on_error=1 \
-  ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
-
-# A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
-step "fuzz build (rest)" finish fuzz-build
-step "fuzzing" bash scripts/fuzz.sh 4
-
-# The package's programs are hardened and lintian (pedantic) finds no error
-# and no warning. (Debian 12's start files carry no control-flow marks, so no
-# program of it shows control-flow protection: hardening-check leaves that
-# out.)
-step "package built twice (rest)" finish package-build
+finish_all() {
+  for build in tsan-build fuzz-build package-build portability-build web-build; do
+    finish "$build"
+  done
+}
+step "builds beside the tests (rest)" finish_all
 tail -n 1 build/package-build.log
+
+# The checks after the AddressSanitizer tests. The web page's test plays the
+# game in Chromium in real time at the normal priority; the others run one
+# after the other beside it at a low priority, on the cores Chromium leaves.
+# Their output goes to build/later-checks.log, shown once they are over.
+later_checks() {
+  step "ThreadSanitizer tests" env TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build/tsan --output-on-failure -L threads -j"$jobs"
+
+  # A few seconds of each fuzz target (when clang is installed): see scripts/fuzz.sh.
+  step "fuzzing" bash scripts/fuzz.sh 4
+
+  # The package's programs are hardened and lintian (pedantic) finds no
+  # error and no warning. (Debian 12's start files carry no control-flow
+  # marks, so no program of it shows control-flow protection:
+  # hardening-check leaves that out.)
+  step "hardening and lintian" package_checks
+
+  # Replays written by the Debug build play the same game in Release (the
+  # package's replayer), with -O2 -march=native and on aarch64 (a cross
+  # build run by qemu-user).
+  step "replay portability" env MORV_RELEASE_REPLAYER=build/reproducible/a/bin/morvworld-replay \
+    MORV_LINKER_FLAGS="$lld" bash scripts/replay_portability.sh build/asan/bin/write_replays
+}
 package_checks() {
   local package
   package="$(ls build/reproducible/a/morvworld_*.deb)"
@@ -110,18 +131,26 @@ package_checks() {
       libexec/morvworld/morv-gl-probe)
   lintian --pedantic --info --fail-on error,warning "$package"
 }
-step "hardening and lintian" package_checks
-
-# Replays written by the Debug build play the same game in Release (the
-# package's replayer), with -O2 -march=native and on aarch64 (a cross build
-# run by qemu-user).
-step "portability builds (rest)" finish portability-build
-step "replay portability" env MORV_RELEASE_REPLAYER=build/reproducible/a/bin/morvworld-replay \
-  MORV_LINKER_FLAGS="$lld" bash scripts/replay_portability.sh build/asan/bin/write_replays
+rm -f build/later-checks.times
+(
+  renice -n 10 -p "$BASHPID" >/dev/null
+  timings_file=build/later-checks.times
+  later_checks
+) >build/later-checks.log 2>&1 &
+later_pid=$!
 
 # The web version, built from the same sources with Emscripten, played in
 # headless Chromium: the title, a level, the settings across a reload, a
 # game sent to a real score server and verified, a native replay played in
 # the page (scripts/web_test.sh).
-step "web build (rest)" finish web-build
-step "web page" bash scripts/web_test.sh build/asan
+web_status=0
+web_start=$SECONDS
+bash scripts/web_test.sh build/asan || web_status=$?
+timings+=("$(printf '%5d s  %s' $((SECONDS - web_start)) "web page")")
+
+later_status=0
+wait "$later_pid" || later_status=$?
+cat build/later-checks.log
+[ -f build/later-checks.times ] && mapfile -t -O "${#timings[@]}" timings <build/later-checks.times
+[ "$later_status" = 0 ] || { echo "FAILED: the checks after the tests (build/later-checks.log)"; exit 1; }
+exit "$web_status"
