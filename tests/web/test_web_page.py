@@ -374,6 +374,26 @@ class WebPageTest(unittest.TestCase):
                 self.open_game(query)
                 self.assertIn(said, self.browser.evaluate("document.getElementById('status').textContent"))
 
+    def saved_settings(self):
+        """The first bytes and the time of the page's settings file."""
+        return self.browser.evaluate(
+            "(() => { const p = '/save/data/settings.dat'; if (!Module.FS.analyzePath(p).exists) return 'none';"
+            " return [Array.from(Module.FS.readFile(p)).slice(0, 3).join(','), Module.FS.stat(p).mtime.getTime()]; })()")
+
+    def stored_settings(self):
+        """The same of the copy in the browser's store (IndexedDB)."""
+        return self.browser.evaluate("""new Promise((done) => {
+            const open = indexedDB.open('/save');
+            open.onerror = () => done('cannot open');
+            open.onsuccess = () => {
+              const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
+                .get('/save/data/settings.dat');
+              get.onerror = () => done('cannot read');
+              get.onsuccess = () => done(get.result ? [Array.from(get.result.contents).slice(0, 3).join(','),
+                                                      get.result.timestamp.getTime()] : 'none');
+            };
+          })""")
+
     def test_settings_survive_a_reload(self):
         # A wider window: the canvas is letterboxed to 1000x750 at x 50, and
         # the clicks reach the game through the page's mapping.
@@ -394,7 +414,9 @@ class WebPageTest(unittest.TestCase):
             self.browser.reload()
             self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
                                   % MAIN_MENU, timeout=120)
-            self.assertEqual(self.probe(4), 0)
+            self.assertEqual(self.probe(4), 0, "the settings read after the reload: %s; the store holds %s; "
+                             "the page said: %s" % (self.saved_settings(), self.stored_settings(),
+                                                    self.browser.console_messages()[-8:]))
         finally:
             self.browser.set_viewport(800, 628)
 
