@@ -11,13 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_api.h"
@@ -211,8 +214,18 @@ int InChild(const std::function<int()>& body) {
     std::fflush(nullptr);
     _exit(rc);
   }
+  // A child that hangs (a window the X server never shows) is ended after
+  // two minutes, and the test fails instead of waiting for ever.
   int status = 0;
-  waitpid(pid, &status, 0);
+  for (int tenths = 0; waitpid(pid, &status, WNOHANG) == 0; ++tenths) {
+    if (tenths == 1200) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the child process hung for two minutes and was ended";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

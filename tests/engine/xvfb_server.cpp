@@ -98,6 +98,15 @@ bool XvfbServer::Start(const std::string& screen) {
   return true;
 }
 
+// Exits 0 once the window manager has managed a probe window (it set the
+// window's WM_STATE), 1 after about five seconds without.
+constexpr const char* kManagesAWindow =
+    "xmessage -title morv-wm-probe -timeout 10 probe & probe=$!; status=1; "
+    "for i in $(seq 50); do "
+    "  if xprop -name morv-wm-probe WM_STATE 2>/dev/null | grep -q Normal; then status=0; break; fi; "
+    "  sleep 0.1; "
+    "done; kill $probe 2>/dev/null; wait $probe 2>/dev/null; exit $status";
+
 bool XvfbServer::StartWindowManager() {
   // Managing once the root window names its supporting window manager. On a
   // busy machine that can take a while; a window manager that ended before
@@ -112,7 +121,11 @@ bool XvfbServer::StartWindowManager() {
       window_manager_ = Spawn({"openbox"}, display_);
       if (window_manager_ < 0) return false;
     }
-    if (Run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}, display_) == 0)
+    // The root window names openbox early in its start, before it handles
+    // requests: a window mapped then can stay unmapped for good (and SDL
+    // waits for it forever). Ready is when a probe window gets managed.
+    if (Run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}, display_) == 0 &&
+        Run({"sh", "-c", kManagesAWindow}, display_) == 0)
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
