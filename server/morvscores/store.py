@@ -573,47 +573,44 @@ class PostgresStore(ScoreStore):
             return len(self._all)
 
     @contextlib.contextmanager
-    def _transaction(self, write):
+    def _connection(self, autocommit=False):
+        """A connection of the pool; database errors become StoreError, and
+        a connection that broke is not given back."""
         pg = self._pg
         with self._slots:
             conn = self._get()
             lost = False
             try:
-                with conn:  # commits at the end, rolls back on an error
-                    with conn.cursor() as cur:
-                        yield cur
+                if autocommit:
+                    conn.autocommit = True
+                yield conn
             except (pg.OperationalError, pg.InterfaceError) as e:
                 lost = True
                 raise StoreError(str(e)) from e
             except pg.Error as e:
                 raise StoreError(str(e)) from e
             finally:
-                self._put(conn, lost)
-
-    def _call(self, sql, args):
-        """One statement as a transaction of its own (a function of ours: one
-        round trip, where BEGIN and COMMIT would be two more); its first row."""
-        pg = self._pg
-        with self._slots:
-            conn = self._get()
-            lost = False
-            try:
-                conn.autocommit = True
-                with conn.cursor() as cur:
-                    cur.execute(sql, args)
-                    return cur.fetchone()
-            except (pg.OperationalError, pg.InterfaceError) as e:
-                lost = True
-                raise StoreError(str(e)) from e
-            except pg.Error as e:
-                raise StoreError(str(e)) from e
-            finally:
-                if not lost:
+                if autocommit and not lost:
                     try:
                         conn.autocommit = False
                     except pg.Error:
                         lost = True
                 self._put(conn, lost)
+
+    @contextlib.contextmanager
+    def _transaction(self, write):
+        with self._connection() as conn:
+            with conn:  # commits at the end, rolls back on an error
+                with conn.cursor() as cur:
+                    yield cur
+
+    def _call(self, sql, args):
+        """One statement as a transaction of its own (a function of ours: one
+        round trip, where BEGIN and COMMIT would be two more); its first row."""
+        with self._connection(autocommit=True) as conn:
+            with conn.cursor() as cur:
+                cur.execute(sql, args)
+                return cur.fetchone()
 
     # The game's requests: each one function (0004_game_requests.sql).
 
