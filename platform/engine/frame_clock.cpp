@@ -14,7 +14,12 @@ void FramePacer::Wait() {
     next_ = now + kPeriod;
     return;
   }
+#if !defined(__EMSCRIPTEN__)
+  // In the browser the page's main loop paces the frames (requestAnimationFrame,
+  // with a few passes at most to catch up), and a sleep on the page's thread
+  // spins: each catch-up pass would spin a whole period.
   std::this_thread::sleep_until(next_);
+#endif
   next_ += kPeriod;
 }
 

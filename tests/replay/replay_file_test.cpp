@@ -111,7 +111,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirReason) {
       {"another magic", [](auto& b) { b[0] = 'X'; }, "not a replay of this game"},
       {"format 2", [](auto& b) { b[4] = 2; }, "format 2"},
       {"a flipped byte", [](auto& b) { b[20] ^= 1; }, "check sum differs"},
-      {"cut short", [](auto& b) { b.resize(b.size() - 5); }, "check sum differs"},
+      {"cut short", [](auto& b) { b.erase(b.end() - 5, b.end()); }, "check sum differs"},
       {"unknown flags",
        [](auto& b) {
          b[8] |= 2;

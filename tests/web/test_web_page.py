@@ -152,8 +152,14 @@ class WebPageTest(unittest.TestCase):
         self.open_game()
         self.new_game()
         self.browser.wait_for("Module._morv_web_probe(0) === %d" % PLAYING, timeout=30)
+        passes, pass_ms = self.probe(5), self.probe(6)
         # Once the hero has landed (the UFO brings him in), he stands still.
         self.browser.wait_for("Module._morv_web_probe(1) >= 200", timeout=60)
+        # The page's frames pace the passes, and a pass does the game's work
+        # only: a pass that waited for its time would spin on the page's
+        # thread (each catch-up pass of a slow page spun a whole period).
+        spent = (self.probe(6) - pass_ms) / max(1, self.probe(5) - passes)
+        self.assertLess(spent, 1000 / 75 / 2, "milliseconds a pass")
         before = (self.probe(2), self.probe(3))
         time.sleep(0.5)
         self.assertEqual((self.probe(2), self.probe(3)), before)
