@@ -65,7 +65,8 @@ TEST_F(BrowserTest, TheAddressReachesTheOpenerAsOneArgument) {
 }
 
 TEST_F(BrowserTest, PagesOfThePublisher) {
-  EXPECT_EQ(ScorePageUrl(), std::string(MORV_SERVER_ROOT) + "/cgi/version.pl?prg=MorvWorld&show&type=0");
+  const std::string root = MORV_SERVER_ROOT;
+  EXPECT_EQ(ScorePageUrl(), root + "/cgi/version.pl?prg=MorvWorld&show&type=0");
   OpenScorePage();
   EXPECT_EQ(Opened(), ScorePageUrl() + "\n");
 }
