@@ -99,14 +99,20 @@ class CrashTest : public SnapshotTest {
     ResetInterrupt();
   }
 
-  // The files of one round of each version, and how long a round takes.
+  // The files of one round of each version, and how long a round takes: the
+  // quickest of a few, as a round measured while the machine was busy could
+  // be many times longer and would stretch every kill's wait with it.
   std::chrono::microseconds RecordVersions() {
     std::chrono::microseconds longest{0};
     for (int i = 0; i < 2; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      SaveRound(i);
-      longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(
-                                      std::chrono::steady_clock::now() - start));
+      std::chrono::microseconds quickest = std::chrono::microseconds::max();
+      for (int repeat = 0; repeat < 5; ++repeat) {
+        const auto start = std::chrono::steady_clock::now();
+        SaveRound(i);
+        quickest = std::min(quickest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - start));
+      }
+      longest = std::max(longest, quickest);
       Version& v = v_[i];
       v.settings_bytes = Read("data\\settings.dat");
       v.table_bytes = Read("data\\records.dat");

@@ -66,7 +66,8 @@ XvfbServer::~XvfbServer() {
 
 bool XvfbServer::Start(const std::string& screen) {
   // -displayfd: Xvfb picks a free display number and writes it on fd 3 once
-  // it accepts clients.
+  // it accepts clients. -noreset: the server stays as it is when its last
+  // client leaves (a test's next program may connect while it would reset).
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t pid = fork();
@@ -75,7 +76,7 @@ bool XvfbServer::Start(const std::string& screen) {
     const int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
   }
