@@ -48,6 +48,11 @@ class RecordChecks(unittest.TestCase):
             "empty": "",
             "not a multiple of 8 symbols": good[:-3],
             "symbol outside the alphabet": good[:-1] + "!",
+            # What a number may hold but a record may not.
+            "a space": good[:3] + " " + good[4:],
+            "an underscore": good[:3] + "_" + good[4:],
+            "a sign in front": "+" + good[1:],
+            "another script's digit": good[:-1] + "\u0663",
             "lower case": good.lower() if good.lower() != good else "a" * 8,
             "too long": encode("x" * 300),
         }
