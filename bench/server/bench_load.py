@@ -57,7 +57,7 @@ TESTS = os.path.normpath(os.path.join(HERE, "..", "..", "tests", "server"))
 sys.path.insert(0, TESTS)
 
 import replaykit  # noqa: E402
-from serverkit import ServerProcess, encode, record  # noqa: E402
+from serverkit import SERVER, ServerProcess, encode, record  # noqa: E402
 
 from morvscores import store  # noqa: E402
 
@@ -390,7 +390,7 @@ def run_against(label, url, args, hogs=0, drive=burst):
                            *(["--verify-nice", str(args.verify_nice)]
                              if args.verify_nice is not None else []),
                            workers=args.workers, threads=args.threads,
-                           own_session=args.server_session == "own")
+                           own_session=args.server_session == "own", script=args.server)
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
@@ -582,6 +582,9 @@ def main():
                         help="PostgreSQL cluster without waiting for the disk (fsync and "
                              "synchronous_commit off): what the server does when the disk is fast")
     parser.add_argument("--root", help="a running server's root (loopback only); no row count")
+    parser.add_argument("--server", default=SERVER,
+                        help="the server's launcher, e.g. another checkout's, to compare two "
+                             "servers with one client (default: this checkout's)")
     args = parser.parse_args()
     if not 1 <= args.games <= 20000:
         parser.error("--games must be between 1 and 20000")
