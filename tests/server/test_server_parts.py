@@ -8,8 +8,11 @@ the reading of its answer, and the request queue of the worker class."""
 
 import array
 import html.parser
+import itertools
 import json
 import os
+import select
+import selectors
 import signal
 import socket
 import sqlite3
@@ -897,6 +900,57 @@ class Admission(unittest.TestCase):
                 # if no game were ever turned away or given up.
                 capacity = threads * worker.GAME_DEADLINE / (version + replay + rec)
                 self.assertGreaterEqual(done, min(games, 0.5 * capacity))
+
+
+class Accepting(unittest.TestCase):
+    @staticmethod
+    def bare_worker():
+        """The parts of a worker that its event loop's accept uses."""
+        w = object.__new__(worker.PriorityThreadWorker)
+        w._lock = threading.RLock()
+        w._ready = threading.Condition(w._lock)
+        w.nr_conns, w.worker_connections, w.turned_away = 0, 100, 0
+        w._reading, w._queue, w._order = {}, [], itertools.count()
+        w._queued = {what: 0 for what in worker.RANK}
+        w._admission = worker.Admission(threads=1)
+        w.poller = selectors.DefaultSelector()
+        w.cfg = None
+        return w
+
+    def test_a_request_that_came_with_its_connection_is_queued_as_it_is_accepted(self):
+        # Read at once, a request waits in the queue (a game's record ahead of
+        # new games), not for another turn of the loop behind a burst of them.
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(8)
+        listener.setblocking(False)
+        w = self.bare_worker()
+        clients = []
+        try:
+            sends = [
+                (b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\nHost: h\r\n\r\n", True),
+                (b"GET /cgi/version.pl?hs&prg=MorvWorld&inf=AB HTTP/1.1\r\nHost: h\r\n\r\n", True),
+                (b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\nHo", False),  # not whole
+            ]
+            for data, _ in sends:
+                c = socket.create_connection(listener.getsockname())
+                c.sendall(data)
+                clients.append(c)
+            self.assertTrue(select.select([listener], [], [], 5)[0])
+            w.accept(listener.getsockname(), listener)  # takes what waits, in one batch
+            queued = sorted((rank, what) for rank, _, what, _ in w._queue)
+            self.assertEqual(queued, [(worker.GAME_FINISHING, worker.RECORD),
+                                      (worker.NEW_GAME, worker.VERSION)])
+            self.assertEqual(len(w._reading), 1)
+            self.assertEqual(len(w.poller.get_map()), 1)
+            self.assertEqual(w.nr_conns, 3)
+        finally:
+            for c in clients:
+                c.close()
+            for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
+                conn.close()
+            w.poller.close()
+            listener.close()
 
 
 class SlowClients(unittest.TestCase):
