@@ -49,11 +49,10 @@ READ_CHUNK = 65536
 ACCEPT_BATCH = 64          # connections taken from the backlog at one turn of the loop
 # Seconds a thread that wants the interpreter's lock waits before the one
 # that holds it must give it up (Python's default: 0.005). The event loop and
-# a runner back from the database each take it back after every system
-# call; while four runners parse and answer, the default made each read of
-# a connection wait up to 5 ms for it (a burst's records waited a second
-# there before they were whole), and a runner that held SQLite's writers'
-# lock held it that much longer for every statement.
+# a runner back from the database take it back after every system call, and
+# while the other runners parse and answer, each such call could cost them
+# up to the whole interval: the loop makes several a connection, a runner
+# that holds SQLite's writers' lock several a transaction.
 SWITCH_INTERVAL = 0.0005
 CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n", re.IGNORECASE)
 
