@@ -57,7 +57,7 @@ TESTS = os.path.normpath(os.path.join(HERE, "..", "..", "tests", "server"))
 sys.path.insert(0, TESTS)
 
 import replaykit  # noqa: E402
-from serverkit import ServerProcess, encode, record  # noqa: E402
+from serverkit import SERVER, ServerProcess, encode, record  # noqa: E402
 
 from morvscores import store  # noqa: E402
 
@@ -68,17 +68,60 @@ class Failure(Exception):
     pass
 
 
-async def read_reply(reader):
-    head = await reader.readuntil(b"\r\n\r\n")
-    lines = head.decode("latin-1").split("\r\n")
-    status = int(lines[0].split(" ", 2)[1])
-    length = None
-    for line in lines[1:]:
-        name, _, value = line.partition(":")
-        if name.strip().lower() == "content-length":
-            length = int(value)
-    body = await (reader.readexactly(length) if length is not None else reader.read())
-    return status, body.decode("utf-8", "replace")
+class Exchange(asyncio.Protocol):
+    """One request on a connection of its own: sent as the connection is made,
+    its reply read up to its Content-Length (or to the end), and
+    (status, body) or a Failure given to the future `done`. A protocol of its
+    own, not asyncio's streams: the client stands for thousands of players'
+    machines on one thread, and its own CPU a request delayed its requests
+    by up to a second in a burst beside CPU-bound programs."""
+
+    def __init__(self, request, done):
+        self.request, self.done = request, done
+        self.buf = bytearray()
+        self.status = None
+        self.body_at = 0
+        self.length = None
+
+    def connection_made(self, transport):
+        transport.write(self.request)
+
+    def data_received(self, data):
+        self.buf += data
+        if self.status is None:
+            end = self.buf.find(b"\r\n\r\n")
+            if end < 0:
+                return
+            lines = bytes(self.buf[:end]).decode("latin-1").split("\r\n")
+            try:
+                self.status = int(lines[0].split(" ", 2)[1])
+                for line in lines[1:]:
+                    name, _, value = line.partition(":")
+                    if name.strip().lower() == "content-length":
+                        self.length = int(value)
+            except (IndexError, ValueError):
+                self._fail(Failure("reply: ValueError"))
+                return
+            self.body_at = end + 4
+        if self.length is not None and len(self.buf) - self.body_at >= self.length:
+            self._give(bytes(self.buf[self.body_at:self.body_at + self.length]))
+
+    def eof_received(self):
+        if self.status is not None and self.length is None:
+            self._give(bytes(self.buf[self.body_at:]))
+        else:
+            self._fail(Failure("reply: IncompleteReadError"))
+
+    def connection_lost(self, exc):
+        self._fail(Failure("reply: %s" % (type(exc).__name__ if exc else "IncompleteReadError")))
+
+    def _give(self, body):
+        if not self.done.done():
+            self.done.set_result((self.status, body.decode("utf-8", "replace")))
+
+    def _fail(self, failure):
+        if not self.done.done():
+            self.done.set_exception(failure)
 
 
 async def get(host, port, target, connect_timeout, request_timeout, client, body=None):
@@ -87,28 +130,32 @@ async def get(host, port, target, connect_timeout, request_timeout, client, body
     proxy would send it."""
     loop = asyncio.get_running_loop()
     start = loop.time()
+    if body is None:
+        request = ("GET %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n\r\n"
+                   % (target, host, port, HEADERS, client)).encode()
+    else:
+        request = ("POST %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n"
+                   "Content-Type: application/x-morvworld-replay\r\nContent-Length: %d\r\n\r\n"
+                   % (target, host, port, HEADERS, client, len(body))).encode() + body
+    done = loop.create_future()
     try:
-        reader, writer = await asyncio.wait_for(asyncio.open_connection(host, port), connect_timeout)
+        transport, _ = await asyncio.wait_for(
+            loop.create_connection(lambda: Exchange(request, done), host, port), connect_timeout)
     except asyncio.TimeoutError:
         raise Failure("connect timed out")
     except OSError as e:
         raise Failure("connect: %s" % (e.strerror or e))
+
+    def too_late():
+        if not done.done():
+            done.set_exception(Failure("request timed out"))
+
+    timer = loop.call_later(max(request_timeout - (loop.time() - start), 0.001), too_late)
     try:
-        if body is None:
-            writer.write(("GET %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n\r\n"
-                          % (target, host, port, HEADERS, client)).encode())
-        else:
-            writer.write(("POST %s HTTP/1.1\r\nHost: %s:%d\r\n%sX-Forwarded-For: %s\r\n"
-                          "Content-Type: application/x-morvworld-replay\r\nContent-Length: %d\r\n\r\n"
-                          % (target, host, port, HEADERS, client, len(body))).encode() + body)
-        left = request_timeout - (loop.time() - start)
-        status, body = await asyncio.wait_for(read_reply(reader), max(left, 0.001))
-    except asyncio.TimeoutError:
-        raise Failure("request timed out")
-    except (OSError, asyncio.IncompleteReadError, ValueError) as e:
-        raise Failure("reply: %s" % type(e).__name__)
+        status, body = await done
     finally:
-        writer.close()
+        timer.cancel()
+        transport.close()
     if status != 200:
         # The server's reason tells an early turn-away ("busy") from a
         # request dropped after waiting too long.
@@ -343,7 +390,7 @@ def run_against(label, url, args, hogs=0, drive=burst):
                            *(["--verify-nice", str(args.verify_nice)]
                              if args.verify_nice is not None else []),
                            workers=args.workers, threads=args.threads,
-                           own_session=args.server_session == "own")
+                           own_session=args.server_session == "own", script=args.server)
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
@@ -535,6 +582,9 @@ def main():
                         help="PostgreSQL cluster without waiting for the disk (fsync and "
                              "synchronous_commit off): what the server does when the disk is fast")
     parser.add_argument("--root", help="a running server's root (loopback only); no row count")
+    parser.add_argument("--server", default=SERVER,
+                        help="the server's launcher, e.g. another checkout's, to compare two "
+                             "servers with one client (default: this checkout's)")
     args = parser.parse_args()
     if not 1 <= args.games <= 20000:
         parser.error("--games must be between 1 and 20000")

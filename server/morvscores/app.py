@@ -18,6 +18,7 @@ client has closed its connection, is answered at once with 503: nobody reads
 that answer, and serving it would only delay the requests still wanted.
 """
 
+import functools
 import ipaddress
 import logging
 import re
@@ -125,6 +126,8 @@ class ScoreApp:
         self.clock = clock
         self._next_purge = 0.0
         self._purge_lock = threading.Lock()
+        # The peers are few (our proxies, or the players): each is looked at once.
+        self._trusted_address = functools.lru_cache(maxsize=4096)(self._is_trusted)
 
     # -- WSGI
 
@@ -288,6 +291,10 @@ class ScoreApp:
         return peer
 
     def _trusted(self, address):
+        # No address is longer; longer text is not kept in the cache.
+        return len(address) <= 64 and self._trusted_address(address)
+
+    def _is_trusted(self, address):
         try:
             ip = ipaddress.ip_address(address)
         except ValueError:

@@ -38,16 +38,26 @@ def check_key(key):
         raise ValueError("the key must be one upper-case letter")
 
 
+DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUV"  # base 32 as int() reads it
+_TABLES = {}
+
+
+def _table(alphabet):
+    """The translation of the alphabet's symbols into base-32 digits."""
+    table = _TABLES.get(alphabet)
+    if table is None:
+        table = _TABLES[alphabet] = str.maketrans(alphabet, DIGITS)
+    return table
+
+
 def decode_record(encoded, alphabet):
     """Turns the symbols back into the record's bytes."""
     if not encoded or len(encoded) % 8 or len(encoded) > MAX_RECORD_SYMBOLS:
         raise RecordError("bad record length")
-    bits = 0
-    for symbol in encoded:
-        value = alphabet.find(symbol)
-        if value < 0:
-            raise RecordError("symbol outside the alphabet")
-        bits = (bits << 5) | value
+    # Every character a symbol (int() would also take spaces and underscores).
+    if encoded.strip(alphabet):
+        raise RecordError("symbol outside the alphabet")
+    bits = int(encoded.translate(_table(alphabet)), 32)
     return bits.to_bytes(len(encoded) * 5 // 8, "big")
 
 
@@ -57,15 +67,8 @@ def game_text(raw):
     The five bytes that Windows-1252 leaves undefined map to C1 controls, as
     Windows itself maps them, and so are dropped too.
     """
-    out = []
-    for byte in raw:
-        try:
-            char = bytes((byte,)).decode("cp1252")
-        except UnicodeDecodeError:
-            continue
-        if unicodedata.category(char) != "Cc":
-            out.append(char)
-    return "".join(out)[:MAX_TEXT]
+    text = raw.decode("cp1252", errors="ignore")
+    return "".join(c for c in text if unicodedata.category(c) != "Cc")[:MAX_TEXT]
 
 
 def parse_record(raw, key):

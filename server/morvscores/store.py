@@ -148,15 +148,21 @@ class ScoreStore:
             cur.execute("SELECT version FROM schema_migrations ORDER BY version")
             return [row[0] for row in cur.fetchall()]
 
+    def _write(self, work):
+        """work(cursor) in a write transaction of its own; its result."""
+        with self._transaction(write=True) as cur:
+            return work(cur)
+
     def issue_token(self, token, client, now, lifetime, per_client):
         """Keeps a new token for client unless it already has per_client pending."""
-        with self._transaction(write=True) as cur:
+        def work(cur):
             self._lock_client(cur, client)
             cur.execute(self.SQL["pending"], (client, now))
             if cur.fetchone()[0] >= per_client:
                 return False
             cur.execute(self.SQL["insert_token"], (token, client, now + lifetime))
-        return True
+            return True
+        return self._write(work)
 
     def submit(self, token, now, name, score, country):
         """submit_record as a yes or no: True when the game is told OK."""
@@ -168,7 +174,7 @@ class ScoreStore:
         Returns STORED, REPEAT for a game whose row exists already (sent again
         after a restart: its replay was recognised), or None for a token not
         issued, used already or expired."""
-        with self._transaction(write=True) as cur:
+        def work(cur):
             cur.execute(self.SQL["take_token"], (token, now))
             taken = cur.fetchone()
             if taken is None:
@@ -186,7 +192,8 @@ class ScoreStore:
             score_id = cur.fetchone()[0]
             if replay_id is not None:
                 cur.execute(self.SQL["insert_job"], (score_id,))
-        return STORED
+            return STORED
+        return self._write(work)
 
     def add_replay(self, token, now, body, rules_version):
         """Keeps a replay for a live token: REPLAY_STORED; REPLAY_UNKNOWN_TOKEN;
@@ -194,7 +201,8 @@ class ScoreStore:
         the same replay is stored under another token (the token is then
         marked as a repeat of that game)."""
         digest = hashlib.sha256(body).hexdigest()
-        with self._transaction(write=True) as cur:
+
+        def work(cur):
             cur.execute(self.SQL["lock_token"], (token, now))
             row = cur.fetchone()
             if row is None:
@@ -218,6 +226,7 @@ class ScoreStore:
                 return REPLAY_TOKEN_HAS_ONE
             cur.execute(self.SQL["mark_repeat"], (same[0], token))
             return REPLAY_REPEAT
+        return self._write(work)
 
     @staticmethod
     def _blob(body):
@@ -315,9 +324,31 @@ class ScoreStore:
             cur.fetchone()
 
 
+class _Write:
+    """A write a thread waits for: its work, and once done its result or its error."""
+
+    __slots__ = ("work", "done", "result", "error", "ready")
+
+    def __init__(self, work):
+        self.work = work
+        self.done = False
+        self.result = None
+        self.error = None
+        self.ready = threading.Event()
+
+
 class SQLiteStore(ScoreStore):
     """One file; one connection per thread; writers take the file's lock at the
     start of their transaction (BEGIN IMMEDIATE).
+
+    The game's writes of one process go in batches: the thread that finds no
+    batch under way takes the writers' lock once for every write waiting then,
+    each in a savepoint of one transaction (a write that fails is undone
+    alone), and hands the next batch to the first thread that came meanwhile.
+    Every hand-over of the lock wakes a thread in another process; in a
+    burst, and more when other programs compete for the CPU, the holder
+    waited seconds in total to be scheduled or to get the interpreter back,
+    and the lock, not the CPU, set the pace.
 
     Writers queue for a lock file beside the database (flock) before they
     begin: the kernel wakes the next writer the moment the last one is done.
@@ -367,11 +398,63 @@ class SQLiteStore(ScoreStore):
 
     def __init__(self, path):
         self.path = path
+        self._batch_lock = threading.Lock()
+        self._waiting = []       # writes not taken into a batch yet
+        self._batching = False   # a thread runs a batch, or has been handed the next
         self._local = threading.local()
         self._open = []
         self._open_fds = []
         self._lock = threading.Lock()
         self._connection()  # a file that cannot be opened fails here, not at the first request
+
+    def _write(self, work):
+        write = _Write(work)
+        with self._batch_lock:
+            self._waiting.append(write)
+            follow = self._batching
+            self._batching = True
+        if follow:
+            write.ready.wait()
+        if not write.done:  # this thread runs the next batch
+            self._run_batch()
+        if write.error is not None:
+            raise write.error
+        return write.result
+
+    def _run_batch(self):
+        """Runs every write waiting, in one transaction; then hands the next
+        batch to the first write that came meanwhile."""
+        with self._batch_lock:
+            batch, self._waiting = self._waiting, []
+        committed = False
+        try:
+            with self._transaction(write=True) as cur:
+                if len(batch) == 1:
+                    batch[0].result = batch[0].work(cur)
+                else:
+                    for write in batch:
+                        cur.execute("SAVEPOINT game_write")
+                        try:
+                            write.result = write.work(cur)
+                        except Exception as e:  # noqa: BLE001 - undone alone, raised in its thread
+                            cur.execute("ROLLBACK TO game_write")
+                            write.error = StoreError(str(e)) if isinstance(e, sqlite3.Error) else e
+                        cur.execute("RELEASE game_write")
+            committed = True
+        except Exception as e:  # noqa: BLE001 - nothing of the batch was stored
+            for write in batch:
+                write.error = e
+        finally:
+            with self._batch_lock:
+                following = self._waiting[0] if self._waiting else None
+                self._batching = following is not None
+            for write in batch:
+                if not committed and write.error is None:
+                    write.error = StoreError("the write was not done")
+                write.done = True
+                write.ready.set()
+            if following is not None:
+                following.ready.set()
 
     def _writer_lock(self):
         """This thread's descriptor of the writers' lock file, or None where

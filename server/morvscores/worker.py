@@ -29,12 +29,15 @@ import logging
 import re
 import selectors
 import socket
+import sys
 import threading
 import time
 from functools import partial
 
+from gunicorn.http import wsgi as gunicorn_wsgi
 from gunicorn.workers.gthread import TConn, ThreadWorker
 
+from . import plainhttp
 from .app import waited_seconds
 from .replays import MAX_REPLAY_BYTES
 
@@ -44,6 +47,13 @@ HEAD_TIMEOUT = 10.0        # seconds a connection may take to send its request
 MAX_HEAD = 16 * 1024       # a request head longer than this is handed on for the parser to refuse
 READ_CHUNK = 65536
 ACCEPT_BATCH = 64          # connections taken from the backlog at one turn of the loop
+# Seconds a thread that wants the interpreter's lock waits before the one
+# that holds it must give it up (Python's default: 0.005). The event loop and
+# a runner back from the database take it back after every system call, and
+# while the other runners parse and answer, each such call could cost them
+# up to the whole interval: the loop makes several a connection, a runner
+# that holds SQLite's writers' lock several a transaction.
+SWITCH_INTERVAL = 0.0005
 CONTENT_LENGTH = re.compile(rb"\r\ncontent-length:[ \t]*([0-9]{1,12})[ \t]*\r\n", re.IGNORECASE)
 
 # The seconds a game waits for one answer and for its whole submission (the
@@ -76,6 +86,8 @@ SHARED_COUNT = None
 BUSY_REPLY = (b"HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
               b"Content-Length: 11\r\nRetry-After: 10\r\nCache-Control: no-store\r\n"
               b"Connection: close\r\n\r\nERROR|busy\n")
+
+MORE, WHOLE, CLOSED = "more", "whole", "closed"  # what a read of a connection found
 
 GAME_FINISHING = 0  # the score record or the replay of a game that holds a token
 PAGE = 1
@@ -291,6 +303,8 @@ class PriorityThreadWorker(ThreadWorker):
         self._admission = Admission(self.cfg.threads, SHARED_COUNT, self.cfg.workers)
         self.turned_away = 0
         self._answer = threading.local()  # the status of the answer a runner gave last
+        self._base_environ = dict(gunicorn_wsgi.base_environ(self.cfg), **{"wsgi.multithread": True})
+        sys.setswitchinterval(SWITCH_INTERVAL)
         super().init_process()
 
     def load_wsgi(self):
@@ -337,8 +351,15 @@ class PriorityThreadWorker(ThreadWorker):
             conn = BufferedConn(self.cfg, sock, client, server)
             with self._lock:
                 self.nr_conns += 1
-                self._reading[sock] = conn
-                self.poller.register(sock, selectors.EVENT_READ, partial(self._readable, conn))
+            # The game sends its request as it connects: it is most often
+            # here already, and then needs no turn of the loop of its own.
+            got = self._receive(conn, sock)
+            if got is MORE:
+                with self._lock:
+                    self._reading[sock] = conn
+                    self.poller.register(sock, selectors.EVENT_READ, partial(self._readable, conn))
+            else:
+                self._received(conn, got)
 
     def _close(self, conn):
         with self._lock:
@@ -355,24 +376,39 @@ class PriorityThreadWorker(ThreadWorker):
         self._close(conn)
 
     def _readable(self, conn, sock):
+        """The event loop's callback of a connection being read."""
+        got = self._receive(conn, sock)
+        if got is MORE:
+            return
+        with self._lock:
+            self._reading.pop(sock, None)
+            self.poller.unregister(sock)
+        self._received(conn, got)
+
+    @staticmethod
+    def _receive(conn, sock):
+        """Reads what the connection has sent: MORE, WHOLE (its request is
+        whole) or CLOSED (the client went, or the connection broke)."""
         try:
             data = sock.recv(READ_CHUNK)
         except (BlockingIOError, InterruptedError):
-            return
+            return MORE
         except OSError:
-            self._drop(conn)
-            return
+            return CLOSED
         if not data:  # the client gave up before its request was whole
-            self._drop(conn)
-            return
+            return CLOSED
         conn.buf += data
-        if not request_complete(conn.buf):
+        return WHOLE if request_complete(conn.buf) else MORE
+
+    def _received(self, conn, got):
+        """A connection read to its end: a whole request is ranked and queued,
+        or turned away; a closed connection is closed."""
+        if got is CLOSED:
+            self._close(conn)
             return
         what = kind(bytes(conn.buf[:512]))
         rank = RANK[what]
         with self._lock:
-            self._reading.pop(sock, None)
-            self.poller.unregister(sock)
             now = time.monotonic()
             self._admission.arrived(what, now)
             turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now)
@@ -414,8 +450,12 @@ class PriorityThreadWorker(ThreadWorker):
                 continue
             self._answer.status = None
             try:
-                conn.init()
-                self.handle(conn)
+                request = plainhttp.parse(conn.buf)
+                if request is not None:
+                    self._serve_plain(conn, request)
+                else:
+                    conn.init()
+                    self.handle(conn)
             except Exception:  # noqa: BLE001 - a broken connection is only closed
                 pass
             # Every connection ends after its one request (no keep-alive).
@@ -425,6 +465,35 @@ class PriorityThreadWorker(ThreadWorker):
                 done = time.monotonic()
                 self._admission.served(what, done, done - start,
                                        worked=status.startswith("2") or status.startswith("4"))
+
+    def _serve_plain(self, conn, request):
+        """Serves a plain request (plainhttp) from the bytes read, without
+        gunicorn's parser and response objects."""
+        start = time.monotonic()
+        sock = conn.sock
+        sock.settimeout(HEAD_TIMEOUT)
+        environ = plainhttp.environ(request, sock, conn.client, conn.server, self._base_environ)
+        answer = plainhttp.Answer()
+        try:
+            chunks = self.wsgi(environ, answer.start_response)
+            try:
+                data = answer.reply(request.minor, chunks)
+            finally:
+                if hasattr(chunks, "close"):
+                    chunks.close()
+        except Exception:  # noqa: BLE001 - the application failed: 500, as gunicorn answers
+            self.log.exception("Error handling request %s", request.target)
+            answer = plainhttp.Answer()
+            self._answer.status = None
+            answer.start_response("500 Internal Server Error",
+                                  [("Content-Type", "text/plain"), ("Content-Length", "21")])
+            data = answer.reply(request.minor, [b"Internal Server Error"])
+        sock.sendall(data)
+        self.nr += 1
+        if self.nr >= self.max_requests and self.alive:
+            self.log.info("Autorestarting worker after current request.")
+            self.alive = False
+        self.log.access(answer, request, environ, plainhttp.took(time.monotonic() - start))
 
     def _takes_first(self):
         """True when a runner may take the queue's first (with the lock held):

@@ -46,8 +46,9 @@ def record(name=b"Ann", score=b"1200", key=None, token=b"tok", country=b"Norway"
 class ServerProcess:
     """morv_score_server.py as its own process on a free loopback port."""
 
-    def __init__(self, db=None, *options, env=None, workers=2, threads=2, own_session=False):
-        cmd = [sys.executable, SERVER, "--port", "0", "--alphabet", ALPHABET, "--key", KEY,
+    def __init__(self, db=None, *options, env=None, workers=2, threads=2, own_session=False,
+                 script=SERVER):
+        cmd = [sys.executable, script, "--port", "0", "--alphabet", ALPHABET, "--key", KEY,
                "--quiet", "--workers", str(workers), "--threads", str(threads)]
         if db is not None:
             cmd += ["--db", db]

@@ -11,6 +11,7 @@ processes on loopback ports, several of them on one database.
 
 import json
 import os
+import socket
 import tempfile
 import threading
 import unittest
@@ -208,6 +209,72 @@ class Connections(unittest.TestCase):
             holder.stdout.close()
             writer.join(10)
             s.close()
+
+    @unittest.skipUnless(ENGINE == "sqlite", "SQLite's writers' lock")
+    def test_writes_that_wait_meanwhile_go_in_one_batch_and_a_failed_one_is_undone_alone(self):
+        # While another process holds the writers' lock, a first write waits
+        # for it and three more come: those three then go in one batch, in one
+        # thread; the one that fails after its insert leaves nothing, and its
+        # error reaches its own caller only.
+        import subprocess
+        import sys
+        s = self.db.open()
+        holder = subprocess.Popen(
+            [sys.executable, "-c", "import fcntl, os, sys\n"
+             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+             "fcntl.flock(fd, fcntl.LOCK_EX)\nprint('held', flush=True)\nsys.stdin.readline()\n",
+             store.sqlite_path(self.db.url) + "-writer"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        ran_in = {}
+        outcome = {}
+
+        def write(token, fails):
+            def work(cur):
+                ran_in[token] = threading.get_ident()
+                cur.execute(s.SQL["insert_token"], (token, "1.1.1.1", 600.0))
+                if fails:
+                    raise ValueError("the write of %s failed" % token)
+                return token
+            try:
+                outcome[token] = s._write(work)
+            except ValueError as e:
+                outcome[token] = str(e)
+
+        cases = [("first", False), ("second", True), ("third", False), ("fourth", False)]
+        threads = [threading.Thread(target=write, args=case) for case in cases]
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), "held")
+            threads[0].start()
+            for t in threads[1:]:
+                t.start()
+            for _ in range(1000):  # until the three wait behind the first
+                with s._batch_lock:
+                    if len(s._waiting) == 3:
+                        break
+                threading.Event().wait(0.01)
+            self.assertEqual(len(s._waiting), 3)
+            holder.stdin.write("go\n")
+            holder.stdin.flush()
+            for t in threads:
+                t.join(10)
+        finally:
+            if holder.poll() is None:
+                holder.kill()
+            holder.wait()
+            holder.stdin.close()
+            holder.stdout.close()
+            for t in threads:
+                t.join(10)
+        try:
+            self.assertEqual(outcome, {"first": "first", "second": "the write of second failed",
+                                       "third": "third", "fourth": "fourth"})
+            self.assertEqual(len({ran_in[token] for token in ("second", "third", "fourth")}), 1)
+            self.assertEqual(s.pending_tokens("1.1.1.1", 0.0), 3)
+            self.assertFalse(s.submit("second", 1.0, "Ann", 1, "x"))
+            self.assertTrue(s.submit("third", 1.0, "Ann", 1, "x"))
+        finally:
+            s.close()
+
 
 class Replays(unittest.TestCase):
     """Replays, the records that link to them, and the jobs of their check."""
@@ -491,6 +558,13 @@ class ReplayRequests(unittest.TestCase):
         for label, tok, body, status in cases:
             with self.subTest(label):
                 self.assertEqual(s.post_replay(tok, body)[0], status)
+        # A body in chunks is not what the game sends: gunicorn's parser
+        # takes it, and the application asks for a length.
+        host, port = s.root.rsplit("/", 1)[1].split(":")
+        with socket.create_connection((host, int(port)), timeout=20) as c:
+            c.sendall(b"POST /cgi/replay.pl?prg=MorvWorld&p=" + token.encode() + b" HTTP/1.1\r\n"
+                      b"Host: h\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nMWRP\r\n0\r\n\r\n")
+            self.assertRegex(c.recv(200), rb"^HTTP/1\.1 411 ")
         other = s.token()
         self.assertEqual(s.post_replay(other, game), (409, "ERROR|this game was sent before"))
         self.assertEqual(s.game("hs&prg=MorvWorld&inf=" + encode(record(token=token.encode(), score=b"5")))

@@ -8,8 +8,11 @@ the reading of its answer, and the request queue of the worker class."""
 
 import array
 import html.parser
+import itertools
 import json
 import os
+import select
+import selectors
 import signal
 import socket
 import sqlite3
@@ -25,7 +28,7 @@ import replaykit
 from serverkit import ALPHABET, KEY, OTHER_KEY, SERVER, ServerProcess, encode, record
 
 from morvscores import app as webapp
-from morvscores import pages, records, replays, store, verify, worker
+from morvscores import pages, plainhttp, records, replays, store, verify, worker
 
 
 class RecordChecks(unittest.TestCase):
@@ -48,6 +51,11 @@ class RecordChecks(unittest.TestCase):
             "empty": "",
             "not a multiple of 8 symbols": good[:-3],
             "symbol outside the alphabet": good[:-1] + "!",
+            # What a number may hold but a record may not.
+            "a space": good[:3] + " " + good[4:],
+            "an underscore": good[:3] + "_" + good[4:],
+            "a sign in front": "+" + good[1:],
+            "another script's digit": good[:-1] + "\u0663",
             "lower case": good.lower() if good.lower() != good else "a" * 8,
             "too long": encode("x" * 300),
         }
@@ -528,6 +536,94 @@ class RequestQueue(unittest.TestCase):
                 self.assertEqual(worker.request_complete(bytearray(buf)), whole)
 
 
+class PlainRequests(unittest.TestCase):
+    """The requests a runner serves from the bytes read, and the rest, which
+    go to gunicorn's parser."""
+
+    HEAD = b"Host: h\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
+    REPLAY_HEAD = b"Host: h\r\nContent-Type: application/x-morvworld-replay\r\n"
+
+    def test_only_a_plain_get_or_post_is_served_without_gunicorns_parser(self):
+        replay = b"POST /cgi/replay.pl?prg=MorvWorld&p=t HTTP/1.1\r\n" + self.REPLAY_HEAD
+        cases = [
+            (b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\n" + self.HEAD + b"\r\n", True),
+            (b"GET / HTTP/1.0\r\n\r\n", True),
+            (replay + b"Content-Length: 4\r\n\r\nMWRP", True),
+            (replay + b"Content-Length: 4\r\n\r\nMWR", False),          # body not whole
+            (replay + b"Content-Length: 4\r\n\r\nMWRPX", False),        # more than its length
+            (replay + b"\r\n", False),                                     # no length: 411 there
+            (replay + b"Content-Length: 4\r\nContent-Length: 4\r\n\r\nMWRP", False),
+            (replay + b"Content-Length: +4\r\n\r\nMWRP", False),
+            (replay + b"Transfer-Encoding: chunked\r\n\r\n4\r\nMWRP\r\n0\r\n\r\n", False),
+            (replay + b"Expect: 100-continue\r\nContent-Length: 4\r\n\r\nMWRP", False),
+            (b"GET / HTTP/1.1\r\nContent-Length: 2\r\n\r\nhi", False),  # a GET with a body
+            (b"GET / HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\n\r\n", False),  # two requests
+            (b"HEAD / HTTP/1.1\r\n\r\n", False),
+            (b"PUT / HTTP/1.1\r\n\r\n", False),
+            (b"GET / HTTP/2.0\r\n\r\n", False),
+            (b"GET http://h/ HTTP/1.1\r\n\r\n", False),                 # not a path
+            (b"GET /#top HTTP/1.1\r\n\r\n", False),
+            (b"GET / HTTP/1.1\r\nX-Forwarded_For: 1.2.3.4\r\n\r\n", False),
+            (b"GET / HTTP/1.1\r\nHost: h\r\n folded\r\n\r\n", False),
+            (b"GET / HTTP/1.1\r\nHost h\r\n\r\n", False),
+            (b"GET / HTTP/1.1\r\nHost: h\x00\r\n\r\n", False),
+            (b"GET / HTTP/1.1\r\nHost: h\rX: y\r\n\r\n", False),
+            (b"GET / HTTP/1.1\r\n" + b"X: y\r\n" * (plainhttp.MAX_HEADERS + 1) + b"\r\n", False),
+            (b"GET / HTTP/1.1\r\nHost: h\r\n", False),                   # head not ended
+        ]
+        for buf, plain in cases:
+            with self.subTest(buf[:70]):
+                self.assertEqual(plainhttp.parse(bytearray(buf)) is not None, plain)
+
+    def test_the_environ_is_the_one_gunicorn_would_give(self):
+        request = plainhttp.parse(bytearray(
+            b"POST /cgi/replay%2Epl?prg=MorvWorld&p=a%2Bb HTTP/1.1\r\nHost: h\r\n"
+            b"X-Forwarded-For: 10.0.0.1\r\nx-forwarded-for: 10.0.0.2\r\n"
+            b"Content-Type: application/x-morvworld-replay\r\nContent-Length: 4\r\n\r\nMWRP"))
+        env = plainhttp.environ(request, "sock", ("127.0.0.1", 5555), ("127.0.0.1", 8642),
+                                {"wsgi.version": (1, 0)})
+        expected = {
+            "REQUEST_METHOD": "POST", "PATH_INFO": "/cgi/replay.pl",
+            "QUERY_STRING": "prg=MorvWorld&p=a%2Bb", "RAW_URI": "/cgi/replay%2Epl?prg=MorvWorld&p=a%2Bb",
+            "SERVER_PROTOCOL": "HTTP/1.1", "CONTENT_LENGTH": "4",
+            "CONTENT_TYPE": "application/x-morvworld-replay", "HTTP_HOST": "h",
+            "HTTP_X_FORWARDED_FOR": "10.0.0.1,10.0.0.2", "REMOTE_ADDR": "127.0.0.1",
+            "REMOTE_PORT": "5555", "SERVER_NAME": "127.0.0.1", "SERVER_PORT": "8642",
+            "gunicorn.socket": "sock", "wsgi.version": (1, 0), "wsgi.url_scheme": "http",
+        }
+        for key, value in expected.items():
+            with self.subTest(key):
+                self.assertEqual(env[key], value)
+        self.assertEqual(env["wsgi.input"].read(), b"MWRP")
+
+    def test_the_answer_is_one_whole_reply_that_ends_the_connection(self):
+        cases = [
+            # (minor version, status, headers, body, reply head lines wanted, body sent)
+            (1, "200 OK", [("Content-Type", "text/plain"), ("Content-Length", "2")], [b"OK"],
+             ["HTTP/1.1 200 OK", "Content-Type: text/plain", "Content-Length: 2", "Connection: close"],
+             b"OK"),
+            # The application's own Connection header gives way to ours; a
+            # body longer than its Content-Length is cut.
+            (0, "404 Not Found", [("Connection", "keep-alive"), ("Content-Length", "3")],
+             [b"not", b" here"], ["HTTP/1.0 404 Not Found", "Connection: close"], b"not"),
+        ]
+        for minor, status, headers, chunks, lines, body in cases:
+            with self.subTest(status):
+                answer = plainhttp.Answer()
+                answer.start_response(status, headers)
+                head, _, sent = answer.reply(minor, chunks).partition(b"\r\n\r\n")
+                got = head.decode("latin-1").split("\r\n")
+                self.assertEqual(got[0], lines[0])
+                for line in lines[1:]:
+                    self.assertIn(line, got)
+                self.assertEqual(got.count("Connection: close"), 1)
+                self.assertNotIn("Connection: keep-alive", got)
+                self.assertEqual(sent, body)
+        for bad in ([("X-Name", "a\r\nSet-Cookie: b")], [("X:Y", "z")], [("X\nY", "z")]):
+            with self.subTest(bad=bad), self.assertRaises(ValueError):
+                plainhttp.Answer().start_response("200 OK", bad)
+
+
 def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
     """One worker's queue and threads in a burst, on a made-up clock, with the
     admission's hooks called where the worker calls them: `games` version
@@ -804,6 +900,57 @@ class Admission(unittest.TestCase):
                 # if no game were ever turned away or given up.
                 capacity = threads * worker.GAME_DEADLINE / (version + replay + rec)
                 self.assertGreaterEqual(done, min(games, 0.5 * capacity))
+
+
+class Accepting(unittest.TestCase):
+    @staticmethod
+    def bare_worker():
+        """The parts of a worker that its event loop's accept uses."""
+        w = object.__new__(worker.PriorityThreadWorker)
+        w._lock = threading.RLock()
+        w._ready = threading.Condition(w._lock)
+        w.nr_conns, w.worker_connections, w.turned_away = 0, 100, 0
+        w._reading, w._queue, w._order = {}, [], itertools.count()
+        w._queued = {what: 0 for what in worker.RANK}
+        w._admission = worker.Admission(threads=1)
+        w.poller = selectors.DefaultSelector()
+        w.cfg = None
+        return w
+
+    def test_a_request_that_came_with_its_connection_is_queued_as_it_is_accepted(self):
+        # Read at once, a request waits in the queue (a game's record ahead of
+        # new games), not for another turn of the loop behind a burst of them.
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(8)
+        listener.setblocking(False)
+        w = self.bare_worker()
+        clients = []
+        try:
+            sends = [
+                (b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\nHost: h\r\n\r\n", True),
+                (b"GET /cgi/version.pl?hs&prg=MorvWorld&inf=AB HTTP/1.1\r\nHost: h\r\n\r\n", True),
+                (b"GET /cgi/version.pl?version&prg=MorvWorld HTTP/1.1\r\nHo", False),  # not whole
+            ]
+            for data, _ in sends:
+                c = socket.create_connection(listener.getsockname())
+                c.sendall(data)
+                clients.append(c)
+            self.assertTrue(select.select([listener], [], [], 5)[0])
+            w.accept(listener.getsockname(), listener)  # takes what waits, in one batch
+            queued = sorted((rank, what) for rank, _, what, _ in w._queue)
+            self.assertEqual(queued, [(worker.GAME_FINISHING, worker.RECORD),
+                                      (worker.NEW_GAME, worker.VERSION)])
+            self.assertEqual(len(w._reading), 1)
+            self.assertEqual(len(w.poller.get_map()), 1)
+            self.assertEqual(w.nr_conns, 3)
+        finally:
+            for c in clients:
+                c.close()
+            for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
+                conn.close()
+            w.poller.close()
+            listener.close()
 
 
 class SlowClients(unittest.TestCase):
