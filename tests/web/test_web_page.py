@@ -417,9 +417,13 @@ class WebPageTest(unittest.TestCase):
             self.browser.wait_for("Module._morv_web_probe(0) === %d" % MAIN_MENU)
             self.assertEqual(self.probe(4), 0)
             self.browser.wait_for("MorvPage.savesSynced > %d && !MorvPage.savesPending" % synced)
+            said = len(self.browser.console_messages())
             self.browser.reload()
             self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
                                   % MAIN_MENU, timeout=120)
+            # Reading the saves started no copy beside it (such a copy could
+            # drop from the store the files not read yet).
+            self.assertEqual([m for m in self.browser.console_messages()[said:] if "in flight at once" in m], [])
             self.assertEqual(self.probe(4), 0, "the settings read after the reload: %s; the store holds %s; "
                              "the page said: %s" % (self.saved_settings(), self.stored_settings(),
                                                     self.browser.console_messages()[-8:]))

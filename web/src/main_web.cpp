@@ -211,13 +211,16 @@ int main() {
         return result;
       };
     };
-    watch('rename', (from, to) => { if (inSaves(from) || inSaves(to)) sync(); });
-    watch('unlink', (path) => { if (inSaves(path)) sync(); });
-    watch('writeFile', (path) => { if (inSaves(path)) sync(); });
     FS.mkdir(dir);
     FS.mount(IDBFS, {}, dir);
     FS.syncfs(true, (err) => {
       if (err) console.warn('Morv World: the saves could not be read: ' + err);
+      // Watched only once they are read: reading them writes each file, and
+      // a copy started then would run beside the reading and could drop
+      // from the store the files not read yet.
+      watch('rename', (from, to) => { if (inSaves(from) || inSaves(to)) sync(); });
+      watch('unlink', (path) => { if (inSaves(path)) sync(); });
+      watch('writeFile', (path) => { if (inSaves(path)) sync(); });
       // The replay of the address (fetched meanwhile), then the game.
       page.replayFile.then((bytes) => {
         if (bytes) FS.writeFile(UTF8ToString($1), bytes);
