@@ -451,7 +451,9 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(pending)
         self.browser.wait_for("!MorvPage.savesPending")
         self.browser.reload()
-        self.browser.wait_for("window.MorvPage && MorvPage.started", timeout=120)
+        # The runtime starts before the saves are read; the game, after.
+        self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
+                              % MAIN_MENU, timeout=120)
         try:
             self.assertTrue(self.browser.evaluate("Module.FS.analyzePath('/save/data/second.tmp').exists"))
         finally:
