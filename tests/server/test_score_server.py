@@ -12,6 +12,8 @@ processes on loopback ports, several of them on one database.
 import json
 import os
 import socket
+import subprocess
+import sys
 import tempfile
 import threading
 import unittest
@@ -23,6 +25,33 @@ from morvscores import replays, store, verify
 
 ENGINE = os.environ.get("MORV_TEST_DB", "sqlite")
 CLUSTER = None
+
+
+class WritersLockHolder:
+    """Another process that holds the SQLite store's writers' lock until it
+    is let go."""
+
+    def __init__(self, url):
+        self.process = subprocess.Popen(
+            [sys.executable, "-c", "import fcntl, os, sys\n"
+             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+             "fcntl.flock(fd, fcntl.LOCK_EX)\nprint('held', flush=True)\nsys.stdin.readline()\n",
+             store.sqlite_path(url) + "-writer"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def wait_held(self):
+        return self.process.stdout.readline().strip()
+
+    def let_go(self):
+        self.process.stdin.write("go\n")
+        self.process.stdin.flush()
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.process.stdin.close()
+        self.process.stdout.close()
 
 
 def setUpModule():
@@ -177,36 +206,24 @@ class Connections(unittest.TestCase):
         # Another process holds the writers' lock: a write waits for it (it
         # does not poll the database file meanwhile), a read goes ahead, and
         # the write is done once the lock is let go.
-        import subprocess
-        import sys
         s = self.db.open()
-        holder = subprocess.Popen(
-            [sys.executable, "-c", "import fcntl, os, sys\n"
-             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
-             "fcntl.flock(fd, fcntl.LOCK_EX)\nprint('held', flush=True)\nsys.stdin.readline()\n",
-             store.sqlite_path(self.db.url) + "-writer"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        holder = WritersLockHolder(self.db.url)
         written = []
         writer = threading.Thread(
             target=lambda: written.append(s.issue_token("t", "1.1.1.1", 0.0, 600, 100)))
         try:
-            self.assertEqual(holder.stdout.readline().strip(), "held")
+            self.assertEqual(holder.wait_held(), "held")
             writer.start()
             writer.join(0.5)
             self.assertTrue(writer.is_alive(), "the write did not wait for the lock")
             self.assertEqual(s.count(), 0)
             self.assertEqual(s.pending_tokens("1.1.1.1", 1.0), 0)
-            holder.stdin.write("go\n")
-            holder.stdin.flush()
+            holder.let_go()
             writer.join(10)
             self.assertEqual(written, [True])
             self.assertEqual(s.pending_tokens("1.1.1.1", 1.0), 1)
         finally:
-            if holder.poll() is None:
-                holder.kill()
-            holder.wait()
-            holder.stdin.close()
-            holder.stdout.close()
+            holder.close()
             writer.join(10)
             s.close()
 
@@ -216,15 +233,8 @@ class Connections(unittest.TestCase):
         # for it and three more come: those three then go in one batch, in one
         # thread; the one that fails after its insert leaves nothing, and its
         # error reaches its own caller only.
-        import subprocess
-        import sys
         s = self.db.open()
-        holder = subprocess.Popen(
-            [sys.executable, "-c", "import fcntl, os, sys\n"
-             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
-             "fcntl.flock(fd, fcntl.LOCK_EX)\nprint('held', flush=True)\nsys.stdin.readline()\n",
-             store.sqlite_path(self.db.url) + "-writer"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        holder = WritersLockHolder(self.db.url)
         ran_in = {}
         outcome = {}
 
@@ -243,7 +253,7 @@ class Connections(unittest.TestCase):
         cases = [("first", False), ("second", True), ("third", False), ("fourth", False)]
         threads = [threading.Thread(target=write, args=case) for case in cases]
         try:
-            self.assertEqual(holder.stdout.readline().strip(), "held")
+            self.assertEqual(holder.wait_held(), "held")
             threads[0].start()
             for t in threads[1:]:
                 t.start()
@@ -253,16 +263,11 @@ class Connections(unittest.TestCase):
                         break
                 threading.Event().wait(0.01)
             self.assertEqual(len(s._waiting), 3)
-            holder.stdin.write("go\n")
-            holder.stdin.flush()
+            holder.let_go()
             for t in threads:
                 t.join(10)
         finally:
-            if holder.poll() is None:
-                holder.kill()
-            holder.wait()
-            holder.stdin.close()
-            holder.stdout.close()
+            holder.close()
             for t in threads:
                 t.join(10)
         try:
