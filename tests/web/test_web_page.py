@@ -121,11 +121,16 @@ class WebPageTest(unittest.TestCase):
     def open_game(self, query=""):
         """Loads the page and waits for the title (the main menu drawn)."""
         self.browser.navigate(self.server.root + "/play/" + query)
-        self.browser.wait_for("window.MorvPage && window.MorvPage.started && Module._morv_web_probe(0) === %d"
-                              % MAIN_MENU, timeout=120)
+        self.wait_for_title()
         # The mouse where the native pictures have it.
         self.browser.mouse("mouseMoved", 780, 580)
         time.sleep(1.5)  # the title's first second
+
+    def wait_for_title(self):
+        """Waits until the page's game has read the saves and shows the main
+        menu (the state reads the main menu before the game has started)."""
+        self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
+                              % MAIN_MENU, timeout=120)
 
     def shot(self, name):
         path = os.path.join(self.tmp, name + ".png")
@@ -285,8 +290,7 @@ class WebPageTest(unittest.TestCase):
         self.open_game("?seed=%d" % SEED)
         self.put_save("records.dat", os.path.join(files, "data", "records.dat"))
         self.browser.reload()
-        self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
-                              % MAIN_MENU, timeout=120)
+        self.wait_for_title()
         # A game played to its end with a score (the replay of a game left
         # before its end is not kept). With this seed the hero's jet pack
         # lifts him over the ice to his right, where a crystal lies; once he
@@ -419,8 +423,7 @@ class WebPageTest(unittest.TestCase):
             self.browser.wait_for("MorvPage.savesSynced > %d && !MorvPage.savesPending" % synced)
             said = len(self.browser.console_messages())
             self.browser.reload()
-            self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
-                                  % MAIN_MENU, timeout=120)
+            self.wait_for_title()
             # Reading the saves started no copy beside it (such a copy could
             # drop from the store the files not read yet).
             self.assertEqual([m for m in self.browser.console_messages()[said:] if "in flight at once" in m], [])
@@ -451,9 +454,7 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(pending)
         self.browser.wait_for("!MorvPage.savesPending")
         self.browser.reload()
-        # The runtime starts before the saves are read; the game, after.
-        self.browser.wait_for("window.MorvPage && MorvPage.started && Module._morv_web_probe(0) === %d"
-                              % MAIN_MENU, timeout=120)
+        self.wait_for_title()
         try:
             self.assertTrue(self.browser.evaluate("Module.FS.analyzePath('/save/data/second.tmp').exists"))
         finally:

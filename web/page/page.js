@@ -19,6 +19,8 @@
     // Saves written to IndexedDB so far (the page's tests wait for it).
     savesSynced: 0,
     savesPending: false,
+    // The game has read the saves and started (the page's tests wait for
+    // it: the front end's state reads the main menu before that).
     started: false,
     endedAt: null,
     leavingTo: null,
@@ -117,7 +119,7 @@
     // replay of the address, if anything.
     setStatus: (text) => { status.textContent = text.replace(/\(\d+\/\d+\)$/, '') || page.replayError; },
     monitorRunDependencies: () => {},
-    onRuntimeInitialized: () => { status.textContent = page.replayError; page.started = true; canvas.focus(); },
+    onRuntimeInitialized: () => { status.textContent = page.replayError; canvas.focus(); },
     onAbort: (what) => { status.textContent = 'Morv World stopped: ' + what; },
   };
 })();

@@ -137,6 +137,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morv_web_start() {
   // The form is shown: its activation (the first song) comes in the first
   // frame's user-interface pass.
   PostToUi([] { MainForm->FormActivate(); });
+  EM_ASM({ window.MorvPage.started = true; });
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
