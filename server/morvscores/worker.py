@@ -16,8 +16,8 @@ A new version request is answered with 503, by the runner that takes it or
 at once by the event loop, when its game could not finish in time: the work
 ahead of it (what each kind of request has cost the worker's threads
 lately, the requests queued and the replays and records the games under way
-still owe) would keep its reply or its replay and record past the game's
-limits (Admission). Its work would only delay the games that can finish.
+still owe, and the time the games take lately to send a request) would keep
+its reply or its replay and record past the game's limits (Admission). Its work would only delay the games that can finish.
 The game shows "Can't connect" and keeps its result for another try.
 """
 
@@ -157,7 +157,12 @@ class Admission:
     def __init__(self, threads=1, shared=None, workers=1):
         self.threads = max(1, threads)
         self.cost = {}              # {kind: seconds a runner spends on one, lately}
+        # Seconds a request takes, lately, from its connection to its last
+        # bytes: the games' own time (their network, their machines), which
+        # each of a game's requests spends again.
+        self.sending = 0.0
         self._first_token = None    # when the first version reply was given
+        self._first_sent = True
         # [replays owed, records owed, when last faded] and its lock, shared
         # by the server's workers; this worker's own when it has none.
         self._count, self._count_lock = shared or (array.array("d", [0.0] * SHARED_SLOTS),
@@ -204,8 +209,11 @@ class Admission:
                 self._first_token = now
             self._add(1.0, 1.0, now)
 
-    def arrived(self, what, now):
-        """A whole request came in."""
+    def arrived(self, what, now, sending=0.0):
+        """A whole request came in, `sending` seconds after its connection."""
+        self.sending = (sending if self._first_sent else
+                        self.sending + COST_WEIGHT * (sending - self.sending))
+        self._first_sent = False
         if what == REPLAY:
             self._add(-1.0, 0.0, now)
         elif what == RECORD:
@@ -243,43 +251,50 @@ class Admission:
         has served a record it does not know what a game costs, and a burst
         of cheap version replies would bring back replays and records it
         could not serve in time. So it gives tokens to a few games a thread
-        and waits for their records, for at most SLOW_START seconds."""
+        and waits for their records, for at most SLOW_START seconds and the
+        time the games take to send their replay and record."""
         return (RECORD not in self.cost and self._first_token is not None
-                and now - self._first_token < SLOW_START
+                and now - self._first_token < SLOW_START + 2 * self.sending
                 and self.under_way(now) >= SLOW_START_GAMES * self.threads)
 
-    def turn_away(self, queued, now):
+    def turn_away(self, queued, now, sending=0.0):
         """At arrival: True when a version request could not be answered in
         time, or its game could not finish, by far (ARRIVAL_SLACK); queued:
-        {kind: requests in the queue}. Its reply waits for the queue, for what the games under way
-        owe and for the replays and records of the games waiting ahead of it
-        (they go first); its game then for its own replay and record."""
+        {kind: requests in the queue}; sending: the seconds the request took
+        to come whole. Its reply waits for the queue, for what the games
+        under way owe and for the replays and records of the games waiting
+        ahead of it (they go first); its game then sends and waits for its
+        own replay and record."""
         if RECORD not in self.cost or sum(queued.values()) < self.threads:
             return False
         reply = (self._work(queued, queued.get(VERSION, 0), now) + self.seconds(VERSION)) / self.threads
-        end = reply + (self.seconds(REPLAY) + self.seconds(RECORD)) / self.threads
+        end = (sending + reply + (self.seconds(REPLAY) + self.seconds(RECORD)) / self.threads
+               + 2 * self.sending)
         return (reply > GIVE_UP_AFTER * VERSION_WITHIN * ARRIVAL_SLACK or
                 end > GAME_DEADLINE * ADMIT_WITHIN * ARRIVAL_SLACK)
 
-    def too_late(self, waited, queued, now):
+    def too_late(self, waited, queued, now, sending=0.0):
         """When a runner takes a version request that has waited `waited`
-        seconds: True when its game could not send its replay and record
-        in time (each within what the game waits for an answer, all before
-        its whole submission's time is up), so its token would only be work
-        for nothing."""
+        seconds, `sending` seconds after its connection to its last bytes:
+        True when its game could not send its replay and record in time
+        (each within what the game waits for an answer, all before its whole
+        submission's time is up), so its token would only be work for
+        nothing. The game sends each of them as long as it sends lately."""
         if RECORD not in self.cost:
             return False
         queued = {REPLAY: queued.get(REPLAY, 0), RECORD: queued.get(RECORD, 0)}
-        after = self._work(queued, 1, now) / self.threads
-        return after > GIVE_UP_AFTER * ADMIT_WITHIN or waited + after > GAME_DEADLINE * ADMIT_WITHIN
+        after = self._work(queued, 1, now) / self.threads + 2 * self.sending
+        return (after > GIVE_UP_AFTER * ADMIT_WITHIN or
+                sending + waited + after > GAME_DEADLINE * ADMIT_WITHIN)
 
 
 class BufferedConn(TConn):
     def __init__(self, cfg, sock, client, server):
         super().__init__(cfg, sock, client, server)
         self.buf = bytearray()
-        self.queued = time.monotonic()
+        self.accepted = self.queued = time.monotonic()
         self.deadline = self.queued + HEAD_TIMEOUT
+        self.sending = 0.0  # seconds from the accept to the request's last bytes
 
     def init(self):
         super().init()
@@ -408,10 +423,11 @@ class PriorityThreadWorker(ThreadWorker):
             return
         what = kind(bytes(conn.buf[:512]))
         rank = RANK[what]
+        now = time.monotonic()
+        conn.sending = max(0.0, now - self._waited(conn, now) - conn.accepted)
         with self._lock:
-            now = time.monotonic()
-            self._admission.arrived(what, now)
-            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now)
+            self._admission.arrived(what, now, conn.sending)
+            turn_away = rank == NEW_GAME and self._admission.turn_away(self._queued, now, conn.sending)
         if turn_away:
             self._turn_away(conn)
             return
@@ -444,7 +460,7 @@ class PriorityThreadWorker(ThreadWorker):
                 self._queued[what] -= 1
                 start = time.monotonic()
                 late = rank == NEW_GAME and self._admission.too_late(
-                    self._waited(conn, start), self._queued, start)
+                    self._waited(conn, start), self._queued, start, conn.sending)
             if late:
                 self._turn_away(conn)
                 continue

@@ -628,8 +628,9 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
     """One worker's queue and threads in a burst, on a made-up clock, with the
     admission's hooks called where the worker calls them: `games` version
     requests arrive within `spread` seconds; a request keeps a thread
-    costs[kind] seconds (version, replay, record); each game sends its
-    replay and then its record `gap` seconds after each answer, and gives up
+    costs[kind] seconds (version, replay, record); each request comes whole
+    `gap` seconds after its game connected (at its start and after each
+    answer: the game's replay, then its record), and the game gives up
     a request after the game's limits. The application's drops (a request
     that waited too long or whose game left) cost nothing.
     Returns (games done, games that had their token and were lost)."""
@@ -642,7 +643,7 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
     free, done, lost, held = threads, 0, 0, False
     for game in range(games):
         at = spread * game / games
-        began[game] = at
+        began[game] = at - gap  # the game connected `gap` before its request came whole
         heapq.heappush(events, (at, next(order), "arrive", game, worker.VERSION))
 
     def fail(game):
@@ -655,9 +656,10 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
         now, _, what, game, kind = heapq.heappop(events)
         rank = worker.RANK[kind]
         if what == "arrive":
-            admission.arrived(kind, now)
+            # The server sees the game's time to send from the connection.
+            admission.arrived(kind, now, gap)
             gives_up[game] = now + min(limit, deadline - (now - began[game]))
-            if rank == worker.NEW_GAME and admission.turn_away(queued, now):
+            if rank == worker.NEW_GAME and admission.turn_away(queued, now, gap):
                 continue
             heapq.heappush(queue, (rank, next(order), game, kind, now))
             queued[kind] += 1
@@ -684,7 +686,7 @@ def simulate_burst(admission, costs, games, spread, threads, gap=0.002):
             rank, _, game, kind, since = heapq.heappop(queue)
             queued[kind] -= 1
             waited = now - since
-            if rank == worker.NEW_GAME and admission.too_late(waited, queued, now):
+            if rank == worker.NEW_GAME and admission.too_late(waited, queued, now, gap):
                 continue
             drop_after = limit * (worker.VERSION_WITHIN if rank == worker.NEW_GAME else 1.0)
             if waited > drop_after or now > gives_up[game]:
@@ -901,6 +903,22 @@ class Admission(unittest.TestCase):
                 capacity = threads * worker.GAME_DEADLINE / (version + replay + rec)
                 self.assertGreaterEqual(done, min(games, 0.5 * capacity))
 
+    def test_games_that_take_seconds_to_send_are_given_tokens_only_when_they_can_finish(self):
+        # Each request comes whole seconds after its connection (a slow
+        # network, or players' machines as busy as the server's): the game
+        # spends that again on its replay and on its record, and the worker
+        # counts it. Until it has served a record it gives a few tokens and
+        # waits for their games, two of their sends: fewer games are served
+        # than by fast games, but none given a token is lost.
+        for (version, replay, rec), gap in [((0.01, 0.04, 0.06), 1.0), ((0.01, 0.04, 0.06), 2.5),
+                                            ((0.03, 0.15, 0.20), 3.0)]:
+            with self.subTest(costs=(version, replay, rec), gap=gap):
+                costs = {worker.VERSION: version, worker.REPLAY: replay, worker.RECORD: rec}
+                done, lost = simulate_burst(worker.Admission(threads=4), costs, 2000,
+                                            spread=0.5, threads=4, gap=gap)
+                self.assertEqual(lost, 0)
+                self.assertGreater(done, 0)
+
 
 class Accepting(unittest.TestCase):
     @staticmethod
@@ -947,6 +965,35 @@ class Accepting(unittest.TestCase):
         finally:
             for c in clients:
                 c.close()
+            for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
+                conn.close()
+            w.poller.close()
+            listener.close()
+
+
+    def test_the_time_a_request_takes_to_come_whole_is_learned_from_its_accept(self):
+        # A record sent in two parts 0.3 s apart: the admission learns that
+        # games take that long to send (each of a game's requests does).
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(8)
+        listener.setblocking(False)
+        w = self.bare_worker()
+        client = socket.create_connection(listener.getsockname())
+        try:
+            client.sendall(b"GET /cgi/version.pl?hs&prg=MorvWorld&inf=AB HTTP/1.1\r\n")
+            self.assertTrue(select.select([listener], [], [], 5)[0])
+            w.accept(listener.getsockname(), listener)
+            self.assertEqual(len(w._reading), 1)
+            time.sleep(0.3)
+            client.sendall(b"Host: h\r\n\r\n")
+            for key, _ in w.poller.select(5):
+                key.data(key.fileobj)
+            self.assertEqual([what for _, _, what, _ in w._queue], [worker.RECORD])
+            self.assertGreaterEqual(w._queue[0][3].sending, 0.25)
+            self.assertAlmostEqual(w._admission.sending, w._queue[0][3].sending)
+        finally:
+            client.close()
             for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
                 conn.close()
             w.poller.close()
