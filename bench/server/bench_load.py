@@ -238,14 +238,14 @@ async def burst(host, port, args):
     return results, time.monotonic() - t0
 
 
-async def closed_loop(host, port, args):
+async def closed_loop(host, port, args, first=0):
     """args.concurrency games at a time, each lane starting its next game when
     its last is done, for args.capacity_seconds: a load the server can keep
     up with (unless the lanes are too many). The time runs until the last
-    game started has ended."""
+    game started has ended. The games are numbered from `first`."""
     loop = asyncio.get_running_loop()
     start = asyncio.Event()
-    numbers = itertools.count()
+    numbers = itertools.count(first)
     results = []
     started = loop.time()
     stop_at = started + args.capacity_seconds
@@ -394,6 +394,7 @@ def run_against(label, url, args, hogs=0, drive=burst):
     try:
         parts = urllib.parse.urlsplit(server.root)
         time.sleep(1.0)  # the workers are up
+        warmed = warm_up(parts, args, hogs) if drive is burst and args.warm else 0
         load_before = load_text()
         server_before = cpu_seconds(process_tree(server.proc.pid))
         db_before = cpu_seconds(database_pids(args))
@@ -408,7 +409,7 @@ def run_against(label, url, args, hogs=0, drive=burst):
         server.stop()
     s = store.open_store(url)
     try:
-        rows = s.count()
+        rows = s.count() - warmed
     finally:
         s.close()
     games = "%d games at once" % args.games if drive is burst else \
@@ -435,6 +436,21 @@ def run_against(label, url, args, hogs=0, drive=burst):
             ", PostgreSQL %.1f ms" % (1000.0 * db_cpu / outcome[1]) if db_after else "",
             1000.0 * client_cpu / outcome[1]))
     return outcome + (wall, len(results))
+
+
+def warm_up(parts, args, hogs):
+    """A server that has been running meets the burst: 16 games at a time
+    for args.warm seconds beside the same hogs, so that its workers know
+    what a game costs. Returns the games stored (not the burst's)."""
+    warm = argparse.Namespace(**vars(args))
+    warm.concurrency, warm.capacity_seconds = 16, args.warm
+    with CpuHogs(hogs, args.hog_session == "own"):
+        results, wall = asyncio.run(closed_loop(parts.hostname, parts.port, warm, first=10 ** 6))
+    done = sum(1 for _, err, _ in results if err is None)
+    print("warm-up: %d games of %d done in %.1f s, 16 at a time" % (done, len(results), wall))
+    if done != len(results):
+        raise SystemExit("the warm-up had failures: the rows stored cannot be told apart")
+    return done
 
 
 def fresh_database(engine, tmp, pg):
@@ -567,6 +583,9 @@ def main():
                              "(default: %(default)s)")
     parser.add_argument("--compare", action="store_true",
                         help="unloaded, then with --cpu-hogs (at least 2): does the goodput hold?")
+    parser.add_argument("--warm", type=float, default=0.0, metavar="SECONDS",
+                        help="before the burst, 16 games at a time for this long on the same "
+                             "server (a server that has been running), not counted")
     parser.add_argument("--capacity", action="store_true",
                         help="first measure what the server completes when not overloaded (closed "
                              "loops of --concurrency games), then the burst, with --cpu-hogs (and "
