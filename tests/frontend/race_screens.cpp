@@ -24,11 +24,7 @@ std::string g_out;
 int g_frame = 0;
 int g_over_at = -1;
 
-void Save(const char* name) {
-  const std::string path = g_out + "/" + name + ".png";
-  std::printf("%s %s\n", engSaveFrame(path.c_str()) ? "saved" : "FAILED", path.c_str());
-  std::fflush(stdout);
-}
+void Save(const char* name) { shots::SaveFrame(g_out, name); }
 
 // Before each frame of the engine thread.
 void ScriptFrame() {
@@ -65,13 +61,6 @@ void ScriptFrame() {
 
 int main(int argc, char** argv) {
   if (const int status = StartShotProgram(argc, argv, "morv_race", &g_out); status >= 0) return status;
-  MainForm = new TMainForm();
-  MainForm->ThreeImpact.OnRun = [] {
-    ScriptFrame();
-    ThreeImpactRun();
-  };
-  MainForm->FormCreate();
-  MainForm->Run();
-  MainForm->ThreeImpact.Stop();
+  shots::RunMainForm(ScriptFrame);
   return g_over_at > 0 ? 0 : 1;
 }

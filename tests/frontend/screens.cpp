@@ -26,54 +26,9 @@
 
 namespace {
 
-struct Step {
-  std::function<bool()> ready;  // the step starts once this holds
-  std::function<void()> action;
-  int wait;             // frames between the action and the picture
-  const char* picture;  // file name, or nullptr for no picture
-};
+using shots::Always;
 
-std::string g_out;
-std::vector<Step> g_steps;
-size_t g_step = 0;
-int g_countdown = -1;
-bool g_save_next = false;
-std::string g_save_name;
-
-bool Always() { return true; }
-
-// Before each frame of the engine thread.
-void ScriptFrame() {
-  if (g_save_next) {
-    const std::string path = g_out + "/" + g_save_name + ".png";
-    std::printf("%s %s\n", engSaveFrame(path.c_str()) ? "saved" : "FAILED", path.c_str());
-    std::fflush(stdout);
-    g_save_next = false;
-  }
-  if (g_step >= g_steps.size()) return;
-  Step& s = g_steps[g_step];
-  if (g_countdown < 0) {
-    if (!s.ready()) return;
-    s.action();
-    g_countdown = s.wait;
-    return;
-  }
-  if (g_countdown-- > 0) return;
-  if (s.picture != nullptr) {
-    g_save_next = true;  // the frame drawn after this run
-    g_save_name = s.picture;
-  }
-  ++g_step;
-  g_countdown = -1;
-}
-
-void EscInPlay() {
-  GameState = gsConfirmExitToMenu;
-  iSpriteShow(CursorSprite);
-  Game->SendHeroBehind();
-  ExitMenu->Show();
-  iSpriteHide(Game->SplashSprite);
-}
+shots::ShotScript g_script;
 
 void MouseTo(float x, float y) {
   const float at[2] = {(x + 16) / 32, (12 - y) / 24};
@@ -83,9 +38,10 @@ void MouseTo(float x, float y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int status = StartShotProgram(argc, argv, "morv_screens", &g_out); status >= 0) return status;
+  if (const int status = StartShotProgram(argc, argv, "morv_screens", &g_script.out); status >= 0)
+    return status;
 
-  g_steps = {
+  g_script.steps = {
       {Always, [] { MouseTo(9, 3); }, 90, "01_main_menu"},
       {Always,
        [] {
@@ -144,7 +100,7 @@ int main(int argc, char** argv) {
       {Always,
        [] {
          GameState = gsPlaying;
-         EscInPlay();
+         shots::ShowExitDialogInPlay();
          MouseTo(-1.5, -2.5);
        },
        20, "11_dialog_exit_to_menu"},
@@ -155,7 +111,7 @@ int main(int argc, char** argv) {
          Game->SetLives(1);
          Game->TimeLeft = 0.05;
        },
-       0, nullptr},
+       0, ""},
       {[] { return GameState == gsGameOver; }, [] {}, 30, "12_game_over"},
       {[] { return GameState == gsNameEntryName; }, [] { RecordInputMenu->Name = "Zed"; }, 30,
        "13_name_entry"},
@@ -168,17 +124,10 @@ int main(int argc, char** argv) {
        },
        20, "16_dialog_failed"},
       {Always, [] { ExitMenu->No(); }, 20, "17_table_new_entry"},
-      {Always, [] { MainForm->Close(); }, 0, nullptr},
+      {Always, [] { MainForm->Close(); }, 0, ""},
   };
 
-  MainForm = new TMainForm();
-  MainForm->ThreeImpact.OnRun = [] {
-    ScriptFrame();
-    ThreeImpactRun();
-  };
-  MainForm->FormCreate();
-  MainForm->Run();
-  MainForm->ThreeImpact.Stop();
+  shots::RunMainForm([] { g_script.Frame(); });
   // The last step closes the program; every step before it has run.
-  return g_step + 1 >= g_steps.size() ? 0 : 1;
+  return g_script.Finished() ? 0 : 1;
 }

@@ -7,11 +7,16 @@
 
 #include <cstdio>
 
+#include "gameplay/game.h"
 #include "gameplay/stage.h"
+#include "menus/exit_menu.h"
+#include "menus/game_state.h"
 #include "menus/records.h"
+#include "menus/title_screen.h"
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/paths.h"
+#include "shell/main_form.h"
 
 namespace shots {
 
@@ -78,6 +83,56 @@ void MakeSharedPictures() {
   iTextureMipLevelsSet(0);
   MenuFont = iFontCreate("data\\_font\\Bountiful.wid", MainCamera);
   iTextureMipLevelsSet(1);
+}
+
+}  // namespace shots
+
+namespace shots {
+
+bool Always() { return true; }
+
+void SaveFrame(const std::string& out, const std::string& name) {
+  const std::string path = out + "/" + name + ".png";
+  std::printf("%s %s\n", engSaveFrame(path.c_str()) ? "saved" : "FAILED", path.c_str());
+  std::fflush(stdout);
+}
+
+void ShotScript::Frame() {
+  if (!save_.empty()) {
+    SaveFrame(out, save_);
+    save_.clear();
+  }
+  if (step_ >= steps.size()) return;
+  ShotStep& s = steps[step_];
+  if (countdown_ < 0) {
+    if (!s.ready()) return;
+    s.action();
+    countdown_ = s.wait;
+    return;
+  }
+  if (countdown_-- > 0) return;
+  save_ = s.picture;  // the frame drawn after this run
+  ++step_;
+  countdown_ = -1;
+}
+
+void ShowExitDialogInPlay() {
+  GameState = gsConfirmExitToMenu;
+  iSpriteShow(CursorSprite);
+  Game->SendHeroBehind();
+  ExitMenu->Show();
+  iSpriteHide(Game->SplashSprite);
+}
+
+void RunMainForm(const std::function<void()>& before_frame) {
+  MainForm = new TMainForm();
+  MainForm->ThreeImpact.OnRun = [before_frame] {
+    before_frame();
+    ThreeImpactRun();
+  };
+  MainForm->FormCreate();
+  MainForm->Run();
+  MainForm->ThreeImpact.Stop();
 }
 
 }  // namespace shots

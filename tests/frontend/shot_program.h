@@ -6,7 +6,9 @@
 // player folder, the engine library of the game folder bound, scripted keys,
 // the settings they play with and the start-up pictures that play expects.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace shots {
 
@@ -37,6 +39,44 @@ void UsePlaySettings();
 // makes them: the camera, the loading and game-over pictures (hidden) and
 // the menu font.
 void MakeSharedPictures();
+
+// A script of steps run before each frame of the engine thread: a step
+// starts once `ready` holds, acts, lets `wait` frames run, and has the frame
+// drawn next saved as <out>/<picture>.png (none when `picture` is empty).
+struct ShotStep {
+  std::function<bool()> ready;
+  std::function<void()> action;
+  int wait;             // frames between the action and the picture
+  std::string picture;  // file name, or empty for no picture
+};
+bool Always();  // a step that starts at once
+
+class ShotScript {
+ public:
+  std::string out;
+  std::vector<ShotStep> steps;
+  // Before each frame: saves the frame that the previous run drew when a
+  // picture is due, then runs the script.
+  void Frame();
+  // Every step before the last (the one that closes the program) has run.
+  bool Finished() const { return step_ + 1 >= steps.size(); }
+
+ private:
+  size_t step_ = 0;
+  int countdown_ = -1;
+  std::string save_;
+};
+
+// Saves the frame the engine drew last as <out>/<name>.png and says so on
+// standard output ("saved" or "FAILED", then the path).
+void SaveFrame(const std::string& out, const std::string& name);
+
+// The exit dialog over the level, as Esc brings it up in play.
+void ShowExitDialogInPlay();
+
+// Creates the main form and runs it, `before_frame` before each of its
+// frames, until it closes.
+void RunMainForm(const std::function<void()>& before_frame);
 
 }  // namespace shots
 
