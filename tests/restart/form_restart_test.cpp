@@ -35,6 +35,7 @@
 #include "shell/main_form.h"
 #include "shell/restart.h"
 #include "shell/window_events.h"
+#include "tests/harness/front_end.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/shell/fake_engine.h"
 
@@ -44,21 +45,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using fake_engine::Count;
 
-template <typename Pred>
-bool WaitUntil(Pred pred) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-template <typename T>
-void Free(T*& p) {
-  delete p;
-  p = nullptr;
-}
+using harness::WaitUntil;
 
 Bytes FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,13 +87,7 @@ class FormRestartTest : public ::testing::Test {
     ClearEngineTasks();
     ResetInterrupt();
     ResetWindowEvents();
-    Free(MainMenu);
-    Free(HelpMenu);
-    Free(ExitMenu);
-    Free(RecordsMenu);
-    Free(OptMenu);
-    Free(RecordInputMenu);
-    Free(Game);
+    harness::FreeFrontEndGlobals();
     SetEngineLoaded(false);
     SetUserDir("");
     SetGameDir("");

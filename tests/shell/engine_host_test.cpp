@@ -18,23 +18,13 @@
 #include "platform/engine_api.h"
 #include "platform/engine_binding.h"
 #include "platform/engine_tasks.h"
+#include "tests/harness/front_end.h"
 
 namespace {
 
 using fake_engine::Count;
 using fake_engine::Log;
 using fake_engine::LogCopy;
-
-// Waits (generously) for a condition that the host thread brings about.
-template <typename Pred>
-bool WaitUntil(Pred pred) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 std::vector<std::string> Only(const std::vector<std::string>& log, std::initializer_list<const char*> names) {
   std::vector<std::string> out;
@@ -64,7 +54,7 @@ class EngineHostTest : public ::testing::Test {
 
   // Waits until the host's thread has run its exit sequence.
   void WaitForEnd() {
-    ASSERT_TRUE(WaitUntil([&] { return !host.Running(); }));
+    ASSERT_TRUE(harness::WaitUntil([&] { return !host.Running(); }));
     host.Stop();
   }
 
@@ -154,9 +144,9 @@ TEST_F(EngineHostTest, ExitDuringFrameFinishesThePassThenExitsOnce) {
 
 TEST_F(EngineHostTest, SecondStartExitsTheFirstHostBeforeInitialisingAgain) {
   host.Start(nullptr);
-  ASSERT_TRUE(WaitUntil([] { return Count("run") >= 1; }));
+  ASSERT_TRUE(harness::WaitUntil([] { return Count("run") >= 1; }));
   host.Start(nullptr);
-  ASSERT_TRUE(WaitUntil([] { return Count("init") == 2 && Count("run") >= 2; }));
+  ASSERT_TRUE(harness::WaitUntil([] { return Count("init") == 2 && Count("run") >= 2; }));
   host.Stop();
   const std::vector<std::string> expected = {"open", "init", "exit", "close",
                                              "open", "init", "exit", "close"};
@@ -165,7 +155,7 @@ TEST_F(EngineHostTest, SecondStartExitsTheFirstHostBeforeInitialisingAgain) {
 
 TEST_F(EngineHostTest, StopEndsARunningHostWithItsExitSequence) {
   host.Start(nullptr);
-  ASSERT_TRUE(WaitUntil([] { return Count("run") >= 3; }));
+  ASSERT_TRUE(harness::WaitUntil([] { return Count("run") >= 3; }));
   host.Stop();
   EXPECT_FALSE(host.Running());
   const std::vector<std::string> log = LogCopy();
@@ -238,9 +228,9 @@ TEST_F(EngineHostTest, PostedWorkRunsInOrderOnTheHostBeforeTheRunCall) {
       Log(name);
     });
   host.Start(nullptr);
-  ASSERT_TRUE(WaitUntil([] { return Count("run") >= 2; }));
+  ASSERT_TRUE(harness::WaitUntil([] { return Count("run") >= 2; }));
   PostToEngine([] { Log("late"); });
-  ASSERT_TRUE(WaitUntil([] { return Count("late") == 1 && Count("run") >= 4; }));
+  ASSERT_TRUE(harness::WaitUntil([] { return Count("late") == 1 && Count("run") >= 4; }));
   host.Stop();
 
   const std::vector<std::string> log = LogCopy();

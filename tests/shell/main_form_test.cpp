@@ -31,6 +31,7 @@
 #include "platform/engine_binding.h"
 #include "platform/engine_tasks.h"
 #include "platform/paths.h"
+#include "tests/harness/front_end.h"
 #include "tests/harness/recording_engine.h"
 
 namespace {
@@ -39,21 +40,7 @@ namespace fs = std::filesystem;
 using fake_engine::Count;
 using fake_engine::LogCopy;
 
-template <typename Pred>
-bool WaitUntil(Pred pred) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-template <typename T>
-void Free(T*& p) {
-  delete p;
-  p = nullptr;
-}
+using harness::WaitUntil;
 
 class MainFormTest : public ::testing::Test {
  protected:
@@ -85,21 +72,11 @@ class MainFormTest : public ::testing::Test {
   void TearDown() override {
     form_.reset();
     MainForm = nullptr;
-    FreeGlobalObjects();
+    harness::FreeFrontEndGlobals();
     SetEngineLoaded(false);
     SetUserDir("");
     SetGameDir("");
     fs::remove_all(dir_);
-  }
-
-  static void FreeGlobalObjects() {
-    Free(MainMenu);
-    Free(HelpMenu);
-    Free(ExitMenu);
-    Free(RecordsMenu);
-    Free(OptMenu);
-    Free(RecordInputMenu);
-    Free(Game);
   }
 
   void WriteUserFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -170,7 +147,7 @@ TEST_F(MainFormTest, OrdinaryStartRunsTheGameInTheDisplayModeOfTheSettings) {
     EXPECT_EQ(Count("exitEnd"), 1);
     // The start-up resources ran: the title screen is up.
     EXPECT_GT(harness::Engine().VisibleSprites(), 0);
-    FreeGlobalObjects();
+    harness::FreeFrontEndGlobals();
   }
 }
 

@@ -49,6 +49,7 @@
 #include "shell/ui_loop.h"
 #include "shell/window_events.h"
 #include "tests/creatures/level_bot.h"
+#include "tests/harness/front_end.h"
 #include "tests/harness/recording_engine.h"
 #include "tests/online/loopback_server.h"
 
@@ -127,21 +128,10 @@ void DropUiWork() {
   UiLoop().Run();
 }
 
-template <typename T>
-void Free(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
 void FreeGlobals() {
-  Free(MainMenu);
-  Free(HelpMenu);
-  Free(ExitMenu);
-  Free(RecordsMenu);
-  Free(OptMenu);
-  Free(RecordInputMenu);
-  Free(Game);
-  Free(GreenLabel);
+  harness::FreeFrontEndGlobals();
+  delete GreenLabel;
+  GreenLabel = nullptr;
 }
 
 std::string MakeTempDir(const char* what) {
