@@ -33,6 +33,7 @@
 #include "shell/main_form.h"
 #include "shell/restart.h"
 #include "tests/build_paths.h"
+#include "tests/harness/front_end.h"
 
 namespace {
 
@@ -77,56 +78,25 @@ class QuickKeysTest : public ::testing::TestWithParam<QuickKeysCase> {
   static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
   void SetUp() override {
-    char pattern[] = "/tmp/morv_live_keys_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    user_dir_ = pattern;
-    SetUserDir(user_dir_);
+    user_dir_ = harness::UseNewUserDir("morv_live_keys");
+    ASSERT_FALSE(user_dir_.empty());
     SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(5);
-
-    engConfigure(ENG_HEADLESS);
-    i3ImpactOpen(nullptr, 0);
-    const int32_t record[6] = {0, 0, 15360000, 0, 0, -1};
-    ASSERT_EQ(i3ImpactSettings(record), 1);
-
-    Settings = DefaultSettings();
-    Settings.Display = 1;  // a window: Alt+Enter goes to full screen
-    Settings.Sound = 0;
-    Settings.Music = 0;
-    SettingsEdit = Settings;
-    HighScoreTable = DefaultHighScoreTable();
-    RestartRecord = TRestartRecord{};
-    GameState = gsMainMenu;
-    InMenus = 1;
+    ASSERT_TRUE(harness::OpenHeadlessEngine());
+    harness::UsePlaySettings(1);  // a window: Alt+Enter goes to full screen
     ResetInterrupt();
-    static TMainForm form;
-    MainForm = &form;
-    CreateGameObjects();
-    i3ImpactMain();
-    i3ImpactInitBegin();
-    ThreeImpactInit();
-    i3ImpactInitEnd();
-    i3ImpactRender();
+    harness::StartFrontEnd();
   }
 
   void TearDown() override {
     for (TFormTimer* t : MainForm->AllTimers()) t->SetEnabled(false);
     ResetInterrupt();
-    ClearEngineTasks();
-    DeleteGameObjects();
-    i3ImpactClose();
+    harness::CloseFrontEnd();
     std::error_code ec;
     std::filesystem::remove_all(user_dir_, ec);
   }
 
-  // One pass of the host loop: input, the game's frame, drawing.
-  static void Frame() {
-    i3ImpactMain();
-    i3ImpactRunBegin();
-    ThreeImpactRun();
-    i3ImpactRunEnd();
-    i3ImpactRender();
-  }
+  static void Frame() { harness::HostFrame(); }
 
   std::string user_dir_;
 };

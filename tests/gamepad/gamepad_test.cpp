@@ -32,6 +32,7 @@
 #include "platform/random.h"
 #include "shell/main_form.h"
 #include "tests/build_paths.h"
+#include "tests/harness/front_end.h"
 
 namespace {
 
@@ -42,57 +43,28 @@ class GamepadTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
   void SetUp() override {
-    char pattern[] = "/tmp/morv_gamepad_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    user_dir_ = pattern;
-    SetUserDir(user_dir_);
+    user_dir_ = harness::UseNewUserDir("morv_gamepad");
+    ASSERT_FALSE(user_dir_.empty());
     SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(11);
-
-    engConfigure(ENG_HEADLESS);
-    i3ImpactOpen(nullptr, 0);
-    const int32_t record[6] = {0, 0, 15360000, 0, 0, -1};
-    ASSERT_EQ(i3ImpactSettings(record), 1);
+    ASSERT_TRUE(harness::OpenHeadlessEngine());
     // A headless engine leaves the pads alone; the test switches SDL's
     // gamepad support on as a windowed engine has it.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
 
-    Settings = DefaultSettings();
-    Settings.Sound = 0;
-    Settings.Music = 0;
-    SettingsEdit = Settings;
-    HighScoreTable = DefaultHighScoreTable();
-    RestartRecord = TRestartRecord{};
-    GameState = gsMainMenu;
-    InMenus = 1;
-    static TMainForm form;
-    MainForm = &form;
-    CreateGameObjects();
-    i3ImpactMain();
-    i3ImpactInitBegin();
-    ThreeImpactInit();
-    i3ImpactInitEnd();
-    i3ImpactRender();
+    harness::UsePlaySettings(DefaultSettings().Display);
+    harness::StartFrontEnd();
   }
 
   void TearDown() override {
     if (pad_ != nullptr) SDL_JoystickClose(pad_);
     if (pad_index_ >= 0) SDL_JoystickDetachVirtual(pad_index_);
-    ClearEngineTasks();
-    DeleteGameObjects();
-    i3ImpactClose();
+    harness::CloseFrontEnd();
     std::error_code ec;
     std::filesystem::remove_all(user_dir_, ec);
   }
 
-  // One pass of the host loop: input, the game's frame, drawing.
-  void Frame() {
-    i3ImpactMain();
-    i3ImpactRunBegin();
-    ThreeImpactRun();
-    i3ImpactRunEnd();
-    i3ImpactRender();
-  }
+  static void Frame() { harness::HostFrame(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
