@@ -33,22 +33,10 @@
 #include "platform/engine_constants.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "shell/headless_host.h"
 #include "shell/main_form.h"
 
 namespace {
-
-void Frame() {
-  i3ImpactMain();
-  i3ImpactRunBegin();
-  ThreeImpactRun();
-  i3ImpactRunEnd();
-  i3ImpactRender();
-}
-
-bool FramesUntil(const std::function<bool()>& done, int most) {
-  for (int i = 0; i < most && !done(); ++i) Frame();
-  return done();
-}
 
 void PushKey(SDL_Scancode code, bool down) {
   SDL_Event e{};
@@ -85,36 +73,20 @@ int main(int argc, char** argv) {
   if (!BindEngine(EngineLibraryPath(game_dir))) return 1;
   RandSeed(2024);
 
-  engConfigure(ENG_HEADLESS);
-  i3ImpactOpen(nullptr, 0);
-  const int32_t record[6] = {0, 0, 15360000, 0, 0, -1};
-  if (i3ImpactSettings(record) != 1) return 1;
-
-  Settings = DefaultSettings();
-  Settings.Sound = 0;
-  Settings.Music = 0;
-  SettingsEdit = Settings;
-  HighScoreTable = DefaultHighScoreTable();
-  GameState = gsMainMenu;
-  InMenus = 1;
-  MainForm = new TMainForm();
-  CreateGameObjects();
-  i3ImpactMain();
-  i3ImpactInitBegin();
-  ThreeImpactInit();
-  i3ImpactInitEnd();
-  i3ImpactRender();
+  if (!OpenHeadlessEngine()) return 1;
+  UsePlaySettings(DefaultSettings().Display);
+  StartFrontEnd();
 
   bool ok = true;
-  for (int i = 0; i < 40; ++i) Frame();
+  for (int i = 0; i < 40; ++i) HostFrame();
   ok = Save(out / "main-menu.png") && ok;
   if (!menu_only) {
     PushKey(SDL_SCANCODE_RETURN, true);  // "New Game"
-    Frame();
+    HostFrame();
     PushKey(SDL_SCANCODE_RETURN, false);
-    ok = FramesUntil([] { return GameState == gsPlaying; }, 600) && ok;
+    ok = HostFramesUntil([] { return GameState == gsPlaying; }, 600) && ok;
     // The UFO has set the hero down and he stands on his platform.
-    ok = FramesUntil(
+    ok = HostFramesUntil(
              [] {
                return !Game->Arriving && !Game->WalkingOut && Game->Hero->Jumping == 0 &&
                       Game->Hero->Falling == 0;
@@ -122,15 +94,15 @@ int main(int argc, char** argv) {
              600) &&
          ok;
     PushKey(SDL_SCANCODE_RIGHT, true);
-    for (int i = 0; i < 40; ++i) Frame();
+    for (int i = 0; i < 40; ++i) HostFrame();
     PushKey(SDL_SCANCODE_RIGHT, false);
     PushKey(SDL_SCANCODE_UP, true);
-    Frame();
+    HostFrame();
     PushKey(SDL_SCANCODE_UP, false);
-    for (int i = 0; i < 12; ++i) Frame();
+    for (int i = 0; i < 12; ++i) HostFrame();
     ok = Save(out / "level-1.png") && ok;
   }
-  i3ImpactClose();
+  CloseFrontEnd();
   std::filesystem::remove_all(pattern, ec);
   return ok ? 0 : 1;
 }

@@ -30,6 +30,7 @@
 #include "platform/engine_tasks.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "shell/headless_host.h"
 #include "shell/main_form.h"
 #include "shell/restart.h"
 #include "tests/build_paths.h"
@@ -82,21 +83,21 @@ class QuickKeysTest : public ::testing::TestWithParam<QuickKeysCase> {
     ASSERT_FALSE(user_dir_.empty());
     SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(5);
-    ASSERT_TRUE(harness::OpenHeadlessEngine());
-    harness::UsePlaySettings(1);  // a window: Alt+Enter goes to full screen
+    ASSERT_TRUE(OpenHeadlessEngine());
+    UsePlaySettings(1);  // a window: Alt+Enter goes to full screen
     ResetInterrupt();
-    harness::StartFrontEnd();
+    StartFrontEnd();
   }
 
   void TearDown() override {
     for (TFormTimer* t : MainForm->AllTimers()) t->SetEnabled(false);
     ResetInterrupt();
-    harness::CloseFrontEnd();
+    CloseFrontEnd();
     std::error_code ec;
     std::filesystem::remove_all(user_dir_, ec);
   }
 
-  static void Frame() { harness::HostFrame(); }
+  static void Frame() { HostFrame(); }
 
   std::string user_dir_;
 };

@@ -30,6 +30,7 @@
 #include "platform/engine_tasks.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "shell/headless_host.h"
 #include "shell/main_form.h"
 #include "tests/build_paths.h"
 #include "tests/harness/front_end.h"
@@ -47,35 +48,29 @@ class GamepadTest : public ::testing::Test {
     ASSERT_FALSE(user_dir_.empty());
     SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(11);
-    ASSERT_TRUE(harness::OpenHeadlessEngine());
+    ASSERT_TRUE(OpenHeadlessEngine());
     // A headless engine leaves the pads alone; the test switches SDL's
     // gamepad support on as a windowed engine has it.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
 
-    harness::UsePlaySettings(DefaultSettings().Display);
-    harness::StartFrontEnd();
+    UsePlaySettings(DefaultSettings().Display);
+    StartFrontEnd();
   }
 
   void TearDown() override {
     if (pad_ != nullptr) SDL_JoystickClose(pad_);
     if (pad_index_ >= 0) SDL_JoystickDetachVirtual(pad_index_);
-    harness::CloseFrontEnd();
+    CloseFrontEnd();
     std::error_code ec;
     std::filesystem::remove_all(user_dir_, ec);
   }
 
-  static void Frame() { harness::HostFrame(); }
+  static void Frame() { HostFrame(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
   // Frames until `done` holds; false after `most` frames.
-  bool FramesUntil(const std::function<bool()>& done, int most) {
-    for (int i = 0; i < most; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
+  static bool FramesUntil(const std::function<bool()>& done, int most) { return HostFramesUntil(done, most); }
 
   void PlugIn() {
     SDL_VirtualJoystickDesc desc{};
