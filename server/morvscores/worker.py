@@ -73,6 +73,10 @@ VERSION_WITHIN = 0.9
 # highest, and a game turned away cannot be taken back. The others wait, and
 # a runner decides from their real wait when it takes them.
 ARRIVAL_SLACK = 2.0
+# The most a request's time to send counts in what the games are learnt to
+# take, as a share of the game's limits: the replay's and the record's twice
+# that, with the version's own, stay within what a game may wait.
+SENDING_SHARE = 0.2
 SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
 COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
 SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
@@ -210,10 +214,16 @@ class Admission:
             self._add(1.0, 1.0, now)
 
     def arrived(self, what, now, sending=0.0):
-        """A whole request came in, `sending` seconds after its connection."""
-        self.sending = (sending if self._first_sent else
-                        self.sending + COST_WEIGHT * (sending - self.sending))
-        self._first_sent = False
+        """A whole request came in, `sending` seconds after its connection.
+        The games' time to send is learnt from the games' requests only, each
+        at most SENDING_SHARE of the game's limits: a client that trickles
+        its request (a page's or a game's) costs the games that much at most,
+        and a server with nothing queued still takes a game."""
+        if what != OTHER:
+            sending = min(sending, SENDING_SHARE * min(GIVE_UP_AFTER, GAME_DEADLINE))
+            self.sending = (sending if self._first_sent else
+                            self.sending + COST_WEIGHT * (sending - self.sending))
+            self._first_sent = False
         if what == REPLAY:
             self._add(-1.0, 0.0, now)
         elif what == RECORD:

@@ -903,6 +903,23 @@ class Admission(unittest.TestCase):
                 capacity = threads * worker.GAME_DEADLINE / (version + replay + rec)
                 self.assertGreaterEqual(done, min(games, 0.5 * capacity))
 
+    def test_requests_trickled_in_cannot_make_an_idle_server_turn_games_away(self):
+        # Clients that take the whole allowed time to send (slow loris) teach
+        # the worker at most a fifth of the game's limits per request: a game
+        # that asks then, with nothing queued, is still taken.
+        for what, give_up in [(worker.VERSION, 15), (worker.REPLAY, 15), (worker.OTHER, 15),
+                              (worker.VERSION, 5)]:
+            with self.subTest(kind=what, give_up=give_up), \
+                    unittest.mock.patch.object(worker, "GIVE_UP_AFTER", give_up):
+                a = self.admission(True, 0)
+                for _ in range(200):
+                    a.arrived(what, 1.0, worker.HEAD_TIMEOUT - 0.1)
+                self.assertLessEqual(a.sending, 0.2 * give_up + 1e-9)
+                if what == worker.OTHER:  # the pages' time teaches nothing of the games'
+                    self.assertEqual(a.sending, 0.0)
+                self.assertFalse(a.too_late(0.0, {}, 1.0, 0.05))
+                self.assertFalse(a.turn_away({worker.VERSION: 4}, 1.0, 0.05))
+
     def test_games_that_take_seconds_to_send_are_given_tokens_only_when_they_can_finish(self):
         # Each request comes whole seconds after its connection (a slow
         # network, or players' machines as busy as the server's): the game
