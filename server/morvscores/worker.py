@@ -74,9 +74,11 @@ VERSION_WITHIN = 0.9
 # a runner decides from their real wait when it takes them.
 ARRIVAL_SLACK = 2.0
 # The most a request's time to send counts in what the games are learnt to
-# take, as a share of the game's limits: the replay's and the record's twice
-# that, with the version's own, stay within what a game may wait.
-SENDING_SHARE = 0.2
+# take: this share of what still lets a worker with nothing queued take a
+# game (the replay's and the record's twice that within ADMIT_WITHIN of the
+# limit for an answer; with the version's own, three times within
+# ADMIT_WITHIN of the game's deadline).
+SENDING_SHARE = 0.9
 SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
 COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
 SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
@@ -134,6 +136,11 @@ def request_complete(buf):
     if length > MAX_REPLAY_BYTES:
         return True
     return len(buf) >= end + 4 + length
+
+
+def sending_cap():
+    """The most seconds one request's time to send counts (SENDING_SHARE)."""
+    return SENDING_SHARE * min(GIVE_UP_AFTER * ADMIT_WITHIN / 2, GAME_DEADLINE * ADMIT_WITHIN / 3)
 
 
 class Admission:
@@ -216,11 +223,11 @@ class Admission:
     def arrived(self, what, now, sending=0.0):
         """A whole request came in, `sending` seconds after its connection.
         The games' time to send is learnt from the games' requests only, each
-        at most SENDING_SHARE of the game's limits: a client that trickles
-        its request (a page's or a game's) costs the games that much at most,
-        and a server with nothing queued still takes a game."""
+        counted at most sending_cap(): a client that trickles its request in
+        (a page's or a game's) costs the games that much at most, and a
+        worker with nothing queued still takes a game."""
         if what != OTHER:
-            sending = min(sending, SENDING_SHARE * min(GIVE_UP_AFTER, GAME_DEADLINE))
+            sending = min(sending, sending_cap())
             self.sending = (sending if self._first_sent else
                             self.sending + COST_WEIGHT * (sending - self.sending))
             self._first_sent = False

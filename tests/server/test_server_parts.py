@@ -905,8 +905,8 @@ class Admission(unittest.TestCase):
 
     def test_requests_trickled_in_cannot_make_an_idle_server_turn_games_away(self):
         # Clients that take the whole allowed time to send (slow loris) teach
-        # the worker at most a fifth of the game's limits per request: a game
-        # that asks then, with nothing queued, is still taken.
+        # the worker at most what still lets it take a game with nothing
+        # queued (4.5 s of 15 s and 20 s; 1.69 s of 5 s): such a game is taken.
         for what, give_up in [(worker.VERSION, 15), (worker.REPLAY, 15), (worker.OTHER, 15),
                               (worker.VERSION, 5)]:
             with self.subTest(kind=what, give_up=give_up), \
@@ -914,7 +914,7 @@ class Admission(unittest.TestCase):
                 a = self.admission(True, 0)
                 for _ in range(200):
                     a.arrived(what, 1.0, worker.HEAD_TIMEOUT - 0.1)
-                self.assertLessEqual(a.sending, 0.2 * give_up + 1e-9)
+                self.assertLessEqual(a.sending, min(0.3375 * give_up, 4.5) + 1e-9)
                 if what == worker.OTHER:  # the pages' time teaches nothing of the games'
                     self.assertEqual(a.sending, 0.0)
                 self.assertFalse(a.too_late(0.0, {}, 1.0, 0.05))
