@@ -952,13 +952,28 @@ class Accepting(unittest.TestCase):
         w.cfg = None
         return w
 
-    def test_a_request_that_came_with_its_connection_is_queued_as_it_is_accepted(self):
-        # Read at once, a request waits in the queue (a game's record ahead of
-        # new games), not for another turn of the loop behind a burst of them.
+    @staticmethod
+    def listener():
+        """A loopback listener, not blocking, as the worker's."""
         listener = socket.socket()
         listener.bind(("127.0.0.1", 0))
         listener.listen(8)
         listener.setblocking(False)
+        return listener
+
+    @staticmethod
+    def close_all(w, clients, listener):
+        for c in clients:
+            c.close()
+        for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
+            conn.close()
+        w.poller.close()
+        listener.close()
+
+    def test_a_request_that_came_with_its_connection_is_queued_as_it_is_accepted(self):
+        # Read at once, a request waits in the queue (a game's record ahead of
+        # new games), not for another turn of the loop behind a burst of them.
+        listener = self.listener()
         w = self.bare_worker()
         clients = []
         try:
@@ -980,21 +995,12 @@ class Accepting(unittest.TestCase):
             self.assertEqual(len(w.poller.get_map()), 1)
             self.assertEqual(w.nr_conns, 3)
         finally:
-            for c in clients:
-                c.close()
-            for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
-                conn.close()
-            w.poller.close()
-            listener.close()
-
+            self.close_all(w, clients, listener)
 
     def test_the_time_a_request_takes_to_come_whole_is_learned_from_its_accept(self):
         # A record sent in two parts 0.3 s apart: the admission learns that
         # games take that long to send (each of a game's requests does).
-        listener = socket.socket()
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(8)
-        listener.setblocking(False)
+        listener = self.listener()
         w = self.bare_worker()
         client = socket.create_connection(listener.getsockname())
         try:
@@ -1010,11 +1016,7 @@ class Accepting(unittest.TestCase):
             self.assertGreaterEqual(w._queue[0][3].sending, 0.25)
             self.assertAlmostEqual(w._admission.sending, w._queue[0][3].sending)
         finally:
-            client.close()
-            for conn in list(w._reading.values()) + [entry[3] for entry in w._queue]:
-                conn.close()
-            w.poller.close()
-            listener.close()
+            self.close_all(w, [client], listener)
 
 
 class SlowClients(unittest.TestCase):
