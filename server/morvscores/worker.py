@@ -17,7 +17,8 @@ at once by the event loop, when its game could not finish in time: the work
 ahead of it (what each kind of request has cost the worker's threads
 lately, the requests queued and the replays and records the games under way
 still owe, and the time the games take lately to send a request) would keep
-its reply or its replay and record past the game's limits (Admission). Its work would only delay the games that can finish.
+its reply or its replay and record past the game's limits (Admission). Its
+work would only delay the games that can finish.
 The game shows "Can't connect" and keeps its result for another try.
 """
 
@@ -80,7 +81,7 @@ ARRIVAL_SLACK = 2.0
 # ADMIT_WITHIN of the game's deadline).
 SENDING_SHARE = 0.9
 SHARED_SLOTS = 3  # the shared count: replays owed, records owed, when last faded
-COST_WEIGHT = 0.1   # weight of the newest request in the cost a runner learns of its kind
+COST_WEIGHT = 0.1   # weight of the newest figure in what a worker learns (a cost, the time to send)
 SLOW_START = 2.0    # seconds a worker that has served no record holds new games back, at most
 SLOW_START_GAMES = 2  # games a thread under way until then
 HOLD_WAIT = 0.01    # seconds between looks at a held new game
@@ -138,6 +139,12 @@ def request_complete(buf):
     return len(buf) >= end + 4 + length
 
 
+def learn(known, newest):
+    """A figure learnt lately: the newest one at first, then each moves it
+    by COST_WEIGHT."""
+    return newest if known is None else known + COST_WEIGHT * (newest - known)
+
+
 def sending_cap():
     """The most seconds one request's time to send counts (SENDING_SHARE)."""
     return SENDING_SHARE * min(GIVE_UP_AFTER * ADMIT_WITHIN / 2, GAME_DEADLINE * ADMIT_WITHIN / 3)
@@ -168,12 +175,11 @@ class Admission:
     def __init__(self, threads=1, shared=None, workers=1):
         self.threads = max(1, threads)
         self.cost = {}              # {kind: seconds a runner spends on one, lately}
-        # Seconds a request takes, lately, from its connection to its last
-        # bytes: the games' own time (their network, their machines), which
-        # each of a game's requests spends again.
-        self.sending = 0.0
+        # Seconds a game's request takes, lately, from its connection to its
+        # last bytes: the games' own time (their network, their machines),
+        # which each of a game's requests spends again (None: none came yet).
+        self._sending = None
         self._first_token = None    # when the first version reply was given
-        self._first_sent = True
         # [replays owed, records owed, when last faded] and its lock, shared
         # by the server's workers; this worker's own when it has none.
         self._count, self._count_lock = shared or (array.array("d", [0.0] * SHARED_SLOTS),
@@ -213,8 +219,7 @@ class Admission:
         the kind's cost, and gives no game its token)."""
         if not worked:
             return
-        known = self.cost.get(what)
-        self.cost[what] = took if known is None else known + COST_WEIGHT * (took - known)
+        self.cost[what] = learn(self.cost.get(what), took)
         if what == VERSION:
             if self._first_token is None:
                 self._first_token = now
@@ -227,14 +232,16 @@ class Admission:
         (a page's or a game's) costs the games that much at most, and a
         worker with nothing queued still takes a game."""
         if what != OTHER:
-            sending = min(sending, sending_cap())
-            self.sending = (sending if self._first_sent else
-                            self.sending + COST_WEIGHT * (sending - self.sending))
-            self._first_sent = False
+            self._sending = learn(self._sending, min(sending, sending_cap()))
         if what == REPLAY:
             self._add(-1.0, 0.0, now)
         elif what == RECORD:
             self._add(0.0, -1.0, now)
+
+    @property
+    def sending(self):
+        """The games' time to send a request, lately (0 before any came)."""
+        return self._sending or 0.0
 
     def owed(self, now):
         """This worker's share of the replays and the records that the games

@@ -998,7 +998,7 @@ class Accepting(unittest.TestCase):
             self.close_all(w, clients, listener)
 
     def test_the_time_a_request_takes_to_come_whole_is_learned_from_its_accept(self):
-        # A record sent in two parts 0.3 s apart: the admission learns that
+        # A record sent in two pieces 0.3 s apart: the admission learns that
         # games take that long to send (each of a game's requests does).
         listener = self.listener()
         w = self.bare_worker()
