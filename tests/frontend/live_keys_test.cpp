@@ -34,7 +34,7 @@
 #include "shell/main_form.h"
 #include "shell/restart.h"
 #include "tests/build_paths.h"
-#include "tests/harness/front_end.h"
+#include "tests/frontend/shot_program.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ class QuickKeysTest : public ::testing::TestWithParam<QuickKeysCase> {
   static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
   void SetUp() override {
-    user_dir_ = harness::UseNewUserDir("morv_live_keys");
+    user_dir_ = shots::UseThrowawayPlayerDir("morv_live_keys");
     ASSERT_FALSE(user_dir_.empty());
     SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(5);

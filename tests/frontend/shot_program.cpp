@@ -27,9 +27,11 @@ int ScriptKeyDown(int code) { return code >= 0 && code < 256 ? g_down[code] : 0;
 int ScriptKeyClick(int code) { return code >= 0 && code < 256 ? g_click[code] : 0; }
 }  // namespace
 
-void UseThrowawayPlayerDir(const char* name) {
+std::string UseThrowawayPlayerDir(const char* name) {
   std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
-  SetUserDir(mkdtemp(pattern.data()));
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  SetUserDir(pattern);
+  return pattern;
 }
 
 bool BindGameEngine(const std::string& game_dir) {

@@ -13,8 +13,9 @@
 namespace shots {
 
 // Points the player's folder at a new folder /tmp/<name>_XXXXXX, so that a
-// run neither reads nor changes the player's own settings and scores.
-void UseThrowawayPlayerDir(const char* name);
+// run neither reads nor changes the player's own settings and scores;
+// returns it (empty, and the folder left as it was, when none can be made).
+std::string UseThrowawayPlayerDir(const char* name);
 
 // Points the game's file names at `game_dir` and binds the engine library
 // there; false, with a message, when there is none.

@@ -33,7 +33,7 @@
 #include "shell/headless_host.h"
 #include "shell/main_form.h"
 #include "tests/build_paths.h"
-#include "tests/harness/front_end.h"
+#include "tests/frontend/shot_program.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class GamepadTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(BindEngine(kTestEngineLibrary)); }
 
   void SetUp() override {
-    user_dir_ = harness::UseNewUserDir("morv_gamepad");
+    user_dir_ = shots::UseThrowawayPlayerDir("morv_gamepad");
     ASSERT_FALSE(user_dir_.empty());
     SetGameDir(Folder(kTestEngineLibrary));
     RandSeed(11);

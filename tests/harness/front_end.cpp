@@ -3,8 +3,6 @@
 
 #include "tests/harness/front_end.h"
 
-#include <stdlib.h>
-
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -12,7 +10,6 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
-#include "platform/paths.h"
 
 namespace harness {
 
@@ -32,13 +29,6 @@ void FreeFrontEndGlobals() {
   Free(OptMenu);
   Free(RecordInputMenu);
   Free(Game);
-}
-
-std::string UseNewUserDir(const char* name) {
-  std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "";
-  SetUserDir(pattern);
-  return pattern;
 }
 
 }  // namespace harness

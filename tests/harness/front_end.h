@@ -2,12 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // What the tests that run the main form share: freeing the front end's global
-// objects between runs, waiting for what another thread brings about, and a
-// new player folder.
+// objects between runs, and waiting for what another thread brings about.
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <string>
 #include <thread>
 
 namespace harness {
@@ -27,8 +25,5 @@ bool WaitUntil(Pred pred) {
   }
   return true;
 }
-
-// A new folder /tmp/<name>_XXXXXX as the player's folder; returns it.
-std::string UseNewUserDir(const char* name);
 
 }  // namespace harness
