@@ -940,7 +940,7 @@ class Admission(unittest.TestCase):
 class Accepting(unittest.TestCase):
     @staticmethod
     def bare_worker():
-        """The parts of a worker that its event loop's accept uses."""
+        """The pieces of a worker that its event loop's accept uses."""
         w = object.__new__(worker.PriorityThreadWorker)
         w._lock = threading.RLock()
         w._ready = threading.Condition(w._lock)
